@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests, the emulators and the
+# benchmarks need. Idempotent: packages already present are left alone.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config clang
+  qtbase5-dev libqt5websockets5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
+  qttranslations5-l10n liblinphone-dev
+  # run and test headless
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core libqt5multimedia5-plugins
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa
+  openssl
+  # test peers and tools
+  kamailio kamailio-tls-modules pulseaudio pulseaudio-utils dbus dbus-x11 trayer dunst
+  x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
