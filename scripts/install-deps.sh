@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   qtbase5-dev libqt5websockets5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n liblinphone-dev
+  # liblinphone's data: without its grammars a received chat message aborts the core
+  linphone-common
   # run and test headless
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core libqt5multimedia5-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa
