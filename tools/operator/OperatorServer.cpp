@@ -191,6 +191,11 @@ void OperatorServer::addAccount(const Account &account)
     saveAccounts();
 }
 
+void OperatorServer::addRegistration(const Account &account)
+{
+    m_pending.insert(accountKey(account.tel, account.email), account);
+}
+
 QList<OperatorServer::Account> OperatorServer::accounts() const
 {
     return m_accounts;
@@ -317,7 +322,7 @@ QJsonObject OperatorServer::answerRegister(const QJsonObject &message)
         return answer("register", configured.error, configured.mess);
     const Account account{message.value("tel").toString(), message.value("email").toString(),
                           message.value("device_id").toString(), newCode()};
-    m_pending.insert(accountKey(account.tel, account.email), account);
+    addRegistration(account);
     if (!m_codeFile.isEmpty()) {
         QSaveFile out(m_codeFile);
         if (out.open(QIODevice::WriteOnly)) {

@@ -71,6 +71,8 @@ public:
     void setRingAfterLogin(const std::optional<CallRequest> &call);
 
     void addAccount(const Account &account);
+    // A registration whose code was mailed and is awaited.
+    void addRegistration(const Account &account);
     QList<Account> accounts() const;
 
     static QJsonObject callMessage(const CallRequest &call);
