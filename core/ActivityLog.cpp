@@ -1,0 +1,39 @@
+#include "ActivityLog.h"
+
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+namespace {
+// The GUI thread and the SIP engine thread both append; one at a time keeps lines whole.
+QMutex logMutex;
+} // namespace
+
+QString activityLogPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/')
+        + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+}
+
+QByteArray activityLogLine(const QDateTime &when, const QString &message)
+{
+    return (when.toString(QStringLiteral("yyyy-MM-dd H:mm:ss ")) + message + QLatin1String("\r\n")).toLatin1();
+}
+
+void writeActivityLog(const QString &message)
+{
+    if (!SettingsStore().value(SettingsKey::ActiveLogs, false).toBool())
+        return;
+
+    const QByteArray line = activityLogLine(QDateTime::currentDateTime(), message);
+    QMutexLocker lock(&logMutex);
+    QFile file(activityLogPath());
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return;
+    file.write(line);
+}

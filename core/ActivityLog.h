@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The optional activity log for support: one time-stamped line per event, in
+// Latin-1 with CRLF, appended to "<temp>/<application name>_log.txt" while the
+// "C_activeLogs" option is on. Callable from any thread; lines never mix.
+void writeActivityLog(const QString &message);
+
+QString activityLogPath();
+
+// The bytes of one line as written at the given time.
+QByteArray activityLogLine(const QDateTime &when, const QString &message);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What an installation is deployed against: the operator's hosts, its web
+// addresses and the stored-value cipher key. Read from "deployment.ini" beside
+// the program, never compiled in.
+struct Deployment
+{
+    QString websocketProduction;
+    QString websocketTest;
+    QString sipProduction;
+    QString sipTest;
+    QString operatorDomain;
+    QString operatorWebSite;
+    QString setupDownload;
+    // Absolute path of a PEM file of extra trusted authorities, or empty.
+    QString extraCaCertificates;
+    quint64 cipherKey = 0;
+};
+
+// Reads the deployment file. On a fault returns false and sets error to one
+// line naming the file and the key.
+bool loadDeployment(const QString &path, Deployment *deployment, QString *error);
+
+// The deployment of this run, set once at start-up (or by a test).
+const Deployment &deployment();
+void setDeployment(const Deployment &deployment);
+
+// "0x" followed by exactly 16 hexadecimal digits.
+bool parseCipherKey(const QString &text, quint64 *key);

@@ -1,0 +1,29 @@
+#include "LegacyImport.h"
+
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
+namespace {
+constexpr char FirstLegacyOrganization[] = "PortheliaInterCom";
+constexpr char SecondLegacyOrganization[] = "Vestiboard";
+
+void copyIfPresent(const SettingsStore &from, SettingsStore &to, const char *key)
+{
+    const QString text = from.value(QLatin1String(key), QString()).toString();
+    if (!text.isEmpty())
+        to.setValue(QLatin1String(key), text);
+}
+} // namespace
+
+void importLegacySettings(SettingsStore &store)
+{
+    const SettingsStore first = SettingsStore::openLegacy(QLatin1String(FirstLegacyOrganization));
+    const SettingsStore second = SettingsStore::openLegacy(QLatin1String(SecondLegacyOrganization));
+
+    for (const char *key : {SettingsKey::Mail, SettingsKey::Tel, SettingsKey::Uuid, SettingsKey::Etat})
+        copyIfPresent(first, store, key);
+    // Both applications share the cipher and its key: the value is copied as it is.
+    copyIfPresent(second, store, SettingsKey::Driver);
+
+    store.setValue(SettingsKey::Import, true);
+}

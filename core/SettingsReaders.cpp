@@ -1,0 +1,30 @@
+#include "SettingsReaders.h"
+
+#include "Deployment.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "StoredValueCipher.h"
+
+#include <QUuid>
+
+QString deviceId()
+{
+    SettingsStore store;
+    if (!store.contains(SettingsKey::Uuid))
+        store.setValue(SettingsKey::Uuid, QUuid::createUuid().toString());
+    return store.value(SettingsKey::Uuid).toString();
+}
+
+QString sipUserName()
+{
+    const SettingsStore store;
+    const QString tel = store.value(SettingsKey::Tel, QString()).toString();
+    const QString uuid = store.value(SettingsKey::Uuid, QString()).toString();
+    return tel + QLatin1Char('_') + uuid.mid(1, 4);
+}
+
+QString sipPassword()
+{
+    StoredValueCipher cipher(deployment().cipherKey);
+    return cipher.decryptToText(SettingsStore().value(SettingsKey::Driver, QString()).toString());
+}

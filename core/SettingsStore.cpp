@@ -1,0 +1,58 @@
+#include "SettingsStore.h"
+
+#include <QStringList>
+
+namespace {
+constexpr char Organization[] = "Marvane";
+constexpr char Application[] = "Devavavi";
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                             QString::fromLatin1(Organization),
+                                             QString::fromLatin1(Application)))
+{
+}
+
+SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
+    : m_settings(std::move(settings))
+{
+}
+
+SettingsStore SettingsStore::openLegacy(const QString &organization)
+{
+    return SettingsStore(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                     organization, QString()));
+}
+
+QString SettingsStore::storedKey(const QString &key) const
+{
+    if (m_settings->contains(key))
+        return key;
+    const QStringList keys = m_settings->allKeys();
+    for (const QString &existing : keys) {
+        if (existing.compare(key, Qt::CaseInsensitive) == 0)
+            return existing;
+    }
+    return key;
+}
+
+QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const
+{
+    return m_settings->value(storedKey(key), defaultValue);
+}
+
+void SettingsStore::setValue(const QString &key, const QVariant &value)
+{
+    m_settings->setValue(storedKey(key), value);
+}
+
+bool SettingsStore::contains(const QString &key) const
+{
+    return m_settings->contains(storedKey(key));
+}
+
+void SettingsStore::sync()
+{
+    m_settings->sync();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// The per-user settings store. Keys match regardless of case on every platform,
+// as the Windows INI store does, while the file keeps Qt's INI format: a key is
+// looked up among the existing keys before each read and write.
+// Each object belongs to one thread; open one per user of the store.
+class SettingsStore
+{
+public:
+    SettingsStore();
+    // A store over another settings object (the legacy stores).
+    explicit SettingsStore(std::unique_ptr<QSettings> settings);
+
+    QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    void setValue(const QString &key, const QVariant &value);
+    bool contains(const QString &key) const;
+    void sync();
+
+    // The legacy stores of the older applications: native format, user scope,
+    // organisation-wide.
+    static SettingsStore openLegacy(const QString &organization);
+
+private:
+    QString storedKey(const QString &key) const;
+
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,102 @@
+#include "ActivityLog.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+class ActivityLogTest : public QObject
+{
+    Q_OBJECT
+
+    static void setLogging(bool on) { SettingsStore().setValue(SettingsKey::ActiveLogs, on ? 1 : 0); }
+
+    static QByteArray logContent()
+    {
+        QFile file(activityLogPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Domivox")); }
+
+    void init()
+    {
+        QFile::remove(activityLogPath());
+        QFile::remove(TestEnvironment::current().settingsFile());
+    }
+
+    void pathIsInTheTemporaryFolder()
+    {
+        QCOMPARE(activityLogPath(), TestEnvironment::current().tempDir() + QLatin1String("/Domivox_log.txt"));
+    }
+
+    void lineFormat()
+    {
+        const QDateTime morning(QDate(2026, 3, 4), QTime(9, 5, 7));
+        QCOMPARE(activityLogLine(morning, QStringLiteral("APP START ")), QByteArray("2026-03-04 9:05:07 APP START \r\n"));
+        const QDateTime evening(QDate(2026, 12, 31), QTime(23, 59, 0));
+        QCOMPARE(activityLogLine(evening, QStringLiteral("x")), QByteArray("2026-12-31 23:59:00 x\r\n"));
+    }
+
+    void latin1WithQuestionMarks()
+    {
+        QCOMPARE(activityLogLine(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), QStringLiteral("re\u00e7u \u20ac")),
+                 QByteArray("2026-01-01 0:00:00 re\xe7u ?\r\n"));
+    }
+
+    void switchedOffWritesNothing()
+    {
+        writeActivityLog(QStringLiteral("APP START "));
+        QVERIFY(!QFile::exists(activityLogPath()));
+        const QStringList logs = QDir(TestEnvironment::current().tempDir()).entryList({QStringLiteral("*_log.txt")});
+        QVERIFY(logs.isEmpty());
+    }
+
+    void switchingOffAndOnAppends()
+    {
+        setLogging(true);
+        writeActivityLog(QStringLiteral("one"));
+        setLogging(false);
+        writeActivityLog(QStringLiteral("lost"));
+        setLogging(true);
+        writeActivityLog(QStringLiteral("two"));
+        const QList<QByteArray> lines = logContent().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).endsWith(" one\r"));
+        QVERIFY(lines.at(1).endsWith(" two\r"));
+    }
+
+    void twoThreadsKeepLinesWhole()
+    {
+        setLogging(true);
+        constexpr int LinesPerThread = 500;
+        const QString longText(300, QLatin1Char('g'));
+        auto writer = [&longText](char tag) {
+            return QThread::create([&longText, tag] {
+                for (int i = 0; i < LinesPerThread; ++i)
+                    writeActivityLog(QLatin1Char(tag) + QString::number(i) + longText);
+            });
+        };
+        QThread *gui = writer('a');
+        QThread *sip = writer('b');
+        gui->start();
+        sip->start();
+        QVERIFY(gui->wait(60000));
+        QVERIFY(sip->wait(60000));
+        delete gui;
+        delete sip;
+
+        const QList<QByteArray> lines = logContent().split('\n');
+        QCOMPARE(lines.size(), 2 * LinesPerThread + 1);
+        QVERIFY(lines.last().isEmpty());
+        const QRegularExpression whole(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{1,2}:\\d{2}:\\d{2} [ab]\\d+g{300}\\r$"));
+        for (int i = 0; i < lines.size() - 1; ++i)
+            QVERIFY2(whole.match(QString::fromLatin1(lines.at(i))).hasMatch(), lines.at(i).constData());
+    }
+};
+
+DOMIVOX_TEST_MAIN(ActivityLogTest, QCoreApplication)
+#include "tst_activitylog.moc"

@@ -1,0 +1,191 @@
+#include "Deployment.h"
+#include "LegacyImport.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "SettingsStore.h"
+#include "StoredValueCipher.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+
+    static QString legacyFile(const char *organization)
+    {
+        return TestEnvironment::current().configHome() + QLatin1Char('/') + QLatin1String(organization)
+            + QLatin1String(".conf");
+    }
+
+    static void writeFile(const QString &path, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(TestEnvironment::current().settingsFile());
+        QFile::remove(legacyFile("PortheliaInterCom"));
+        QFile::remove(legacyFile("Vestiboard"));
+        Deployment test;
+        test.cipherKey = 0x0123456789abcdefULL;
+        setDeployment(test);
+    }
+
+    void keysMatchRegardlessOfCase()
+    {
+        {
+            SettingsStore store;
+            store.setValue(SettingsKey::LangWritten, QStringLiteral("de"));
+        }
+        SettingsStore store;
+        QCOMPARE(store.value(SettingsKey::Lang, QStringLiteral("fr")).toString(), QStringLiteral("de"));
+        QVERIFY(store.contains(QStringLiteral("LANG")));
+        store.setValue(SettingsKey::Lang, QStringLiteral("nl"));
+        store.sync();
+        // One entry, under the spelling it was first written with.
+        const QByteArray file = readFile(TestEnvironment::current().settingsFile());
+        QVERIFY2(file.contains("lang=nl"), file.constData());
+        QVERIFY(!file.contains("Lang="));
+    }
+
+    void readsAFileWrittenOnWindows()
+    {
+        // As Qt's INI writer lays it out on Windows: CRLF, [General], keys in any case.
+        writeFile(TestEnvironment::current().settingsFile(),
+                  "[General]\r\nlang=de\r\nETAT=4\r\nTEL=0612345678\r\nMAIL=a@b.fr\r\n"
+                  "UUID={1a2b3c4d-0000-4000-8000-000000000000}\r\nmode_display_call=1\r\nauth=true\r\n");
+        const SettingsStore store;
+        QCOMPARE(store.value(SettingsKey::Lang).toString(), QStringLiteral("de"));
+        QCOMPARE(store.value(SettingsKey::Etat, 0).toInt(), 4);
+        QCOMPARE(store.value(SettingsKey::Tel).toString(), QStringLiteral("0612345678"));
+        QCOMPARE(store.value(SettingsKey::ModeDisplayCall, 0).toInt(), 1);
+        QCOMPARE(store.value(SettingsKey::Auth, false).toBool(), true);
+        QCOMPARE(store.value(QStringLiteral("etat"), 0).toInt(), 4);
+    }
+
+    void writesQtIniFormat()
+    {
+        {
+            SettingsStore store;
+            store.setValue(SettingsKey::Etat, 3);
+            store.setValue(SettingsKey::Auth, true);
+            store.setValue(SettingsKey::Mail, QStringLiteral("a=b,c"));
+        }
+        const QByteArray file = readFile(TestEnvironment::current().settingsFile());
+        QVERIFY2(file.startsWith("[General]"), file.constData());
+        QVERIFY(file.contains("ETAT=3"));
+        QVERIFY(file.contains("auth=true"));
+        QVERIFY(file.contains("MAIL=\"a=b,c\""));
+        QCOMPARE(SettingsStore().value(SettingsKey::Mail).toString(), QStringLiteral("a=b,c"));
+    }
+
+    void legacyImportCopiesNonEmptyValues()
+    {
+        writeFile(legacyFile("PortheliaInterCom"), "[General]\nMAIL=a\nTEL=\nETAT=4\n");
+        writeFile(legacyFile("Vestiboard"), "[General]\ndriver=AwJIY7oCVyE2Ats=\n");
+        SettingsStore store;
+        store.setValue(SettingsKey::Tel, QStringLiteral("0102030405"));
+        importLegacySettings(store);
+
+        QCOMPARE(store.value(SettingsKey::Mail).toString(), QStringLiteral("a"));
+        QCOMPARE(store.value(SettingsKey::Tel).toString(), QStringLiteral("0102030405"));
+        QCOMPARE(store.value(SettingsKey::Etat).toString(), QStringLiteral("4"));
+        QCOMPARE(store.value(SettingsKey::Etat).toInt(), 4);
+        QVERIFY(!store.contains(SettingsKey::Uuid));
+        QCOMPARE(store.value(SettingsKey::Driver).toString(), QStringLiteral("AwJIY7oCVyE2Ats="));
+        QCOMPARE(store.value(SettingsKey::Import, false).toBool(), true);
+        // The older stores are only read.
+        QCOMPARE(readFile(legacyFile("PortheliaInterCom")), QByteArray("[General]\nMAIL=a\nTEL=\nETAT=4\n"));
+    }
+
+    void legacyImportWithoutOlderStores()
+    {
+        SettingsStore store;
+        importLegacySettings(store);
+        QCOMPARE(store.value(SettingsKey::Import, false).toBool(), true);
+        QVERIFY(!store.contains(SettingsKey::Mail));
+    }
+
+    void deviceIdIsCreatedOnceAndKept()
+    {
+        const QString first = deviceId();
+        QCOMPARE(first.size(), 38);
+        QVERIFY(first.startsWith(QLatin1Char('{')) && first.endsWith(QLatin1Char('}')));
+        QCOMPARE(first, first.toLower());
+        QCOMPARE(deviceId(), first);
+        QCOMPARE(SettingsStore().value(SettingsKey::Uuid).toString(), first);
+    }
+
+    void sipUserName_data()
+    {
+        QTest::addColumn<QString>("tel");
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("number and identifier") << "0612345678" << "{1a2b3c4d-0000-4000-8000-000000000000}"
+                                               << "0612345678_1a2b";
+        QTest::newRow("no number") << QString() << "{abcd0000-0000-4000-8000-000000000000}" << "_abcd";
+        QTest::newRow("no identifier stored") << "0612345678" << QString() << "0612345678_";
+        QTest::newRow("short identifier") << "06" << "{ab" << "06_ab";
+    }
+
+    void sipUserName()
+    {
+        QFETCH(QString, tel);
+        QFETCH(QString, uuid);
+        QFETCH(QString, expected);
+        {
+            SettingsStore store;
+            if (!tel.isNull())
+                store.setValue(SettingsKey::Tel, tel);
+            if (!uuid.isNull())
+                store.setValue(SettingsKey::Uuid, uuid);
+        }
+        QCOMPARE(::sipUserName(), expected);
+        // Reading the user name never creates the identifier.
+        QCOMPARE(SettingsStore().contains(SettingsKey::Uuid), !uuid.isNull());
+    }
+
+    void sipPasswordDeciphersDriver()
+    {
+        QCOMPARE(sipPassword(), QString());
+        SettingsStore().setValue(SettingsKey::Driver, QStringLiteral("AwJIY7oCVyE2Ats="));
+        QCOMPARE(sipPassword(), QStringLiteral("123456"));
+        SettingsStore().setValue(SettingsKey::Driver, QStringLiteral("garbage"));
+        QCOMPARE(sipPassword(), QString());
+    }
+
+    void readersWorkFromAnotherThread()
+    {
+        SettingsStore().setValue(SettingsKey::Tel, QStringLiteral("0700000000"));
+        SettingsStore().setValue(SettingsKey::Uuid, QStringLiteral("{feed0000-0000-4000-8000-000000000000}"));
+        QString seen;
+        QThread *thread = QThread::create([&seen] { seen = ::sipUserName(); });
+        thread->start();
+        QVERIFY(thread->wait(5000));
+        delete thread;
+        QCOMPARE(seen, QStringLiteral("0700000000_feed"));
+    }
+
+    void etatThatIsNotANumberReadsZero()
+    {
+        SettingsStore().setValue(SettingsKey::Etat, QStringLiteral("quatre"));
+        QCOMPARE(SettingsStore().value(SettingsKey::Etat, 0).toInt(), 0);
+    }
+};
+
+DOMIVOX_TEST_MAIN(SettingsTest, QCoreApplication)
+#include "tst_settings.moc"

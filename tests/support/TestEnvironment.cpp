@@ -1,0 +1,63 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+TestEnvironment *currentEnvironment = nullptr;
+
+QString makeDir(const QString &root, const char *name)
+{
+    const QString path = root + QLatin1Char('/') + QLatin1String(name);
+    QDir().mkpath(path);
+    return path;
+}
+} // namespace
+
+TestEnvironment::TestEnvironment()
+{
+    m_dir.setAutoRemove(true);
+    qputenv("HOME", m_dir.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", makeDir(m_dir.path(), "config").toLocal8Bit());
+    qputenv("TMPDIR", makeDir(m_dir.path(), "tmp").toLocal8Bit());
+    const QString runtime = makeDir(m_dir.path(), "runtime");
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    currentEnvironment = this;
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    currentEnvironment = nullptr;
+}
+
+TestEnvironment &TestEnvironment::current()
+{
+    Q_ASSERT(currentEnvironment);
+    return *currentEnvironment;
+}
+
+QString TestEnvironment::configHome() const
+{
+    return m_dir.path() + QLatin1String("/config");
+}
+
+QString TestEnvironment::tempDir() const
+{
+    return m_dir.path() + QLatin1String("/tmp");
+}
+
+QString TestEnvironment::settingsFile() const
+{
+    return configHome() + QLatin1String("/Marvane/Devavavi.ini");
+}
+
+QString TestEnvironment::runDir()
+{
+    return qEnvironmentVariable("DOMIVOX_RUN_DIR");
+}
+
+QString TestEnvironment::sourceDir()
+{
+    return qEnvironmentVariable("DOMIVOX_SOURCE_DIR");
+}
