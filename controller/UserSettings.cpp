@@ -59,9 +59,13 @@ UserSettings::UserSettings(QWidget *parent)
 
     timer_test_call = new QTimer(this);
     timer_test_call->setObjectName(QStringLiteral("timer_test_call"));
+    // Deprecated in Qt 5.15 but the only online/offline notification Qt 5 has.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     networkManager = new QNetworkConfigurationManager(this);
     connect(networkManager, &QNetworkConfigurationManager::onlineStateChanged, this,
             &UserSettings::onlineStateChanged);
+    QT_WARNING_POP
 
     informationWindow = std::make_unique<userInfo>();
 

@@ -75,9 +75,13 @@ void websocket::onTextMessageReceived(QString message)
 
 void websocket::onSslErrors(QList<QSslError> errors)
 {
-    Q_UNUSED(errors)
-    writeActivityLog(m_webSocket.errorString());
-    qDebug() << m_webSocket.errorString();
+    // The socket's own error text still reads "Unknown error" here: name the causes.
+    QStringList causes;
+    for (const QSslError &error : errors)
+        causes << error.errorString();
+    const QString text = causes.isEmpty() ? m_webSocket.errorString() : causes.join(QLatin1String("; "));
+    writeActivityLog(text);
+    qDebug() << text;
 }
 
 void websocket::onNetworkError(QAbstractSocket::SocketError error)

@@ -169,7 +169,7 @@ void TestMessages::maskSecrets_data()
     QTest::newRow("door codes") << R"({"data":{"codes":"12#\"34","nbcodes":2}})"
                                 << R"({"data":{"codes":"***","nbcodes":2}})";
     QTest::newRow("codes as number") << R"({"codes": 1234})" << R"({"codes": "***"})";
-    QTest::newRow("broken JSON") << R"({"code":"5555)" << R"({"code":"5555)";
+    QTest::newRow("truncated JSON") << R"({"code":"5555)" << R"({"code":"***")";
     QTest::newRow("nothing secret") << R"({"type":"ping","nbcodes":3})" << R"({"type":"ping","nbcodes":3})";
 }
 

@@ -93,8 +93,9 @@ void TestWebsocket::connected_sendsIndentedJson_passesTextOn_ignoresBinary()
     QVERIFY(link.isValid());
     QVERIFY(activityLog().contains("Network connected\r\n"));
 
-    const QString expected = "{\n    \"email\": \"é@x\",\n    \"type\": \"ping\"\n}\n";
-    QCOMPARE(link.sendMessage({{"type", "ping"}, {"email", "é@x"}}), qint64(expected.size()));
+    // A type the emulator does not answer, so that only our texts come back.
+    const QString expected = "{\n    \"email\": \"é@x\",\n    \"type\": \"hello\"\n}\n";
+    QCOMPARE(link.sendMessage({{"type", "hello"}, {"email", "é@x"}}), qint64(expected.toUtf8().size()));
     QTRY_COMPARE(server.received(), QStringList{expected});
 
     QTRY_COMPARE(server.clientCount(), 1);
@@ -155,10 +156,11 @@ void TestWebsocket::certificate_data()
     QTest::addColumn<int>("days");
     QTest::addColumn<bool>("trusted");
     QTest::addColumn<bool>("connects");
-    QTest::newRow("valid, CA from the deployment") << "localhost" << 30 << true << true;
-    QTest::newRow("host name mismatch") << "elsewhere.invalid" << 30 << true << false;
-    QTest::newRow("expired") << "localhost" << -1 << true << false;
-    QTest::newRow("CA not trusted") << "localhost" << 30 << false << false;
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("valid, CA from the deployment") << "localhost" << 30 << true << true << "";
+    QTest::newRow("host name mismatch") << "elsewhere.invalid" << 30 << true << false << "host name did not match";
+    QTest::newRow("expired") << "localhost" << -1 << true << false << "certificate has expired";
+    QTest::newRow("CA not trusted") << "localhost" << 30 << false << false << "issuer certificate";
 }
 
 void TestWebsocket::certificate()
@@ -167,6 +169,7 @@ void TestWebsocket::certificate()
     QFETCH(int, days);
     QFETCH(bool, trusted);
     QFETCH(bool, connects);
+    QFETCH(QString, cause);
     const TestCertificates certs(certificateHost, days);
     QVERIFY(certs.isValid());
     trustOnly(trusted ? certs.caFile() : QString());
@@ -182,6 +185,7 @@ void TestWebsocket::certificate()
     QTRY_VERIFY(spies.disconnected.count() >= 1);
     QCOMPARE(spies.connected.count(), 0);
     QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):13\r\n"));
+    QVERIFY2(activityLog().contains(cause), qPrintable(activityLog()));
     QCOMPARE(server.received(), QStringList());
 }
 
