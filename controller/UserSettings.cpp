@@ -285,7 +285,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
 void UserSettings::showServerRefusal(const QJsonObject &message)
 {
     // The server's text is shown as it is written, never interpreted as markup.
-    warning->setText(Qt::convertFromPlainText(readText(message, "mess")));
+    warning->setText(Qt::convertFromPlainText(readText(message, "mess"), Qt::WhiteSpaceNormal));
     warning->setImage(QLatin1String(WarningImage));
     warning->show();
 }
