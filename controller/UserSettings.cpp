@@ -82,7 +82,7 @@ UserSettings::UserSettings(QWidget *parent)
     timer_test_connexion->start(ConnectionTestInterval);
 
     etat = storedSituation();
-    qDebug() << "app start " << etat;
+    qDebug() << "app start " << int(etat);
     ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
     ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
     const bool registered = etat == ETAT_ENREGISTRE;
@@ -138,7 +138,7 @@ void UserSettings::situation()
         if (etat == ETAT_SAISIE)
             ui->stack->setCurrentWidget(ui->page);
     }
-    qDebug() << "situation" << "ETAT  " << etat;
+    qDebug() << "situation" << "ETAT  " << int(etat);
 
     // The installation identifier is created by the first message that carries it.
     const auto data = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
