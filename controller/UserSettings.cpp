@@ -97,6 +97,9 @@ UserSettings::UserSettings(QWidget *parent)
 
 UserSettings::~UserSettings()
 {
+    // The link would otherwise report its loss from ~QWidget, after our members are gone.
+    if (link)
+        disconnect(link, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -361,10 +364,10 @@ void UserSettings::onWSDisconnected()
     qDebug() << "receive in usersettings " << "socket disconnect";
     writeActivityLog(QStringLiteral("Deconnecte au serveur"));
     releaseLink();
-    // The stored situation is left alone: the next connection re-applies it and so
-    // sends the pending request again.
     if (etat == ETAT_ERREUR_CONNEXION)
         showServerUnreachable();
+    else if (etat >= ETAT_SAISIE && etat <= ETAT_CODE_SAISI)
+        storeSituation(ETAT_CODE_SAISI);
 }
 
 void UserSettings::showServerUnreachable()

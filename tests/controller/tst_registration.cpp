@@ -137,7 +137,7 @@ private slots:
     void silentServer_pingThenCloseThenReopen();
     void lateReportFromReplacedLink_keepsCurrentLink();
     void refusedConnection_situationMinus1_showsOneUnreachablePage();
-    void lossBeforeCodeTyped_keepsSituation_sendsNoCode();
+    void lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection();
     void badInputWhileLoggedIn_data();
     void badInputWhileLoggedIn();
     void garbageWhileWaitingForLogin_isNoAcceptance();
@@ -412,22 +412,21 @@ void TestRegistration::refusedConnection_situationMinus1_showsOneUnreachablePage
     QCOMPARE(currentPage(controller), pages.first());
 }
 
-void TestRegistration::lossBeforeCodeTyped_keepsSituation_sendsNoCode()
+void TestRegistration::lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection()
 {
     m_server->close();
     storeRegistration(UserSettings::ETAT_ATTENTE_CODE);
     m_server->addRegistration(account());
     UserSettings controller;
     QTRY_VERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
-    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
+    // A loss before the code was accepted stores 3: the next connection sends
+    // registercode with whatever code is stored (none here).
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 3);
 
     QVERIFY(listen());
     controller.timer_test_connexion_timeout();
-    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
-    QVERIFY(!warningWindow()->isVisible());
-    enterCode(controller, Code);
-    QTRY_COMPARE(m_server->received().size(), 2);
-    QCOMPARE(m_server->received().at(0), expectedWithCode("registercode"));
+    QTRY_COMPARE(m_server->received().size(), 1);
+    QCOMPARE(m_server->received().at(0), expectedWithCode("registercode", QString()));
 }
 
 void TestRegistration::badInputWhileLoggedIn_data()
