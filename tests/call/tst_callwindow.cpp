@@ -265,6 +265,18 @@ private slots:
         QVERIFY(m_panel.waitForLine(QStringLiteral("ENDED"), m_from));
     }
 
+    // The controller may delete a window whose call still runs: its engine
+    // ends the call and goes away by itself.
+    void deletedDuringCall_engineEndsTheCall()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        delete window.data();
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("ENDED"), m_from), qPrintable(m_panel.output()));
+        QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core destroyed")));
+    }
+
     void doorButton_oneCode_opensOnce()
     {
         QPointer<Mainappli> window = callPanel(1, 1, QStringLiteral("1234"));
