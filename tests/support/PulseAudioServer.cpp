@@ -22,6 +22,13 @@ PulseAudioServer::PulseAudioServer(int devices)
     : m_devices(devices)
 {
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Off the session bus: pulseaudio ends when another server holds its bus name,
+    // and parallel tests share one bus through the X display.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=") + qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/no-bus"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    m_server.setProcessEnvironment(environment);
 }
 
 PulseAudioServer::~PulseAudioServer()
