@@ -2,6 +2,7 @@
 #include "LegacyImport.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "UserSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,5 +73,7 @@ int main(int argc, char *argv[])
     if (!store.value(SettingsKey::Import, false).toBool())
         importLegacySettings(store);
 
+    UserSettings controller;
+    controller.show();
     return app.exec();
 }

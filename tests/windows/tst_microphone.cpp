@@ -96,6 +96,7 @@ void TestMicrophone::verifyWindowState(MultimediaTest &window)
     auto *picture = window.findChild<QLabel *>(QStringLiteral("I_MIC"));
     QVERIFY(picture);
     const QImage shown = picture->pixmap(Qt::ReturnByValue).toImage();
+    QVERIFY(!shown.isNull());
     QCOMPARE(shown, QImage(image).convertToFormat(shown.format()));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("information"))->text(), text);
 }

@@ -1,0 +1,408 @@
+#include "UserSettings.h"
+
+#include "ActivityLog.h"
+#include "Deployment.h"
+#include "Endpoints.h"
+#include "MessageDispatch.h"
+#include "Messages.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "StoredValueCipher.h"
+#include "VersionCheck.h"
+#include "dialog_error.h"
+#include "error_connexion.h"
+#include "ui_UserSettings.h"
+#include "userInfo.h"
+#include "usersettings_code.h"
+#include "websocket.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QNetworkConfigurationManager>
+#include <QNetworkProxyFactory>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+constexpr int ConnectionTestInterval = 60000;
+constexpr int TestCallInterval = 600000;
+constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
+constexpr char WarningImage[] = "ic_error_red_36pt_3x";
+
+// A stored value that is not one of the situations reads as ETAT_SAISIE.
+UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
+{
+    bool isNumber = false;
+    const int value = stored.toInt(&isNumber);
+    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_CONNECTE)
+        return UserSettings::ETAT_SAISIE;
+    return static_cast<UserSettings::ETAT_SITUATION>(value);
+}
+
+} // namespace
+
+UserSettings::UserSettings(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::UserSettings)
+{
+    ui->setupUi(this);
+    hide();
+    QCoreApplication::setApplicationName(tr("Domivox"));
+    writeActivityLog(QStringLiteral("APP START "));
+
+    trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/img/phoneon_old")), this);
+
+    timer_test_call = new QTimer(this);
+    timer_test_call->setObjectName(QStringLiteral("timer_test_call"));
+    // Deprecated in Qt 5.15 but the only online/offline notification Qt 5 has.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    networkManager = new QNetworkConfigurationManager(this);
+    connect(networkManager, &QNetworkConfigurationManager::onlineStateChanged, this,
+            &UserSettings::onlineStateChanged);
+    QT_WARNING_POP
+
+    informationWindow = std::make_unique<userInfo>();
+
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    initSocket();
+
+    warning = std::make_unique<dialog_error>();
+    systemLocaleName = QLocale().bcp47Name();
+    centreOnPrimaryScreen();
+
+    timer_test_connexion = new QTimer(this);
+    timer_test_connexion->setObjectName(QStringLiteral("timer_test_connexion"));
+    connect(timer_test_connexion, &QTimer::timeout, this, &UserSettings::timer_test_connexion_timeout);
+    timer_test_connexion->start(ConnectionTestInterval);
+
+    etat = storedSituation();
+    qDebug() << "app start " << int(etat);
+    ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
+    ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
+    const bool registered = etat == ETAT_ENREGISTRE;
+    if (!registered) {
+        qDebug() << "show";
+        show();
+    }
+    ui->email->setEnabled(!registered);
+    ui->telephone->setEnabled(!registered);
+    ui->B_SUIVANT->setEnabled(!registered);
+}
+
+UserSettings::~UserSettings()
+{
+    // The link would otherwise report its loss from ~QWidget, after our members are gone.
+    if (link)
+        disconnect(link, nullptr, this, nullptr);
+    delete ui;
+}
+
+void UserSettings::centreOnPrimaryScreen()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.left() + screen.width() / 2 - width() / 2, screen.top() + screen.height() / 2 - height() / 2);
+}
+
+UserSettings::ETAT_SITUATION UserSettings::storedSituation() const
+{
+    return situationFrom(settings.value(SettingsKey::Etat, 0));
+}
+
+void UserSettings::storeSituation(ETAT_SITUATION value)
+{
+    settings.setValue(SettingsKey::Etat, int(value));
+}
+
+void UserSettings::situation()
+{
+    settings.sync();
+    const QString tel = settings.value(SettingsKey::Tel, QString()).toString();
+    const QString mail = settings.value(SettingsKey::Mail, QString()).toString();
+    StoredValueCipher cipher(deployment().cipherKey);
+    QString code = cipher.decryptToText(settings.value(SettingsKey::Driver, QString()).toString());
+    if (code.isEmpty())
+        code = settings.value(SettingsKey::Code, QString()).toString();
+    etat = storedSituation();
+
+    ui->telephone->setText(tel);
+    ui->email->setText(mail);
+    if (tel.isEmpty() || mail.isEmpty()) {
+        etat = ETAT_SAISIE;
+        storeSituation(ETAT_SAISIE);
+    }
+    if (etat != ETAT_ENREGISTRE) {
+        show();
+        if (etat == ETAT_SAISIE)
+            ui->stack->setCurrentWidget(ui->page);
+    }
+    qDebug() << "situation" << "ETAT  " << int(etat);
+
+    // The installation identifier is created by the first message that carries it.
+    const auto data = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
+    switch (etat) {
+    case ETAT_ENREGISTREMENT:
+        writeActivityLog(QStringLiteral("saisie des informations de mail et tel"));
+        if (link) {
+            writeActivityLog(QStringLiteral("Envoi des informations"));
+            link->sendMessage(registerMessage(data()));
+        }
+        break;
+    case ETAT_ATTENTE_CODE:
+        showCodePage();
+        break;
+    case ETAT_CODE_SAISI:
+        if (link)
+            link->sendMessage(registerCodeMessage(data()));
+        break;
+    case ETAT_ENREGISTRE:
+        // Also moves a code found only under "CODE" into "driver".
+        settings.setValue(SettingsKey::Driver, cipher.encryptToText(code));
+        if (link)
+            link->sendMessage(loginMessage(data()));
+        break;
+    default:
+        break;
+    }
+}
+
+void UserSettings::showCodePage()
+{
+    // One code page at a time: a new, empty one replaces the last.
+    if (codePage) {
+        ui->stack->removeWidget(codePage);
+        codePage->deleteLater();
+    }
+    codePage = new usersettings_code(ui->stack);
+    connect(codePage, &usersettings_code::sB_CODE_NEXT, this, &UserSettings::sB_CODE_NEXT);
+    connect(codePage, &usersettings_code::sB_CODE_PREC, this, &UserSettings::sB_CODE_PREC);
+    ui->stack->insertWidget(1, codePage);
+    ui->stack->setCurrentWidget(codePage);
+}
+
+void UserSettings::on_B_SUIVANT_clicked()
+{
+    confirmRegistration();
+}
+
+void UserSettings::on_telephone_returnPressed()
+{
+    confirmRegistration();
+}
+
+void UserSettings::confirmRegistration()
+{
+    if (ui->telephone->text().isEmpty() || ui->email->text().isEmpty())
+        return;
+    settings.setValue(SettingsKey::Tel, ui->telephone->text());
+    settings.setValue(SettingsKey::Mail, ui->email->text());
+    storeSituation(ETAT_ENREGISTREMENT);
+    situation();
+}
+
+void UserSettings::sB_CODE_NEXT(QString code)
+{
+    settings.setValue(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(code));
+    storeSituation(ETAT_CODE_SAISI);
+    situation();
+}
+
+void UserSettings::sB_CODE_PREC()
+{
+    settings.setValue(SettingsKey::Code, QString());
+    ui->stack->setCurrentWidget(ui->page);
+}
+
+void UserSettings::closeEvent(QCloseEvent *event)
+{
+    etat = storedSituation();
+    if (etat == ETAT_CODE_SAISI)
+        storeSituation(ETAT_ATTENTE_CODE); // the next start asks for the code again
+    if (etat != ETAT_CONNECTE)
+        QCoreApplication::quit();
+    trayIcon->hide();
+    QWidget::closeEvent(event);
+}
+
+void UserSettings::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QWidget::changeEvent(event);
+}
+
+void UserSettings::onWSTextMessageReceived(QString message)
+{
+    bool isObject = false;
+    const QJsonObject answer = parseJsonObject(message, &isObject);
+    // Garbage is not an answer: read as an empty object it would count as an acceptance.
+    if (!isObject)
+        return;
+    switch (incomingAction(etat, answer)) {
+    case IncomingAction::PingAnswer:
+        pingState = PingState::Answered;
+        writeActivityLog(QStringLiteral("ping serveur"));
+        break;
+    case IncomingAction::RegisterAccepted:
+        settings.setValue(SettingsKey::Tel, ui->telephone->text());
+        settings.setValue(SettingsKey::Mail, ui->email->text());
+        storeSituation(ETAT_ATTENTE_CODE);
+        situation();
+        break;
+    case IncomingAction::RegisterRefused:
+        storeSituation(ETAT_SAISIE);
+        showServerRefusal(answer);
+        break;
+    case IncomingAction::CodeAccepted:
+        storeSituation(ETAT_ENREGISTRE);
+        situation();
+        break;
+    case IncomingAction::CodeRefused:
+        storeSituation(ETAT_ATTENTE_CODE);
+        settings.setValue(SettingsKey::Code, QString());
+        showServerRefusal(answer);
+        situation();
+        break;
+    case IncomingAction::LoginAccepted:
+        loginAccepted(answer);
+        break;
+    case IncomingAction::LoginRefused:
+        showServerRefusal(answer);
+        storeSituation(ETAT_SAISIE);
+        settings.setValue(SettingsKey::Code, QString());
+        situation();
+        break;
+    case IncomingAction::CallRequest:
+        callRequest(answer);
+        break;
+    case IncomingAction::Ignore:
+        break;
+    }
+}
+
+void UserSettings::showServerRefusal(const QJsonObject &message)
+{
+    // The server's text is shown as it is written, never interpreted as markup.
+    warning->setText(Qt::convertFromPlainText(readText(message, "mess"), Qt::WhiteSpaceNormal));
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
+}
+
+void UserSettings::loginAccepted(const QJsonObject &message)
+{
+    etat = ETAT_CONNECTE;
+    checkVersion(message);
+    trayIcon->setToolTip(tr("Connecté avec le numéro : %1").arg(ui->telephone->text()));
+    hide();
+}
+
+void UserSettings::checkVersion(const QJsonObject &message)
+{
+    const bool newer = newerClientAnnounced(readObject(message, "versions"), QCoreApplication::applicationVersion());
+    if (updateNoticeShown || !newer)
+        return;
+    warning->setText(tr("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>")
+                         .arg(deployment().setupDownload.toHtmlEscaped()));
+    warning->setImage(QLatin1String(InformationImage));
+    warning->show();
+    updateNoticeShown = true;
+}
+
+void UserSettings::callRequest(const QJsonObject &message)
+{
+    const CallRequest call = readCallRequest(message);
+    writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(call.nbcodes));
+    uriToCall = call.uriToCall();
+    qDebug() << "uriToCall" << uriToCall;
+    if (call.hasLv) {
+        LV = call.lv;
+        qDebug() << "LV" << LV;
+    }
+    codes = call.codes;
+    nbcodes = call.nbcodes;
+    ip_adress = call.ipAdress;
+    writeActivityLog(QStringLiteral("demande d'appel recu"));
+    // The call is opened or offered from here ("mode_display_call": call window at
+    // once, otherwise ringtone, tray message and popup).
+}
+
+void UserSettings::initSocket()
+{
+    releaseLink();
+    link = new websocket(QUrl(webSocketUrl(), QUrl::TolerantMode), this);
+    connect(link, &websocket::onWSConnected, this, &UserSettings::onConnected);
+    connect(link, &websocket::onWSDisconnected, this, &UserSettings::onWSDisconnected);
+    connect(link, &websocket::onWSTextMessageReceived, this, &UserSettings::onWSTextMessageReceived);
+}
+
+void UserSettings::releaseLink()
+{
+    // A link that is dropped or replaced is cut off from the controller at once, so
+    // that a late report from it is never taken for one of the current link.
+    if (link) {
+        disconnect(link, nullptr, this, nullptr);
+        link->deleteLater();
+        link = nullptr;
+    }
+    pingState = PingState::None;
+}
+
+void UserSettings::onConnected()
+{
+    qDebug() << "Web Socket Connect";
+    writeActivityLog(QStringLiteral("Connecte au serveur"));
+    situation();
+}
+
+void UserSettings::onWSDisconnected()
+{
+    qDebug() << "receive in usersettings " << "socket disconnect";
+    writeActivityLog(QStringLiteral("Deconnecte au serveur"));
+    releaseLink();
+    if (etat == ETAT_ERREUR_CONNEXION)
+        showServerUnreachable();
+    else if (etat >= ETAT_SAISIE && etat <= ETAT_CODE_SAISI)
+        storeSituation(ETAT_CODE_SAISI);
+}
+
+void UserSettings::showServerUnreachable()
+{
+    if (!unreachablePage) {
+        unreachablePage = new error_connexion(ui->stack);
+        ui->stack->insertWidget(0, unreachablePage);
+    }
+    ui->stack->setCurrentWidget(unreachablePage);
+    ui->B_SUIVANT->hide();
+}
+
+void UserSettings::timer_test_connexion_timeout()
+{
+    qDebug() << "timer_test_connexion_timeout" << link;
+    if (!link || !link->isValid()) {
+        initSocket();
+    } else if (pingState != PingState::Sent) {
+        pingState = PingState::Sent;
+        link->sendMessage(pingMessage());
+    } else {
+        link->close(); // no answer since the last tick: the loss handling takes over
+    }
+    qDebug() << "timer_test_connexion_timeout 2";
+    qDebug() << "timer_test_connexion_timeout end";
+}
+
+void UserSettings::onlineStateChanged(bool online)
+{
+    qDebug() << "onlineStateChanged";
+    if (online) {
+        qDebug() << " On Line";
+        timer_test_call->start(TestCallInterval);
+    } else {
+        qDebug() << " Off Line";
+        timer_test_call->stop();
+    }
+}

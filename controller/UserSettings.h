@@ -1,0 +1,105 @@
+#pragma once
+
+#include "SettingsStore.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QNetworkConfigurationManager;
+class QSystemTrayIcon;
+class QTimer;
+class dialog_error;
+class error_connexion;
+class userInfo;
+class usersettings_code;
+class websocket;
+
+namespace Ui {
+class UserSettings;
+}
+
+// The program's controller: the registration window, and the owner of the
+// server link, its supervision and the windows that live as long as the program.
+class UserSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The registration situation, stored under "ETAT" (5 only in memory).
+    enum ETAT_SITUATION {
+        ETAT_ERREUR_CONNEXION = -1,
+        ETAT_SAISIE = 0,
+        ETAT_ENREGISTREMENT = 1,
+        ETAT_ATTENTE_CODE = 2,
+        ETAT_CODE_SAISI = 3,
+        ETAT_ENREGISTRE = 4,
+        ETAT_CONNECTE = 5,
+    };
+    Q_ENUM(ETAT_SITUATION)
+
+    explicit UserSettings(QWidget *parent = nullptr);
+    ~UserSettings() override;
+
+    // Reloads the stored registration and acts on the stored situation.
+    void situation();
+
+public slots:
+    void onConnected();
+    void onWSTextMessageReceived(QString message);
+    void onWSDisconnected();
+    void on_B_SUIVANT_clicked();
+    void sB_CODE_NEXT(QString code);
+    void sB_CODE_PREC();
+    void onlineStateChanged(bool online);
+    void timer_test_connexion_timeout();
+    void initSocket();
+    void on_telephone_returnPressed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class PingState { None, Sent, Answered };
+
+    ETAT_SITUATION storedSituation() const;
+    void storeSituation(ETAT_SITUATION value);
+    void confirmRegistration();
+    void showCodePage();
+    void showServerUnreachable();
+    void showServerRefusal(const QJsonObject &message);
+    void loginAccepted(const QJsonObject &message);
+    void checkVersion(const QJsonObject &message);
+    void callRequest(const QJsonObject &message);
+    void releaseLink();
+    void centreOnPrimaryScreen();
+
+    Ui::UserSettings *ui;
+    ETAT_SITUATION etat = ETAT_SAISIE;
+    SettingsStore settings;
+    websocket *link = nullptr;
+    PingState pingState = PingState::None;
+    bool updateNoticeShown = false;
+    // Owned by the controller; the windows are top-level, so held without a parent.
+    QSystemTrayIcon *trayIcon = nullptr;
+    QTimer *timer_test_call = nullptr;
+    QNetworkConfigurationManager *networkManager = nullptr;
+    std::unique_ptr<userInfo> informationWindow;
+    std::unique_ptr<dialog_error> warning;
+    // Pages of the stack, owned by it.
+    usersettings_code *codePage = nullptr;
+    error_connexion *unreachablePage = nullptr;
+    QString systemLocaleName;
+    QTimer *timer_test_connexion = nullptr;
+
+    // The last call request.
+    QString uriToCall;
+    // Not 0 before any request carried "lv": the call window then waits for a click to talk.
+    qint16 LV = 1;
+    int nbcodes = 0;
+    QString codes;
+    QString ip_adress;
+};

@@ -1,0 +1,25 @@
+#include "usersettings_code.h"
+
+#include "ui_usersettings_code.h"
+
+usersettings_code::usersettings_code(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::usersettings_code)
+{
+    ui->setupUi(this);
+}
+
+usersettings_code::~usersettings_code()
+{
+    delete ui;
+}
+
+void usersettings_code::on_B_CODE_SUIVANT_clicked()
+{
+    emit sB_CODE_NEXT(ui->code->text());
+}
+
+void usersettings_code::on_B_CODE_PREC_clicked()
+{
+    emit sB_CODE_PREC();
+}

@@ -1,0 +1,161 @@
+#include "Messages.h"
+
+#include "Endpoints.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <cmath>
+#include <limits>
+
+QJsonObject parseJsonObject(const QString &text, bool *isObject)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (isObject)
+        *isObject = doc.isObject();
+    if (doc.isNull()) {
+        qDebug() << "Invalid JSON...\n" << maskSecrets(text);
+        return QJsonObject();
+    }
+    if (!doc.isObject()) {
+        qDebug() << "Document is not an object";
+        return QJsonObject();
+    }
+    return doc.object();
+}
+
+QString readText(const QJsonObject &message, const QString &name)
+{
+    const QJsonValue value = message.value(name);
+    return value.isString() ? value.toString() : QString();
+}
+
+double readNumber(const QJsonObject &message, const QString &name)
+{
+    const QJsonValue value = message.value(name);
+    return value.isDouble() ? value.toDouble() : 0.0;
+}
+
+int readInteger(const QJsonObject &message, const QString &name)
+{
+    const double number = std::trunc(readNumber(message, name));
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(qBound(lowest, number, highest));
+}
+
+QJsonObject readObject(const QJsonObject &message, const QString &name)
+{
+    const QJsonValue value = message.value(name);
+    return value.isObject() ? value.toObject() : QJsonObject();
+}
+
+// The server expects the old Windows version names; nothing newer maps to them.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QString osVersionName(int windowsVersion)
+{
+    switch (windowsVersion) {
+    case 0:
+        return QString();
+    case QSysInfo::WV_XP:
+        return QStringLiteral("XP");
+    case QSysInfo::WV_VISTA:
+        return QStringLiteral("VISTA");
+    case QSysInfo::WV_WINDOWS7:
+        return QStringLiteral("Win7");
+    case QSysInfo::WV_WINDOWS8:
+        return QStringLiteral("Win8");
+    case QSysInfo::WV_WINDOWS8_1:
+        return QStringLiteral("Win8.1");
+    case QSysInfo::WV_WINDOWS10:
+        return QStringLiteral("Win10");
+    default:
+        return QStringLiteral("-1");
+    }
+}
+
+QString osVersionName()
+{
+    return osVersionName(QSysInfo::windowsVersion());
+}
+QT_WARNING_POP
+
+QJsonObject pingMessage()
+{
+    return {{"type", "ping"}};
+}
+
+QJsonObject registerMessage(const RegistrationData &data)
+{
+    return {{"type", "register"},
+            {"tel", data.tel},
+            {"email", data.email},
+            {"device_id", data.deviceId},
+            {"sys", QLatin1String(SystemName)},
+            {"sys_version", osVersionName()},
+            {"lang", data.lang}};
+}
+
+namespace {
+QJsonObject codeMessage(const char *type, const RegistrationData &data)
+{
+    return {{"type", QLatin1String(type)},
+            {"tel", data.tel},
+            {"email", data.email},
+            {"code", data.code},
+            {"device_id", data.deviceId},
+            {"lang", data.lang}};
+}
+} // namespace
+
+QJsonObject registerCodeMessage(const RegistrationData &data)
+{
+    return codeMessage("registercode", data);
+}
+
+QJsonObject loginMessage(const RegistrationData &data)
+{
+    return codeMessage("login", data);
+}
+
+QString CallRequest::uriToCall() const
+{
+    return QLatin1String("sip:") + loginToCall + QLatin1Char('@') + ipAdress;
+}
+
+qint16 lvValue(const QString &text)
+{
+    bool isNumber = false;
+    const qlonglong value = text.toLongLong(&isNumber, 10);
+    if (!isNumber)
+        return 0;
+    return static_cast<qint16>(qBound<qlonglong>(std::numeric_limits<qint16>::min(), value,
+                                                 std::numeric_limits<qint16>::max()));
+}
+
+CallRequest readCallRequest(const QJsonObject &message)
+{
+    const QJsonObject data = readObject(message, "data");
+    CallRequest call;
+    call.loginToCall = readText(data, "LOGIN_TO_CALL");
+    call.ipAdress = readText(data, "ip_adress");
+    call.nbcodes = readInteger(data, "nbcodes");
+    call.codes = readText(data, "codes");
+    call.hasLv = data.contains("lv");
+    call.lv = lvValue(readText(data, "lv"));
+    return call;
+}
+
+QString maskSecrets(const QString &text)
+{
+    // Also applied to texts that are not valid JSON, so it works on the raw text.
+    static const QRegularExpression secret(
+        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\s]+))re"));
+    QString masked = text;
+    masked.replace(secret, QStringLiteral("\\1\"***\""));
+    return masked;
+}

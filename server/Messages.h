@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QtGlobal>
+
+// The JSON messages exchanged with the operator's WebSocket server: parsing, the
+// reading rules for incoming members and the building of outgoing messages.
+
+// The parsed object; an empty object (after a debug line) for a text that is not
+// JSON or whose top level is not an object, and then *isObject is set to false.
+QJsonObject parseJsonObject(const QString &text, bool *isObject = nullptr);
+
+// Reading rules: a member that is absent or of another JSON type reads as an
+// empty text, 0 or an empty object.
+QString readText(const QJsonObject &message, const QString &name);
+double readNumber(const QJsonObject &message, const QString &name);
+// readNumber truncated towards zero and held within the range of int.
+int readInteger(const QJsonObject &message, const QString &name);
+QJsonObject readObject(const QJsonObject &message, const QString &name);
+
+// "sys_version" for a QSysInfo::WinVersion value, and for this machine.
+QString osVersionName(int windowsVersion);
+QString osVersionName();
+
+// What the registration messages carry about this installation.
+struct RegistrationData
+{
+    QString tel;
+    QString email;
+    QString deviceId;
+    QString lang;
+    QString code;
+};
+
+QJsonObject pingMessage();
+QJsonObject registerMessage(const RegistrationData &data);
+QJsonObject registerCodeMessage(const RegistrationData &data);
+QJsonObject loginMessage(const RegistrationData &data);
+
+// The fields of a call request.
+struct CallRequest
+{
+    QString loginToCall;
+    QString ipAdress;
+    int nbcodes = 0;
+    QString codes;
+    bool hasLv = false;
+    qint16 lv = 0;
+
+    // "sip:" + LOGIN_TO_CALL + "@" + ip_adress
+    QString uriToCall() const;
+};
+
+CallRequest readCallRequest(const QJsonObject &message);
+// "lv" text as a 16-bit value: not a number gives 0, out of range is held at the limit.
+qint16 lvValue(const QString &text);
+
+// The message text with the values of "code" and "codes" members replaced, for
+// debug lines that show a whole message: the activation code is the SIP password
+// and the door codes open the building.
+QString maskSecrets(const QString &text);

@@ -1,0 +1,98 @@
+#include "websocket.h"
+
+#include "ActivityLog.h"
+#include "Deployment.h"
+#include "Messages.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QSslConfiguration>
+
+QList<QSslCertificate> trustedAuthorities()
+{
+    // defaultConfiguration().caCertificates() stays empty on Linux until Qt loads
+    // the system roots on demand, so the system store is asked directly.
+    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    const QString extra = deployment().extraCaCertificates;
+    if (!extra.isEmpty()) {
+        const QList<QSslCertificate> added = QSslCertificate::fromPath(extra, QSsl::Pem);
+        if (added.isEmpty())
+            qWarning() << "No certificate read from" << extra;
+        authorities += added;
+    }
+    return authorities;
+}
+
+websocket::websocket(const QUrl &url, QObject *parent)
+    : QObject(parent)
+    , m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr)
+{
+    connect(&m_webSocket, &QWebSocket::connected, this, &websocket::onConnected);
+    connect(&m_webSocket, &QWebSocket::sslErrors, this, &websocket::onSslErrors);
+    connect(&m_webSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            &websocket::onNetworkError);
+    connect(&m_webSocket, &QWebSocket::disconnected, this, &websocket::onNetworkDisconnect);
+
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_0OrLater);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setCaCertificates(trustedAuthorities());
+    m_webSocket.setSslConfiguration(tls);
+    m_webSocket.open(url);
+}
+
+bool websocket::isValid() const
+{
+    return m_webSocket.isValid();
+}
+
+qint64 websocket::sendMessage(const QJsonObject &message)
+{
+    if (!isValid())
+        return 0;
+    const QByteArray json = QJsonDocument(message).toJson();
+    return m_webSocket.sendTextMessage(QString::fromUtf8(json.constData()));
+}
+
+void websocket::close()
+{
+    m_webSocket.close(QWebSocketProtocol::CloseCodeNormal, QString());
+}
+
+void websocket::onConnected()
+{
+    writeActivityLog(QStringLiteral("Network connected"));
+    qDebug() << "WebSocket connected";
+    connect(&m_webSocket, &QWebSocket::textMessageReceived, this, &websocket::onTextMessageReceived);
+    emit onWSConnected();
+}
+
+void websocket::onTextMessageReceived(QString message)
+{
+    qDebug() << "Message received:" << maskSecrets(message);
+    emit onWSTextMessageReceived(message);
+}
+
+void websocket::onSslErrors(QList<QSslError> errors)
+{
+    // The socket's own error text still reads "Unknown error" here: name the causes.
+    QStringList causes;
+    for (const QSslError &error : errors)
+        causes << error.errorString();
+    const QString text = causes.isEmpty() ? m_webSocket.errorString() : causes.join(QLatin1String("; "));
+    writeActivityLog(text);
+    qDebug() << text;
+}
+
+void websocket::onNetworkError(QAbstractSocket::SocketError error)
+{
+    emit onWSDisconnected();
+    writeActivityLog(QStringLiteral("socket erreur (QAbstractSocket::SocketError):%1").arg(int(error)));
+    qDebug() << "socket error !";
+}
+
+void websocket::onNetworkDisconnect()
+{
+    qDebug() << "socket disconnect !";
+    emit onWSDisconnected();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSslError>
+#include <QUrl>
+#include <QWebSocket>
+
+// One attempt at a link to the operator's WebSocket server: opened at once on
+// construction, over TLS with the peer verified, never reopened. Its events become
+// three signals; a loss may be reported twice.
+class websocket : public QObject
+{
+    Q_OBJECT
+
+public:
+    websocket(const QUrl &url, QObject *parent);
+
+    bool isValid() const;
+    // Bytes sent, or 0 when the link is not connected (the message is dropped).
+    qint64 sendMessage(const QJsonObject &message);
+    void close();
+
+signals:
+    void onWSConnected();
+    void onWSTextMessageReceived(QString message);
+    void onWSDisconnected();
+
+private slots:
+    void onConnected();
+    void onTextMessageReceived(QString message);
+    void onSslErrors(QList<QSslError> errors);
+    void onNetworkError(QAbstractSocket::SocketError error);
+    void onNetworkDisconnect();
+
+private:
+    QWebSocket m_webSocket;
+};
+
+// The system's trusted authorities plus those of the deployment's extra file.
+QList<QSslCertificate> trustedAuthorities();

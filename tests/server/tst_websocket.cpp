@@ -1,0 +1,193 @@
+// The secure link against a real TLS WebSocket server on loopback.
+#include "ActivityLog.h"
+#include "Deployment.h"
+#include "OperatorServer.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TestCertificates.h"
+#include "TestMain.h"
+#include "websocket.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTcpServer>
+
+namespace {
+
+QString activityLog()
+{
+    QFile log(activityLogPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
+}
+
+void trustOnly(const QString &caFile)
+{
+    Deployment d;
+    d.extraCaCertificates = caFile;
+    setDeployment(d);
+}
+
+struct Spies
+{
+    explicit Spies(websocket *link)
+        : connected(link, &websocket::onWSConnected)
+        , text(link, &websocket::onWSTextMessageReceived)
+        , disconnected(link, &websocket::onWSDisconnected)
+    {
+    }
+    QSignalSpy connected;
+    QSignalSpy text;
+    QSignalSpy disconnected;
+};
+
+} // namespace
+
+class TestWebsocket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void connected_sendsIndentedJson_passesTextOn_ignoresBinary();
+    void sendBeforeHandshake_returnsZero_sendsNothing();
+    void close_reportsDisconnection();
+    void refusedPort_reportsLossAndErrorZero();
+    void certificate_data();
+    void certificate();
+
+private:
+    void listen(OperatorServer &server, const TestCertificates &certs);
+
+    std::unique_ptr<TestCertificates> m_certs;
+};
+
+void TestWebsocket::initTestCase()
+{
+    m_certs = std::make_unique<TestCertificates>();
+    QVERIFY(m_certs->isValid());
+    SettingsStore().setValue(SettingsKey::ActiveLogs, 1);
+}
+
+void TestWebsocket::init()
+{
+    QFile::remove(activityLogPath());
+    trustOnly(m_certs->caFile());
+}
+
+void TestWebsocket::listen(OperatorServer &server, const TestCertificates &certs)
+{
+    QSslConfiguration tls;
+    QString error;
+    QVERIFY2(OperatorServer::serverTls(certs.certificateFile(), certs.keyFile(), &tls, &error), qPrintable(error));
+    QVERIFY(server.listen(tls, QHostAddress::LocalHost, 0));
+}
+
+void TestWebsocket::connected_sendsIndentedJson_passesTextOn_ignoresBinary()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QVERIFY(link.isValid());
+    QVERIFY(activityLog().contains("Network connected\r\n"));
+
+    // A type the emulator does not answer, so that only our texts come back.
+    const QString expected = "{\n    \"email\": \"é@x\",\n    \"type\": \"hello\"\n}\n";
+    QCOMPARE(link.sendMessage({{"type", "hello"}, {"email", "é@x"}}), qint64(expected.toUtf8().size()));
+    QTRY_COMPARE(server.received(), QStringList{expected});
+
+    QTRY_COMPARE(server.clientCount(), 1);
+    server.sendBinary("{\"type\":\"ping\"}");
+    server.sendText(QString());
+    server.sendText(QStringLiteral("{ \"type\" : \"x\" }"));
+    QTRY_COMPARE(spies.text.count(), 2);
+    QCOMPARE(spies.text.at(0).at(0).toString(), QString());
+    QCOMPARE(spies.text.at(1).at(0).toString(), QStringLiteral("{ \"type\" : \"x\" }"));
+    QCOMPARE(spies.disconnected.count(), 0);
+}
+
+void TestWebsocket::sendBeforeHandshake_returnsZero_sendsNothing()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QCOMPARE(link.sendMessage({{"type", "ping"}}), qint64(0));
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QTRY_COMPARE(server.clientCount(), 1);
+    QCOMPARE(link.sendMessage({{"type", "after"}}) > 0, true);
+    QTRY_COMPARE(server.received().size(), 1);
+    QVERIFY(server.received().first().contains("after"));
+}
+
+void TestWebsocket::close_reportsDisconnection()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QTRY_COMPARE(spies.connected.count(), 1);
+    link.close();
+    QTRY_VERIFY(spies.disconnected.count() >= 1);
+    QVERIFY(!link.isValid());
+    QCOMPARE(link.sendMessage({{"type", "ping"}}), qint64(0));
+    QTRY_COMPARE(server.clientCount(), 0);
+}
+
+void TestWebsocket::refusedPort_reportsLossAndErrorZero()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    websocket link(QUrl(QStringLiteral("wss://127.0.0.1:%1").arg(port)), nullptr);
+    Spies spies(&link);
+    QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
+    QVERIFY(spies.disconnected.count() >= 1);
+    QCOMPARE(spies.connected.count(), 0);
+}
+
+void TestWebsocket::certificate_data()
+{
+    QTest::addColumn<QString>("certificateHost");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<bool>("connects");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("valid, CA from the deployment") << "localhost" << 30 << true << true << "";
+    QTest::newRow("host name mismatch") << "elsewhere.invalid" << 30 << true << false << "host name did not match";
+    QTest::newRow("expired") << "localhost" << -1 << true << false << "certificate has expired";
+    QTest::newRow("CA not trusted") << "localhost" << 30 << false << false << "issuer certificate";
+}
+
+void TestWebsocket::certificate()
+{
+    QFETCH(QString, certificateHost);
+    QFETCH(int, days);
+    QFETCH(bool, trusted);
+    QFETCH(bool, connects);
+    QFETCH(QString, cause);
+    const TestCertificates certs(certificateHost, days);
+    QVERIFY(certs.isValid());
+    trustOnly(trusted ? certs.caFile() : QString());
+    OperatorServer server;
+    listen(server, certs);
+
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    if (connects) {
+        QTRY_COMPARE(spies.connected.count(), 1);
+        return;
+    }
+    QTRY_VERIFY(spies.disconnected.count() >= 1);
+    QCOMPARE(spies.connected.count(), 0);
+    QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):13\r\n"));
+    QVERIFY2(activityLog().contains(cause), qPrintable(activityLog()));
+    QCOMPARE(server.received(), QStringList());
+}
+
+DOMIVOX_TEST_MAIN(TestWebsocket, QCoreApplication)
+#include "tst_websocket.moc"

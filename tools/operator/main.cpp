@@ -1,0 +1,206 @@
+// domivox-operator: a stand-in for the intercom operator's WebSocket server.
+#include "OperatorServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+const char commandHelp[] = "commands:\n"
+                           "  ring LOGIN_TO_CALL ip_adress nbcodes codes [lv]  send a call request to logged-in clients\n"
+                           "  accept register|code|login                       answer that request with success\n"
+                           "  refuse register|code|login MESS...               refuse it (error 1) with MESS\n"
+                           "  error register|code|login N [MESS...]            answer it with error N\n"
+                           "  pings on|off                                     answer pings or stay silent\n"
+                           "  version PC|none                                  the \"pc\" of accepted logins\n"
+                           "  send TEXT...                                     send TEXT unchanged to every client\n"
+                           "  drop                                             cut every connection\n"
+                           "  status | help | quit\n";
+
+std::optional<OperatorServer::CallRequest> parseRing(const QStringList &words)
+{
+    bool isNumber = false;
+    if (words.size() < 4 || words.size() > 5)
+        return std::nullopt;
+    OperatorServer::CallRequest call;
+    call.loginToCall = words[0];
+    call.ipAdress = words[1];
+    call.nbcodes = words[2].toInt(&isNumber);
+    call.codes = words[3];
+    if (words.size() == 5)
+        call.lv = words[4];
+    return isNumber ? std::optional(call) : std::nullopt;
+}
+
+std::optional<OperatorServer::Request> parseRequest(const QString &word)
+{
+    if (word == QLatin1String("register"))
+        return OperatorServer::Request::Register;
+    if (word == QLatin1String("code"))
+        return OperatorServer::Request::RegisterCode;
+    if (word == QLatin1String("login"))
+        return OperatorServer::Request::Login;
+    return std::nullopt;
+}
+
+// Runs one command line; returns the text to print.
+QString runCommand(OperatorServer &server, const QString &line)
+{
+    QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    const QString verb = words.takeFirst();
+    const auto rest = [&words](int from) { return words.mid(from).join(QLatin1Char(' ')); };
+    if (verb == QLatin1String("ring")) {
+        const auto call = parseRing(words);
+        if (!call)
+            return QStringLiteral("usage: ring LOGIN_TO_CALL ip_adress nbcodes codes [lv]");
+        return QStringLiteral("call request sent to %1 client(s)").arg(server.sendCall(*call));
+    }
+    if (verb == QLatin1String("accept") || verb == QLatin1String("refuse") || verb == QLatin1String("error")) {
+        const auto request = words.isEmpty() ? std::nullopt : parseRequest(words[0]);
+        bool isNumber = verb != QLatin1String("error");
+        const int error = verb == QLatin1String("accept") ? 0
+            : verb == QLatin1String("refuse")            ? 1
+                                                         : words.value(1).toInt(&isNumber);
+        if (!request || !isNumber)
+            return QStringLiteral("usage: %1 register|code|login%2").arg(verb, verb == QLatin1String("error") ? " N [MESS...]" : "");
+        server.setAnswer(*request, error, rest(verb == QLatin1String("error") ? 2 : 1));
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("pings") && (words == QStringList{"on"} || words == QStringList{"off"})) {
+        server.setAnswerPings(words[0] == QLatin1String("on"));
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("version") && words.size() == 1) {
+        server.setLatestVersion(words[0] == QLatin1String("none") ? QString() : words[0]);
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("send"))
+        return QStringLiteral("sent to %1 client(s)").arg(server.sendText(rest(0)));
+    if (verb == QLatin1String("drop")) {
+        server.dropConnections();
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("status"))
+        return QStringLiteral("%1 client(s), %2 account(s)").arg(server.clientCount()).arg(server.accounts().size());
+    if (verb == QLatin1String("quit")) {
+        QCoreApplication::quit();
+        return QString();
+    }
+    return QString::fromLatin1(commandHelp);
+}
+
+bool configure(OperatorServer &server, const QCommandLineParser &args, QString *error)
+{
+    if (args.isSet("ring-after-login")) {
+        const auto call = parseRing(args.value("ring-after-login").split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        if (!call) {
+            *error = QStringLiteral("--ring-after-login needs \"LOGIN_TO_CALL ip_adress nbcodes codes [lv]\"");
+            return false;
+        }
+        server.setRingAfterLogin(call);
+    }
+    const std::pair<const char *, OperatorServer::Request> refusals[] = {
+        {"refuse-register", OperatorServer::Request::Register},
+        {"refuse-code", OperatorServer::Request::RegisterCode},
+        {"refuse-login", OperatorServer::Request::Login}};
+    for (const auto &[option, request] : refusals) {
+        if (args.isSet(option))
+            server.setAnswer(request, 1, args.value(option));
+    }
+    server.setAnswerPings(!args.isSet("no-ping-answer"));
+    server.setLatestVersion(args.value("latest-version"));
+    server.setFixedCode(args.value("code"));
+    server.setCodeFile(args.value("code-file"));
+    server.setRecordFile(args.value("record"));
+    return !args.isSet("accounts") || server.setAccountsFile(args.value("accounts"), error);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("domivox-operator"));
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("Stand-in for the operator's WebSocket server.\n")
+                                   + QString::fromLatin1(commandHelp).replace("commands:", "Commands on standard input:"));
+    args.addHelpOption();
+    args.addOptions({
+        {"cert", "Server certificate chain (PEM).", "file"},
+        {"key", "Private key of the certificate (PEM).", "file"},
+        {"address", "Address to listen on (default 127.0.0.1).", "address", "127.0.0.1"},
+        {"port", "Port to listen on (default 443).", "port", "443"},
+        {"code-file", "Write each mailed activation code to this file.", "file"},
+        {"code", "Give every registration this activation code.", "code"},
+        {"record", "Append every message in and out to this JSON-lines file.", "file"},
+        {"accounts", "Keep registered accounts in this JSON file.", "file"},
+        {"refuse-register", "Refuse registrations with this text.", "mess"},
+        {"refuse-code", "Refuse activation codes with this text.", "mess"},
+        {"refuse-login", "Refuse logins with this text.", "mess"},
+        {"no-ping-answer", "Never answer pings."},
+        {"latest-version", "Announce this newest client version in accepted logins.", "pc"},
+        {"ring-after-login", "Send this call request after each accepted login.", "\"LOGIN ip nbcodes codes [lv]\""},
+    });
+    args.process(app);
+
+    QTextStream err(stderr);
+    bool portOk = false;
+    const quint16 port = args.value("port").toUShort(&portOk);
+    const QHostAddress address(args.value("address"));
+    if (!args.isSet("cert") || !args.isSet("key") || !portOk || address.isNull()) {
+        err << "domivox-operator: --cert and --key are required; --port and --address must be valid\n";
+        return 2;
+    }
+    QSslConfiguration tls;
+    QString error;
+    OperatorServer server;
+    if (!OperatorServer::serverTls(args.value("cert"), args.value("key"), &tls, &error)
+        || !configure(server, args, &error)) {
+        err << "domivox-operator: " << error << "\n";
+        return 2;
+    }
+    if (!server.listen(tls, address, port)) {
+        err << "domivox-operator: cannot listen on " << address.toString() << ":" << port << ": "
+            << server.errorString() << "\n";
+        return 1;
+    }
+    out() << "listening on wss://" << address.toString() << ":" << server.port() << Qt::endl;
+
+    QObject::connect(&server, &OperatorServer::clientConnected, [] { out() << "client connected" << Qt::endl; });
+    QObject::connect(&server, &OperatorServer::clientDisconnected, [] { out() << "client gone" << Qt::endl; });
+    QObject::connect(&server, &OperatorServer::messageReceived,
+                     [](const QString &text) { out() << "<<< " << text << Qt::endl; });
+    QObject::connect(&server, &OperatorServer::codeMailed, [](const QString &email, const QString &code) {
+        out() << "activation code for " << email << ": " << code << Qt::endl;
+    });
+    QObject::connect(&server, &OperatorServer::accountsError, [](const QString &e) { out() << e << Qt::endl; });
+
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QSocketNotifier stdinReady(fileno(stdin), QSocketNotifier::Read);
+    QObject::connect(&stdinReady, &QSocketNotifier::activated, [&] {
+        const QByteArray line = in.readLine();
+        if (line.isEmpty()) {
+            stdinReady.setEnabled(false); // end of input: keep serving
+            return;
+        }
+        const QString reply = runCommand(server, QString::fromLocal8Bit(line).trimmed());
+        if (!reply.isEmpty())
+            out() << reply << Qt::endl;
+    });
+    return app.exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class error_connexion;
+}
+
+// The notice that the operator's servers cannot be reached, shown as a page of the
+// controller window.
+class error_connexion : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit error_connexion(QWidget *parent = nullptr);
+    ~error_connexion() override;
+
+private:
+    Ui::error_connexion *ui;
+};

@@ -1,0 +1,29 @@
+#include "userInfo.h"
+
+#include "SettingsKeys.h"
+#include "ui_userInfo.h"
+
+userInfo::userInfo(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::userInfo)
+{
+    ui->setupUi(this);
+}
+
+userInfo::~userInfo()
+{
+    delete ui;
+}
+
+void userInfo::showEvent(QShowEvent *event)
+{
+    settings.sync(); // the number is written through the controller's own store object
+    ui->PhoneNumber->setText(settings.value(SettingsKey::Tel, QString()).toString());
+    QWidget::showEvent(event);
+}
+
+void userInfo::on_btn_reconfigure_clicked()
+{
+    emit reconfigure();
+    close();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SettingsStore.h"
+
+#include <QWidget>
+
+namespace Ui {
+class userInfo;
+}
+
+// Shows the telephone number the application is registered with, and offers to
+// register again.
+class userInfo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit userInfo(QWidget *parent = nullptr);
+    ~userInfo() override;
+
+signals:
+    void reconfigure();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_btn_reconfigure_clicked();
+
+private:
+    Ui::userInfo *ui;
+    SettingsStore settings;
+};
