@@ -82,7 +82,7 @@ UserSettings::UserSettings(QWidget *parent)
     timer_test_connexion->start(ConnectionTestInterval);
 
     etat = storedSituation();
-    qDebug() << "app start " << etat;
+    qDebug() << "app start " << int(etat);
     ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
     ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
     const bool registered = etat == ETAT_ENREGISTRE;
@@ -97,6 +97,9 @@ UserSettings::UserSettings(QWidget *parent)
 
 UserSettings::~UserSettings()
 {
+    // The link would otherwise report its loss from ~QWidget, after our members are gone.
+    if (link)
+        disconnect(link, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -138,7 +141,7 @@ void UserSettings::situation()
         if (etat == ETAT_SAISIE)
             ui->stack->setCurrentWidget(ui->page);
     }
-    qDebug() << "situation" << "ETAT  " << etat;
+    qDebug() << "situation" << "ETAT  " << int(etat);
 
     // The installation identifier is created by the first message that carries it.
     const auto data = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
@@ -285,7 +288,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
 void UserSettings::showServerRefusal(const QJsonObject &message)
 {
     // The server's text is shown as it is written, never interpreted as markup.
-    warning->setText(Qt::convertFromPlainText(readText(message, "mess")));
+    warning->setText(Qt::convertFromPlainText(readText(message, "mess"), Qt::WhiteSpaceNormal));
     warning->setImage(QLatin1String(WarningImage));
     warning->show();
 }
@@ -361,10 +364,10 @@ void UserSettings::onWSDisconnected()
     qDebug() << "receive in usersettings " << "socket disconnect";
     writeActivityLog(QStringLiteral("Deconnecte au serveur"));
     releaseLink();
-    // The stored situation is left alone: the next connection re-applies it and so
-    // sends the pending request again.
     if (etat == ETAT_ERREUR_CONNEXION)
         showServerUnreachable();
+    else if (etat >= ETAT_SAISIE && etat <= ETAT_CODE_SAISI)
+        storeSituation(ETAT_CODE_SAISI);
 }
 
 void UserSettings::showServerUnreachable()

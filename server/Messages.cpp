@@ -53,6 +53,9 @@ QJsonObject readObject(const QJsonObject &message, const QString &name)
     return value.isObject() ? value.toObject() : QJsonObject();
 }
 
+// The server expects the old Windows version names; nothing newer maps to them.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
 QString osVersionName(int windowsVersion)
 {
     switch (windowsVersion) {
@@ -77,12 +80,9 @@ QString osVersionName(int windowsVersion)
 
 QString osVersionName()
 {
-    // The server expects the old Windows version names; nothing newer maps to them.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
     return osVersionName(QSysInfo::windowsVersion());
-    QT_WARNING_POP
 }
+QT_WARNING_POP
 
 QJsonObject pingMessage()
 {

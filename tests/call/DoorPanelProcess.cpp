@@ -1,0 +1,87 @@
+#include "DoorPanelProcess.h"
+
+#include "TestEnvironment.h"
+
+#include <QtTest>
+
+namespace {
+constexpr char MessagePrefix[] = "MESSAGE ";
+}
+
+DoorPanelProcess::~DoorPanelProcess()
+{
+    stop();
+}
+
+bool DoorPanelProcess::start(const QStringList &options, const QString &networkNamespace)
+{
+    m_lines.clear();
+    m_partial.clear();
+    const QString panel = TestEnvironment::runDir() + QLatin1String("/domivox-doorpanel");
+    if (networkNamespace.isEmpty())
+        m_process.start(panel, options);
+    else
+        m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", networkNamespace, panel} + options);
+    return m_process.waitForStarted(5000) && waitForLine(QStringLiteral("READY"));
+}
+
+void DoorPanelProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000))
+        m_process.kill();
+    m_process.waitForFinished(2000);
+}
+
+void DoorPanelProcess::readLines()
+{
+    m_partial += m_process.readAllStandardOutput();
+    int end;
+    while ((end = m_partial.indexOf('\n')) >= 0) {
+        m_lines.append(QString::fromUtf8(m_partial.left(end)));
+        m_partial.remove(0, end + 1);
+    }
+}
+
+bool DoorPanelProcess::waitForLine(const QString &prefix, int fromIndex, int timeoutMs)
+{
+    auto seen = [&] {
+        readLines();
+        for (int i = fromIndex; i < m_lines.size(); ++i)
+            if (m_lines.at(i).startsWith(prefix))
+                return true;
+        return false;
+    };
+    return QTest::qWaitFor(seen, timeoutMs);
+}
+
+QStringList DoorPanelProcess::lines()
+{
+    readLines();
+    return m_lines;
+}
+
+QStringList DoorPanelProcess::messages()
+{
+    QStringList texts;
+    for (const QString &line : lines())
+        if (line.startsWith(QLatin1String(MessagePrefix)))
+            texts.append(line.mid(int(qstrlen(MessagePrefix))));
+    return texts;
+}
+
+int DoorPanelProcess::count(const QString &prefix)
+{
+    int n = 0;
+    for (const QString &line : lines())
+        n += line.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+QString DoorPanelProcess::output()
+{
+    return lines().join(QLatin1Char('\n')) + QLatin1Char('\n')
+        + QString::fromLocal8Bit(m_process.readAllStandardError());
+}

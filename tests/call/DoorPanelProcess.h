@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The door-panel emulator (tools/doorpanel), run in a network namespace or on
+// this host, with its output lines collected as they come.
+class DoorPanelProcess
+{
+public:
+    DoorPanelProcess() = default;
+    ~DoorPanelProcess();
+
+    // Starts the emulator (inside networkNamespace unless empty) and waits for READY.
+    bool start(const QStringList &options, const QString &networkNamespace = QString());
+    void stop();
+
+    // Waits for a line beginning with prefix, from the given line index on.
+    bool waitForLine(const QString &prefix, int fromIndex = 0, int timeoutMs = 10000);
+    QStringList lines();
+    // The texts of the chat messages received so far, in order.
+    QStringList messages();
+    int count(const QString &prefix);
+    QString output();
+
+private:
+    void readLines();
+
+    QProcess m_process;
+    QStringList m_lines;
+    QByteArray m_partial;
+};

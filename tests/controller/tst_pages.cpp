@@ -1,0 +1,331 @@
+// The controller window, its registration pages and the information and error
+// windows, on the offscreen platform. No server answers here.
+#include "ControllerTestSupport.h"
+#include "SettingsKeys.h"
+#include "StoredValueCipher.h"
+#include "TestMain.h"
+#include "UserSettings.h"
+#include "error_connexion.h"
+#include "userInfo.h"
+#include "usersettings_code.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+template<typename T>
+T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
+
+QWidget *currentPage(UserSettings &controller)
+{
+    return child<QStackedWidget>(&controller, "stack")->currentWidget();
+}
+
+// Runs f inside the application's event loop; returns 0 when f quit the
+// application, 1 otherwise. (A quit outside exec() would stop every later
+// event loop of the test at once.)
+int quitsApplication(const std::function<void()> &f)
+{
+    QTimer::singleShot(0, qApp, [&] {
+        f();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    });
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void emptyStore_registrationPageShownCentredAndEnabled();
+    void storedSituation_data();
+    void storedSituation();
+    void confirm_data();
+    void confirm();
+    void codePage_limitsReturnKeyAndSignals();
+    void codePage_backAndNext();
+    void close_data();
+    void close();
+    void timers_connectionTestRunsTestCallFollowsOnlineState();
+    void userInfo_showsNumber_reconfigureOncePerClick();
+    void errorConnexion_showsDeploymentDomainAndSite();
+    void dialogError_textAndImage();
+};
+
+void TestPages::initTestCase()
+{
+    // A production build whose server is never trusted here: no link ever connects.
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.24"));
+    setTestDeployment();
+}
+
+void TestPages::init()
+{
+    clearStore();
+}
+
+void TestPages::emptyStore_registrationPageShownCentredAndEnabled()
+{
+    UserSettings controller;
+    QVERIFY(controller.isVisible());
+    QCOMPARE(controller.objectName(), QStringLiteral("UserSettings"));
+    QCOMPARE(controller.windowTitle(), QStringLiteral("Domivox - Configuration"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Domivox"));
+    // The designed size, unless this machine's fonts need more room than it gives.
+    const QSize size = QSize(511, 242).expandedTo(controller.minimumSizeHint());
+    QCOMPARE(controller.size(), size);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // Centred at the designed size, before the first showing.
+    QCOMPARE(controller.pos(), QPoint(screen.left() + screen.width() / 2 - 511 / 2,
+                                      screen.top() + screen.height() / 2 - 242 / 2));
+
+    QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
+    QVERIFY(child<QWidget>(&controller, "page_2"));
+    QVERIFY(child<QComboBox>(&controller, "list_lang"));
+    for (const char *label : {"label", "label_2", "label_3"})
+        QVERIFY(child<QLabel>(&controller, label));
+    auto *email = child<QLineEdit>(&controller, "email");
+    auto *telephone = child<QLineEdit>(&controller, "telephone");
+    auto *next = child<QPushButton>(&controller, "B_SUIVANT");
+    QVERIFY(email && telephone && next);
+    QCOMPARE(email->placeholderText(), QStringLiteral("E-mail"));
+    QCOMPARE(telephone->placeholderText(), QStringLiteral("Téléphone"));
+    QCOMPARE(telephone->maxLength(), 20);
+    QCOMPARE(next->text(), QStringLiteral("Suivant"));
+    QVERIFY(email->text().isEmpty() && telephone->text().isEmpty());
+    QVERIFY(email->isEnabled() && telephone->isEnabled() && next->isEnabled());
+}
+
+void TestPages::storedSituation_data()
+{
+    QTest::addColumn<QString>("etat");
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("registered") << "4" << true;
+    QTest::newRow("awaiting code") << "2" << false;
+    QTest::newRow("not a number") << "abc" << false;
+    QTest::newRow("not a situation") << "9" << false;
+}
+
+void TestPages::storedSituation()
+{
+    QFETCH(QString, etat);
+    QFETCH(bool, registered);
+    SettingsStore store;
+    store.setValue(SettingsKey::Etat, etat);
+    store.setValue(SettingsKey::Tel, QStringLiteral("0601020304"));
+    store.setValue(SettingsKey::Mail, QStringLiteral("a@b.fr"));
+    store.sync();
+
+    UserSettings controller;
+    QCOMPARE(controller.isVisible(), !registered);
+    for (const char *name : {"email", "telephone", "B_SUIVANT"})
+        QCOMPARE(child<QWidget>(&controller, name)->isEnabled(), !registered);
+    QCOMPARE(child<QLineEdit>(&controller, "telephone")->text(), QStringLiteral("0601020304"));
+    QCOMPARE(child<QLineEdit>(&controller, "email")->text(), QStringLiteral("a@b.fr"));
+}
+
+void TestPages::confirm_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("telephone");
+    QTest::addColumn<bool>("withReturn");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Suivant, both filled") << "a@b.fr" << "0601" << false << true;
+    QTest::newRow("Return, both filled") << "a@b.fr" << "0601" << true << true;
+    QTest::newRow("Suivant, no telephone") << "a@b.fr" << "" << false << false;
+    QTest::newRow("Return, no e-mail") << "" << "0601" << true << false;
+}
+
+void TestPages::confirm()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, telephone);
+    QFETCH(bool, withReturn);
+    QFETCH(bool, stored);
+    UserSettings controller;
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), email);
+    auto *phone = child<QLineEdit>(&controller, "telephone");
+    QTest::keyClicks(phone, telephone);
+    if (withReturn)
+        QTest::keyClick(phone, Qt::Key_Return);
+    else
+        QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), stored ? 1 : 0);
+    QCOMPARE(storedValue(SettingsKey::Tel).toString(), stored ? telephone : QString());
+    QCOMPARE(storedValue(SettingsKey::Mail).toString(), stored ? email : QString());
+}
+
+void TestPages::codePage_limitsReturnKeyAndSignals()
+{
+    usersettings_code page(nullptr);
+    page.show();
+    QCOMPARE(page.objectName(), QStringLiteral("usersettings_code"));
+    QCOMPARE(page.size(), QSize(495, 300).expandedTo(page.minimumSizeHint()));
+    QVERIFY(!child<QLabel>(&page, "label_2")->pixmap(Qt::ReturnByValue).isNull());
+    QVERIFY(child<QLabel>(&page, "label")->text().contains(QStringLiteral("code d'activation")));
+    auto *code = child<QLineEdit>(&page, "code");
+    QCOMPARE(code->maxLength(), 8);
+    QTest::keyClicks(code, QStringLiteral("1234567890"));
+    QCOMPARE(code->text(), QStringLiteral("12345678"));
+
+    QSignalSpy next(&page, &usersettings_code::sB_CODE_NEXT);
+    QSignalSpy back(&page, &usersettings_code::sB_CODE_PREC);
+    code->setText(QStringLiteral(" 12 "));
+    QTest::keyClick(code, Qt::Key_Return);
+    QCOMPARE(next.count(), 1);
+    QCOMPARE(next.at(0).at(0).toString(), QStringLiteral(" 12 "));
+    QTest::mouseClick(child<QPushButton>(&page, "B_CODE_SUIVANT"), Qt::LeftButton);
+    QCOMPARE(next.count(), 2);
+    QTest::mouseClick(child<QPushButton>(&page, "B_CODE_PREC"), Qt::LeftButton);
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(child<QPushButton>(&page, "B_CODE_PREC")->text(), QStringLiteral("Précedent"));
+}
+
+void TestPages::codePage_backAndNext()
+{
+    SettingsStore store;
+    store.setValue(SettingsKey::Etat, 2);
+    store.setValue(SettingsKey::Tel, QStringLiteral("0601"));
+    store.setValue(SettingsKey::Mail, QStringLiteral("a@b.fr"));
+    store.setValue(SettingsKey::Code, QStringLiteral("old"));
+    store.sync();
+    UserSettings controller;
+    controller.situation();
+    auto *page = qobject_cast<usersettings_code *>(currentPage(controller));
+    QVERIFY(page);
+
+    QTest::mouseClick(child<QPushButton>(page, "B_CODE_PREC"), Qt::LeftButton);
+    QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
+    QCOMPARE(storedValue(SettingsKey::Code).toString(), QString());
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
+
+    // Entering situation 2 again gives one fresh, empty code page.
+    controller.situation();
+    page = qobject_cast<usersettings_code *>(currentPage(controller));
+    QVERIFY(page);
+    QCOMPARE(child<QLineEdit>(page, "code")->text(), QString());
+    QTest::keyClicks(child<QLineEdit>(page, "code"), QStringLiteral("4711"));
+    QTest::keyClick(child<QLineEdit>(page, "code"), Qt::Key_Return);
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 3);
+    const QString driver = storedValue(SettingsKey::Driver).toString();
+    QVERIFY(!driver.contains(QStringLiteral("4711")));
+    QCOMPARE(StoredValueCipher(deployment().cipherKey).decryptToText(driver), QStringLiteral("4711"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(controller.findChildren<usersettings_code *>().size(), 1);
+}
+
+void TestPages::close_data()
+{
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<int>("etatAfter");
+    QTest::newRow("code typed: asks for it again next time") << 3 << 2;
+    QTest::newRow("not registered") << 0 << 0;
+    QTest::newRow("registered") << 4 << 4;
+}
+
+void TestPages::close()
+{
+    QFETCH(int, etat);
+    QFETCH(int, etatAfter);
+    SettingsStore store;
+    store.setValue(SettingsKey::Etat, etat);
+    store.sync();
+    UserSettings controller;
+    controller.show();
+    QCOMPARE(quitsApplication([&controller] { controller.close(); }), 0);
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), etatAfter);
+    QVERIFY(!controller.isVisible());
+}
+
+void TestPages::timers_connectionTestRunsTestCallFollowsOnlineState()
+{
+    UserSettings controller;
+    auto *connectionTest = child<QTimer>(&controller, "timer_test_connexion");
+    QVERIFY(connectionTest->isActive());
+    QCOMPARE(connectionTest->interval(), 60000);
+    auto *testCall = child<QTimer>(&controller, "timer_test_call");
+    QVERIFY(!testCall->isActive());
+    controller.onlineStateChanged(false);
+    QVERIFY(!testCall->isActive());
+    controller.onlineStateChanged(true);
+    QVERIFY(testCall->isActive());
+    QCOMPARE(testCall->interval(), 600000);
+    controller.onlineStateChanged(false);
+    QVERIFY(!testCall->isActive());
+}
+
+void TestPages::userInfo_showsNumber_reconfigureOncePerClick()
+{
+    userInfo info;
+    QSignalSpy reconfigure(&info, &userInfo::reconfigure);
+    info.show();
+    auto *number = child<QLabel>(&info, "PhoneNumber");
+    QCOMPARE(number->text(), QString());
+    QVERIFY(child<QLabel>(&info, "label")->text().startsWith(QStringLiteral("L'application est configurée")));
+
+    SettingsStore store;
+    store.setValue(SettingsKey::Tel, QStringLiteral("0611223344"));
+    store.sync();
+    info.hide();
+    info.show();
+    QCOMPARE(number->text(), QStringLiteral("0611223344"));
+
+    QTest::mouseClick(child<QPushButton>(&info, "btn_reconfigure"), Qt::LeftButton);
+    QCOMPARE(reconfigure.count(), 1);
+    QVERIFY(!info.isVisible());
+}
+
+void TestPages::errorConnexion_showsDeploymentDomainAndSite()
+{
+    setTestDeployment();
+    Deployment d = deployment();
+    d.operatorDomain = QStringLiteral("<b>op</b>.example");
+    setDeployment(d);
+    error_connexion page;
+    setTestDeployment();
+    QCOMPARE(page.windowTitle(), QStringLiteral("Erreur technique"));
+    auto *notice = child<QLabel>(&page, "label_2");
+    QVERIFY(notice->openExternalLinks());
+    const QString text = notice->text();
+    QVERIFY(text.contains(QStringLiteral("Impossible de contacter nos serveurs.")));
+    QVERIFY(text.contains(QStringLiteral("color:#008000;\">443</span>")));
+    QVERIFY2(text.contains(QStringLiteral("&lt;b&gt;op&lt;/b&gt;.example")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("<a href=\"https://www.operateur.example/aide\">")));
+    QVERIFY(text.contains(QStringLiteral("color:#0000ff;\">www.operateur.example</span></a>")));
+}
+
+void TestPages::dialogError_textAndImage()
+{
+    dialog_error warning;
+    QCOMPARE(warning.windowTitle(), QStringLiteral("Avertissement"));
+    QCOMPARE(warning.windowModality(), Qt::ApplicationModal);
+    auto *image = child<QLabel>(&warning, "img");
+    QCOMPARE(image->pixmap(Qt::ReturnByValue).size(), QSize(108, 108));
+    warning.setImage(QStringLiteral("ic_error_blue_36pt_3x"));
+    QCOMPARE(image->pixmap(Qt::ReturnByValue).size(), QSize(72, 72));
+    warning.setText(QStringLiteral("Une <a href='x'>ligne</a>"));
+    QCOMPARE(warningText(), QStringLiteral("Une <a href='x'>ligne</a>"));
+    QVERIFY(child<QLabel>(&warning, "Message")->openExternalLinks());
+}
+
+DOMIVOX_TEST_MAIN(TestPages, QApplication)
+#include "tst_pages.moc"

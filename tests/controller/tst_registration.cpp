@@ -1,0 +1,522 @@
+// The registration road end to end: the controller against the operator emulator
+// over real TLS on loopback, as a test build (port 9444).
+#include "ActivityLog.h"
+#include "ControllerTestSupport.h"
+#include "OperatorServer.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "StoredValueCipher.h"
+#include "TestCertificates.h"
+#include "TestEnvironment.h"
+#include "TestMain.h"
+#include "UserSettings.h"
+#include "error_connexion.h"
+#include "usersettings_code.h"
+#include "websocket.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTcpServer>
+
+namespace {
+
+constexpr quint16 TestPort = 9444;
+const QString Tel = QStringLiteral("0601020304");
+const QString Mail = QStringLiteral("resident@example.org");
+const QString Code = QStringLiteral("58213947");
+const QString DoorCodes = QStringLiteral("7391#");
+
+QStringList debugOutput;
+QtMessageHandler forward = nullptr;
+
+void captureDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    constexpr int Shown = 2000; // the huge messages of the bad-input cases
+    debugOutput << message;
+    forward(type, context, message.size() > Shown ? message.left(Shown) + QLatin1String("...") : message);
+}
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+QString activityLog()
+{
+    return fileText(activityLogPath());
+}
+
+// The client's writer: one member a line, four spaces, members in key order.
+QString indented(const QList<QPair<QString, QString>> &members)
+{
+    QStringList lines;
+    for (const auto &[name, value] : members)
+        lines << QStringLiteral("    \"%1\": \"%2\"").arg(name, value);
+    return "{\n" + lines.join(",\n") + "\n}\n";
+}
+
+QString expectedRegister()
+{
+    return indented({{"device_id", deviceId()},
+                     {"email", Mail},
+                     {"lang", QLocale().bcp47Name()},
+                     {"sys", "WINDOWS"},
+                     {"sys_version", ""},
+                     {"tel", Tel},
+                     {"type", "register"}});
+}
+
+QString expectedWithCode(const char *type, const QString &code = Code)
+{
+    return indented({{"code", code},
+                     {"device_id", deviceId()},
+                     {"email", Mail},
+                     {"lang", QLocale().bcp47Name()},
+                     {"tel", Tel},
+                     {"type", QLatin1String(type)}});
+}
+
+template<typename T>
+T *child(QObject *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+QWidget *currentPage(UserSettings &controller)
+{
+    return child<QStackedWidget>(&controller, "stack")->currentWidget();
+}
+
+bool linked(UserSettings &controller)
+{
+    const auto links = controller.findChildren<websocket *>();
+    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
+}
+
+void store(const char *key, const QVariant &value)
+{
+    SettingsStore s;
+    s.setValue(QLatin1String(key), value);
+    s.sync();
+}
+
+void storeRegistration(int etat)
+{
+    store(SettingsKey::Tel, Tel);
+    store(SettingsKey::Mail, Mail);
+    store(SettingsKey::Etat, etat);
+}
+
+OperatorServer::Account account()
+{
+    return {Tel, Mail, deviceId(), Code};
+}
+
+} // namespace
+
+class TestRegistration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstRegistration_wireShowsEachRequestInTurn_secretsStayHidden();
+    void refusal_data();
+    void refusal();
+    void restart_data();
+    void restart();
+    void serverRestart_logsInAgainAtNextTick();
+    void silentServer_pingThenCloseThenReopen();
+    void lateReportFromReplacedLink_keepsCurrentLink();
+    void refusedConnection_situationMinus1_showsOneUnreachablePage();
+    void lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection();
+    void badInputWhileLoggedIn_data();
+    void badInputWhileLoggedIn();
+    void garbageWhileWaitingForLogin_isNoAcceptance();
+    void callRequest_recordsFields_masksDoorCodes();
+    void updateNotice_oncePerRun();
+
+private:
+    bool listen();
+    std::unique_ptr<UserSettings> loggedIn();
+    void enterCode(UserSettings &controller, const QString &code);
+
+    std::unique_ptr<TestCertificates> m_certs;
+    std::unique_ptr<OperatorServer> m_server;
+};
+
+void TestRegistration::initTestCase()
+{
+    forward = qInstallMessageHandler(captureDebug);
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
+    m_certs = std::make_unique<TestCertificates>();
+    QVERIFY(m_certs->isValid());
+    setTestDeployment(m_certs->caFile());
+}
+
+void TestRegistration::init()
+{
+    clearStore();
+    store(SettingsKey::ActiveLogs, 1);
+    QFile::remove(activityLogPath());
+    debugOutput.clear();
+    m_server = std::make_unique<OperatorServer>();
+    m_server->setFixedCode(Code);
+    QVERIFY(listen());
+}
+
+void TestRegistration::cleanup()
+{
+    m_server.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+}
+
+bool TestRegistration::listen()
+{
+    QSslConfiguration tls;
+    QString error;
+    return OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error)
+        && m_server->listen(tls, QHostAddress::LocalHost, TestPort);
+}
+
+void TestRegistration::enterCode(UserSettings &controller, const QString &code)
+{
+    auto *page = qobject_cast<usersettings_code *>(currentPage(controller));
+    QVERIFY(page);
+    auto *field = child<QLineEdit>(page, "code");
+    QTest::keyClicks(field, code);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// A registered client, logged in, as at any start after the registration.
+std::unique_ptr<UserSettings> TestRegistration::loggedIn()
+{
+    storeRegistration(UserSettings::ETAT_ENREGISTRE);
+    store(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
+    m_server->addAccount(account());
+    auto controller = std::make_unique<UserSettings>();
+    controller->show();
+    const int before = m_server->received().size();
+    [&] { QTRY_COMPARE(m_server->received().size(), before + 1); }();
+    [&] { QTRY_VERIFY(!controller->isVisible()); }();
+    return controller;
+}
+
+void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayHidden()
+{
+    UserSettings controller;
+    QTRY_VERIFY(linked(controller));
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+
+    QTRY_COMPARE(m_server->received().size(), 1);
+    QCOMPARE(m_server->received().at(0), expectedRegister());
+    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
+
+    enterCode(controller, Code);
+    QTRY_COMPARE(m_server->received().size(), 3);
+    QCOMPARE(m_server->received().at(1), expectedWithCode("registercode"));
+    QCOMPARE(m_server->received().at(2), expectedWithCode("login"));
+    QTRY_VERIFY(!controller.isVisible());
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
+    QCOMPARE(controller.findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("Connecté avec le numéro : ") + Tel);
+    QCOMPARE(sipPassword(), Code);
+
+    QVERIFY(activityLog().contains("Connecte au serveur\r\n"));
+    QVERIFY(activityLog().contains("Envoi des informations\r\n"));
+    QVERIFY(!activityLog().contains(Code));
+    QVERIFY(!fileText(TestEnvironment::current().settingsFile()).contains(Code));
+    QVERIFY(std::none_of(debugOutput.cbegin(), debugOutput.cend(), [](const QString &l) { return l.contains(Code); }));
+}
+
+void TestRegistration::refusal_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("etatAfter");
+    QTest::addColumn<bool>("codePageAfter");
+    QTest::newRow("register") << int(OperatorServer::Request::Register) << 0 << false;
+    QTest::newRow("registercode") << int(OperatorServer::Request::RegisterCode) << 2 << true;
+    QTest::newRow("login") << int(OperatorServer::Request::Login) << 0 << false;
+}
+
+void TestRegistration::refusal()
+{
+    QFETCH(int, refused);
+    QFETCH(int, etatAfter);
+    QFETCH(bool, codePageAfter);
+    const auto request = OperatorServer::Request(refused);
+    // Markup in the server's text is shown as it is written.
+    m_server->setAnswer(request, 1, QStringLiteral("Refus <b>n°42</b>"));
+    store(SettingsKey::Code, QStringLiteral("plain"));
+    UserSettings controller;
+    QTRY_VERIFY(linked(controller));
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+    QTest::keyClick(child<QLineEdit>(&controller, "telephone"), Qt::Key_Return);
+    if (request != OperatorServer::Request::Register) {
+        QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+        QPointer<QWidget> firstCodePage = currentPage(controller);
+        enterCode(controller, Code);
+        QTRY_VERIFY(currentPage(controller) != firstCodePage);
+    }
+
+    QTRY_VERIFY(warningWindow()->isVisible());
+    QVERIFY2(warningText().contains(QStringLiteral("Refus &lt;b&gt;n°42&lt;/b&gt;")), qPrintable(warningText()));
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), etatAfter);
+    QVERIFY(controller.isVisible());
+    auto *codePage = qobject_cast<usersettings_code *>(currentPage(controller));
+    QCOMPARE(codePage != nullptr, codePageAfter);
+    if (codePage)
+        QCOMPARE(child<QLineEdit>(codePage, "code")->text(), QString());
+    else
+        QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
+    if (request != OperatorServer::Request::Register)
+        QCOMPARE(storedValue(SettingsKey::Code).toString(), QString());
+}
+
+void TestRegistration::restart_data()
+{
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<QStringList>("wire");
+    QTest::newRow("awaiting code") << 2 << QStringList{"registercode", "login"};
+    QTest::newRow("code typed") << 3 << QStringList{"registercode", "login"};
+    QTest::newRow("registered") << 4 << QStringList{"login"};
+}
+
+void TestRegistration::restart()
+{
+    QFETCH(int, etat);
+    QFETCH(QStringList, wire);
+    storeRegistration(etat);
+    if (etat == UserSettings::ETAT_ENREGISTRE)
+        m_server->addAccount(account());
+    else
+        m_server->addRegistration(account());
+    if (etat != UserSettings::ETAT_ATTENTE_CODE)
+        store(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
+
+    UserSettings controller;
+    if (etat == UserSettings::ETAT_ENREGISTRE) {
+        QVERIFY(!controller.isVisible());
+        QVERIFY(!child<QWidget>(&controller, "B_SUIVANT")->isEnabled());
+        QCOMPARE(child<QLineEdit>(&controller, "email")->text(), Mail);
+    }
+    controller.show(); // as start-up does
+    if (etat == UserSettings::ETAT_ATTENTE_CODE) {
+        QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+        enterCode(controller, Code); // nothing went out before: the first message is the code
+    }
+    QTRY_COMPARE(m_server->received().size(), wire.size());
+    for (int i = 0; i < wire.size(); ++i)
+        QCOMPARE(m_server->received().at(i), expectedWithCode(qPrintable(wire.at(i))));
+    QTRY_VERIFY(!controller.isVisible());
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
+}
+
+void TestRegistration::serverRestart_logsInAgainAtNextTick()
+{
+    auto controller = loggedIn();
+    m_server->close();
+    QTRY_VERIFY(!linked(*controller));
+    QVERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
+    controller->timer_test_connexion_timeout(); // the server is still down
+    QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
+    QVERIFY(listen());
+    controller->timer_test_connexion_timeout();
+    QTRY_COMPARE(m_server->received().size(), 2);
+    QCOMPARE(m_server->received().at(1), expectedWithCode("login"));
+    QTRY_VERIFY(linked(*controller));
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
+}
+
+void TestRegistration::silentServer_pingThenCloseThenReopen()
+{
+    auto controller = loggedIn();
+    const QString ping = "{\n    \"type\": \"ping\"\n}\n";
+    controller->timer_test_connexion_timeout();
+    QTRY_VERIFY(activityLog().contains("ping serveur\r\n"));
+    controller->timer_test_connexion_timeout(); // answered: another ping, no close
+    QTRY_COMPARE(m_server->received(), (QStringList{expectedWithCode("login"), ping, ping}));
+
+    m_server->setAnswerPings(false);
+    controller->timer_test_connexion_timeout();
+    QTRY_COMPARE(m_server->received().size(), 4);
+    QCOMPARE(m_server->received().at(3), ping);
+    QCOMPARE(m_server->clientCount(), 1);
+    controller->timer_test_connexion_timeout(); // unanswered since the last tick: closed
+    QTRY_COMPARE(m_server->clientCount(), 0);
+    QTRY_VERIFY(!linked(*controller));
+    QCOMPARE(m_server->received().size(), 4);
+    controller->timer_test_connexion_timeout(); // reopened
+    QTRY_COMPARE(m_server->received().size(), 5);
+    QCOMPARE(m_server->received().at(4), expectedWithCode("login"));
+}
+
+void TestRegistration::lateReportFromReplacedLink_keepsCurrentLink()
+{
+    // A peer that accepts TCP and never answers the TLS handshake keeps links opening.
+    m_server->close();
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, TestPort));
+    storeRegistration(UserSettings::ETAT_ERREUR_CONNEXION);
+    UserSettings controller;
+    QTRY_VERIFY(silent.hasPendingConnections());
+    QPointer<websocket> first = controller.findChild<websocket *>();
+    QVERIFY(first);
+
+    controller.timer_test_connexion_timeout(); // still opening: replaced
+    QList<websocket *> links = controller.findChildren<websocket *>();
+    links.removeAll(first.data());
+    QCOMPARE(links.size(), 1);
+    QPointer<websocket> current = links.first();
+    emit first->onWSDisconnected();
+    emit first->onWSDisconnected();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(current);
+    QVERIFY(!first);
+    QVERIFY(controller.findChildren<error_connexion *>().isEmpty());
+
+    emit current->onWSDisconnected(); // while its own report is taken
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!current);
+    QCOMPARE(controller.findChildren<error_connexion *>().size(), 1);
+}
+
+void TestRegistration::refusedConnection_situationMinus1_showsOneUnreachablePage()
+{
+    m_server->close();
+    store(SettingsKey::Etat, UserSettings::ETAT_ERREUR_CONNEXION);
+    UserSettings controller;
+    // A refused port reports the loss twice (disconnected, then error 0).
+    QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
+    QCOMPARE(activityLog().count("Deconnecte au serveur"), 1);
+    auto pages = controller.findChildren<error_connexion *>();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(currentPage(controller), pages.first());
+    QVERIFY(child<QWidget>(&controller, "B_SUIVANT")->isHidden());
+
+    controller.timer_test_connexion_timeout(); // another failed attempt
+    QTRY_COMPARE(activityLog().count("socket erreur (QAbstractSocket::SocketError):0"), 2);
+    QCOMPARE(controller.findChildren<error_connexion *>().size(), 1);
+    QCOMPARE(currentPage(controller), pages.first());
+}
+
+void TestRegistration::lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection()
+{
+    m_server->close();
+    storeRegistration(UserSettings::ETAT_ATTENTE_CODE);
+    m_server->addRegistration(account());
+    UserSettings controller;
+    QTRY_VERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
+    // A loss before the code was accepted stores 3: the next connection sends
+    // registercode with whatever code is stored (none here).
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 3);
+
+    QVERIFY(listen());
+    controller.timer_test_connexion_timeout();
+    QTRY_COMPARE(m_server->received().size(), 1);
+    QCOMPARE(m_server->received().at(0), expectedWithCode("registercode", QString()));
+}
+
+void TestRegistration::badInputWhileLoggedIn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("not JSON") << "call me" << false << "";
+    QTest::newRow("array") << R"([{"type":"call","error":0}])" << false << "";
+    QTest::newRow("empty text") << "" << false << "";
+    QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "";
+    QTest::newRow("huge object") << QStringLiteral("{\"type\":\"x\",\"pad\":\"%1\"}").arg(QString(8 << 20, 'a'))
+                                 << false << "";
+    QTest::newRow("huge garbage") << QString(8 << 20, '{') << false << "";
+    QTest::newRow("call with wrong types")
+        << R"({"type":"call","data":{"LOGIN_TO_CALL":7,"nbcodes":"2","codes":["1"],"lv":1}})" << false
+        << "RECEIVE CODE 0\r\n";
+}
+
+void TestRegistration::badInputWhileLoggedIn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, binary);
+    QFETCH(QString, logged);
+    auto controller = loggedIn();
+    QFile::remove(activityLogPath());
+    if (binary)
+        m_server->sendBinary(text.toUtf8());
+    else
+        m_server->sendText(text);
+    // A ping answer after it shows the input was read past and the link still works.
+    controller->timer_test_connexion_timeout();
+    QTRY_VERIFY(activityLog().contains("ping serveur\r\n"));
+    QCOMPARE(activityLog().contains("RECEIVE CODE"), !logged.isEmpty());
+    if (!logged.isEmpty())
+        QVERIFY(activityLog().contains(logged));
+    QVERIFY(linked(*controller));
+    QVERIFY(!controller->isVisible());
+    QVERIFY(!warningWindow()->isVisible());
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
+}
+
+void TestRegistration::garbageWhileWaitingForLogin_isNoAcceptance()
+{
+    m_server->close();
+    storeRegistration(UserSettings::ETAT_ENREGISTRE);
+    UserSettings controller;
+    controller.show();
+    for (const QString &garbage : {QString(), QStringLiteral("ok"), QStringLiteral("[0]"), QStringLiteral("{")})
+        controller.onWSTextMessageReceived(garbage);
+    QVERIFY(controller.isVisible());
+    QVERIFY(!warningWindow()->isVisible());
+    controller.onWSTextMessageReceived(QStringLiteral("{}")); // an object without "error" is an acceptance
+    QVERIFY(!controller.isVisible());
+}
+
+void TestRegistration::callRequest_recordsFields_masksDoorCodes()
+{
+    auto controller = loggedIn();
+    QCOMPARE(m_server->sendCall({QStringLiteral("panel12"), QStringLiteral("127.0.0.1"), 2, DoorCodes, QStringLiteral("0")}), 1);
+    QTRY_VERIFY(activityLog().contains("demande d'appel recu\r\n"));
+    QVERIFY(activityLog().contains("RECEIVE CODE 2\r\n"));
+    QVERIFY(debugOutput.contains(QStringLiteral("uriToCall \"sip:panel12@127.0.0.1\"")));
+    QVERIFY(debugOutput.contains(QStringLiteral("LV 0")));
+    QVERIFY(std::any_of(debugOutput.cbegin(), debugOutput.cend(),
+                        [](const QString &l) { return l.startsWith("Message received:") && l.contains("***"); }));
+    QVERIFY(std::none_of(debugOutput.cbegin(), debugOutput.cend(),
+                         [](const QString &l) { return l.contains(DoorCodes); }));
+    QVERIFY(!activityLog().contains(DoorCodes));
+}
+
+void TestRegistration::updateNotice_oncePerRun()
+{
+    m_server->setLatestVersion(QStringLiteral("2.26"));
+    {
+        auto controller = loggedIn();
+        QTRY_VERIFY(warningWindow()->isVisible());
+        QCOMPARE(warningText(), QStringLiteral("Une mise à jour est disponible.<br/><a "
+                                               "href='https://www.operateur.example/setup.exe'>Cliquez-ici</a>"));
+        warningWindow()->close();
+        m_server->dropConnections();
+        QTRY_VERIFY(!linked(*controller));
+        controller->timer_test_connexion_timeout();
+        QTRY_COMPARE(m_server->received().size(), 2);
+        QTRY_VERIFY(!controller->isVisible());
+        QVERIFY(!warningWindow()->isVisible());
+    }
+    auto nextRun = loggedIn();
+    QTRY_VERIFY(warningWindow()->isVisible());
+}
+
+DOMIVOX_TEST_MAIN(TestRegistration, QApplication)
+#include "tst_registration.moc"
