@@ -1,23 +1,24 @@
+#include "PulseAudioServer.h"
 #include "Ringtone.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMediaPlayer>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QtMath>
 
 namespace {
 
-constexpr int SampleRate = 44100;
 constexpr double Ding = 659.26;
 constexpr double Dong = 523.25;
 
 // Power of one frequency in a block of samples (Goertzel).
-double tonePower(const QVector<double> &samples, double frequency)
+double tonePower(const QVector<double> &samples, int rate, double frequency)
 {
-    const double coefficient = 2 * qCos(2 * M_PI * frequency / SampleRate);
+    const double coefficient = 2 * qCos(2 * M_PI * frequency / rate);
     double previous = 0, beforePrevious = 0;
     for (double s : samples) {
         const double current = s + coefficient * previous - beforePrevious;
@@ -36,36 +37,42 @@ double rms(const QVector<double> &samples)
     return samples.isEmpty() ? 0 : qSqrt(sum / samples.size());
 }
 
-QVector<double> samplesOf(const QByteArray &pcm)
+// The samples of a 16-bit PCM WAV file, channels averaged; empty when it is not one.
+QVector<double> wavSamples(const QString &path, int *rate)
 {
-    QVector<double> samples(pcm.size() / 2);
-    const auto *raw = reinterpret_cast<const qint16 *>(pcm.constData());
-    for (int i = 0; i < samples.size(); ++i)
-        samples[i] = raw[i] / 32768.0;
-    return samples;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray wav = file.readAll();
+    if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return {};
+    int channels = 0;
+    for (int at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const qint64 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        const int body = at + 8;
+        if (id == "fmt ") {
+            channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
+            *rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
+            if (qFromLittleEndian<quint16>(wav.constData() + body + 14) != 16)
+                return {};
+        } else if (id == "data" && channels > 0) {
+            // A recording cut short may leave the size unwritten: take what is there.
+            const int bytes = int(qMin<qint64>(size, wav.size() - body));
+            QVector<double> samples(bytes / 2 / channels);
+            const auto *raw = reinterpret_cast<const qint16 *>(wav.constData() + body);
+            for (int i = 0; i < samples.size(); ++i) {
+                double sum = 0;
+                for (int c = 0; c < channels; ++c)
+                    sum += qFromLittleEndian(raw[i * channels + c]) / 32768.0;
+                samples[i] = sum / channels;
+            }
+            return samples;
+        }
+        at = body + int(size) + int(size & 1);
+    }
+    return {};
 }
-
-// Records the null sink's monitor from start() to finish().
-class SinkRecorder
-{
-public:
-    bool start()
-    {
-        process.start(QStringLiteral("parec"), {QStringLiteral("-d"), QStringLiteral("spk.monitor"),
-                                                QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                                                QStringLiteral("--rate=%1").arg(SampleRate)});
-        return process.waitForStarted();
-    }
-    QVector<double> finish()
-    {
-        process.terminate();
-        process.waitForFinished();
-        return samplesOf(process.readAllStandardOutput());
-    }
-
-private:
-    QProcess process;
-};
 
 } // namespace
 
@@ -78,7 +85,7 @@ class RingtoneTest : public QObject
 private slots:
     void cleanupTestCase();
 
-    // These two run before any sound server exists in this process.
+    // These run before any sound server exists in this process.
     void missingFile_saysWhy_andStaysSilent();
     void noAudioOutput_saysWhy_andStillPlays();
     void unreadableFile_saysWhy();
@@ -86,18 +93,16 @@ private slots:
     void withSoundServer_chimeReachesTheSink();
 
 private:
-    bool startSoundServer();
     qint64 playedMs() const { return ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->position(); }
 
-    QProcess server;
+    PulseAudioServer server{PulseAudioServer::NullSink};
     Ringtone ringtone{Ringtone::besideProgram()};
 };
 
 void RingtoneTest::cleanupTestCase()
 {
     ringtone.stop();
-    server.terminate();
-    server.waitForFinished();
+    server.stop();
 }
 
 void RingtoneTest::missingFile_saysWhy_andStaysSilent()
@@ -132,40 +137,25 @@ void RingtoneTest::unreadableFile_saysWhy()
     QTRY_VERIFY(!unreadable.isPlaying());
 }
 
-bool RingtoneTest::startSoundServer()
-{
-    // XDG_RUNTIME_DIR is the test's private folder, so the server's socket is ours alone.
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral("pulseaudio"),
-                 {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
-                  QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix"), QStringLiteral("-L"),
-                  QStringLiteral("module-null-sink sink_name=spk")});
-    if (!server.waitForStarted())
-        return false;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0)
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
 void RingtoneTest::withSoundServer_chimeReachesTheSink()
 {
-    QVERIFY2(startSoundServer(), "PulseAudio did not start");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString recording = QDir::tempPath() + QLatin1String("/heard.wav");
+    QVERIFY2(server.startRecording(QLatin1String(PulseAudioServer::SinkName), recording),
+             qPrintable(server.errorString()));
 
-    SinkRecorder recorder;
-    QVERIFY(recorder.start());
     ringtone.play();
     QTRY_VERIFY_WITH_TIMEOUT(playedMs() >= 2500, 20000);
-    const QVector<double> heard = recorder.finish();
+    server.stopRecording();
 
-    QVERIFY2(heard.size() > SampleRate, "nothing was recorded from the sink's monitor");
+    int rate = 0;
+    const QVector<double> heard = wavSamples(recording, &rate);
+    QVERIFY2(heard.size() > rate, "nothing was recorded from the sink's monitor");
     QVERIFY2(rms(heard) > 0.01, qPrintable(QStringLiteral("too quiet: rms %1").arg(rms(heard))));
     // The chime's tones stand well above frequencies it does not contain.
-    const double offTone = qMax(tonePower(heard, 400), tonePower(heard, 800));
-    QVERIFY2(tonePower(heard, Ding) > 20 * offTone, "the high tone of the chime is missing");
-    QVERIFY2(tonePower(heard, Dong) > 20 * offTone, "the low tone of the chime is missing");
+    const double offTone = qMax(tonePower(heard, rate, 400), tonePower(heard, rate, 800));
+    QVERIFY2(tonePower(heard, rate, Ding) > 20 * offTone, "the high tone of the chime is missing");
+    QVERIFY2(tonePower(heard, rate, Dong) > 20 * offTone, "the low tone of the chime is missing");
 }
 
 DOMIVOX_TEST_MAIN(RingtoneTest, QCoreApplication)
