@@ -8,9 +8,13 @@
 
 #include <memory>
 
+class CallNotification;
+class Mainappli;
 class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class QTimer;
+class Ringtone;
+class d_trayinfo;
 class dialog_error;
 class error_connexion;
 class userInfo;
@@ -45,6 +49,10 @@ public:
 
     // Reloads the stored registration and acts on the stored situation.
     void situation();
+    // Opens a call window for the last call request.
+    void call();
+    // Opens a hidden call window for the periodic test call.
+    void startTestCall();
 
 public slots:
     void onConnected();
@@ -53,8 +61,15 @@ public slots:
     void on_B_SUIVANT_clicked();
     void sB_CODE_NEXT(QString code);
     void sB_CODE_PREC();
+    void finAppel(int code);
+    void state(int state);
+    void timer_test_call_timeout();
+    void mainappli_destroyed(QObject *window);
     void onlineStateChanged(bool online);
+    void tray_accept();
+    void tray_decline();
     void timer_test_connexion_timeout();
+    void messageClicked();
     void initSocket();
     void on_telephone_returnPressed();
 
@@ -74,6 +89,8 @@ private:
     void loginAccepted(const QJsonObject &message);
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
+    void offerCall();
+    Mainappli *openCallWindow();
     void releaseLink();
     void centreOnPrimaryScreen();
 
@@ -94,6 +111,12 @@ private:
     error_connexion *unreachablePage = nullptr;
     QString systemLocaleName;
     QTimer *timer_test_connexion = nullptr;
+    std::unique_ptr<d_trayinfo> trayInfo;
+    Ringtone *player = nullptr;
+    CallNotification *callNotification = nullptr;
+    // The call window whose call is running; windows ending a call they were told to
+    // end are no longer tracked, and each deletes only itself.
+    Mainappli *mainappli = nullptr;
 
     // The last call request.
     QString uriToCall;
