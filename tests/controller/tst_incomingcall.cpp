@@ -232,6 +232,8 @@ void IncomingCallTest::callRequest_automaticAnswerOff_ringsNotifiesAndShowsPopup
     offer();
 
     QVERIFY(m_controller->findChild<Ringtone *>()->isPlaying());
+    // This test runs no sound server: the offer goes on and says why it may be silent.
+    QVERIFY(m_debug->contains(QStringLiteral("Ringtone may not be heard: no audio output device found")));
     QVERIFY(received(OfferText));
     QCOMPARE(m_daemon.displayed(), 1);
     QVERIFY(callWindows().isEmpty());
