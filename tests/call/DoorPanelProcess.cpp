@@ -19,6 +19,11 @@ bool DoorPanelProcess::start(const QStringList &options, const QString &networkN
 {
     m_lines.clear();
     m_partial.clear();
+    // The emulator is a tool, not what a sanitizer build checks: a report in
+    // one of its libraries must not end the panel in the middle of a test.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TSAN_OPTIONS"));
+    m_process.setProcessEnvironment(environment);
     const QString panel = TestEnvironment::runDir() + QLatin1String("/domivox-doorpanel");
     if (networkNamespace.isEmpty())
         m_process.start(panel, options);
