@@ -2,10 +2,12 @@
 
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 namespace {
 constexpr char MessagePrefix[] = "MESSAGE ";
+constexpr int PollSliceMs = 2;
 }
 
 DoorPanelProcess::~DoorPanelProcess()
@@ -47,14 +49,18 @@ void DoorPanelProcess::readLines()
 
 bool DoorPanelProcess::waitForLine(const QString &prefix, int fromIndex, int timeoutMs)
 {
-    auto seen = [&] {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
         readLines();
         for (int i = fromIndex; i < m_lines.size(); ++i)
             if (m_lines.at(i).startsWith(prefix))
                 return true;
-        return false;
-    };
-    return QTest::qWaitFor(seen, timeoutMs);
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        // Wakes as soon as the panel writes, and keeps our own events going.
+        QCoreApplication::processEvents();
+        m_process.waitForReadyRead(PollSliceMs);
+    }
 }
 
 QStringList DoorPanelProcess::lines()
