@@ -18,7 +18,7 @@ PACKAGES=(
   openssl
   # test peers and tools
   kamailio kamailio-tls-modules pulseaudio pulseaudio-utils dbus dbus-x11 trayer dunst
-  x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame
+  x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame desktop-file-utils
 )
 
 missing=()
