@@ -1,0 +1,33 @@
+#include "DoorPanelProcess.h"
+
+#include "TestEnvironment.h"
+
+namespace {
+constexpr char MessagePrefix[] = "MESSAGE ";
+}
+
+bool DoorPanelProcess::start(const QStringList &options, const QString &networkNamespace)
+{
+    const QString panel = TestEnvironment::runDir() + QLatin1String("/domivox-doorpanel");
+    const QString ready = QStringLiteral("READY");
+    if (networkNamespace.isEmpty())
+        return m_process.start(panel, options, ready);
+    return m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", networkNamespace, panel} + options, ready);
+}
+
+QStringList DoorPanelProcess::messages()
+{
+    QStringList texts;
+    for (const QString &line : lines())
+        if (line.startsWith(QLatin1String(MessagePrefix)))
+            texts.append(line.mid(int(qstrlen(MessagePrefix))));
+    return texts;
+}
+
+int DoorPanelProcess::count(const QString &prefix)
+{
+    int n = 0;
+    for (const QString &line : lines())
+        n += line.startsWith(prefix) ? 1 : 0;
+    return n;
+}
