@@ -1,10 +1,12 @@
 #include "LineProcess.h"
 
-#include <QtTest>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 namespace {
 constexpr int StartTimeoutMs = 5000;
 constexpr int StopTimeoutMs = 10000;
+constexpr int PollSliceMs = 2;
 } // namespace
 
 LineProcess::~LineProcess()
@@ -58,14 +60,18 @@ void LineProcess::readLines()
 
 bool LineProcess::waitForLine(const QString &prefix, int fromIndex, int timeoutMs)
 {
-    auto seen = [&] {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
         readLines();
         for (int i = fromIndex; i < m_lines.size(); ++i)
             if (m_lines.at(i).startsWith(prefix))
                 return true;
-        return false;
-    };
-    return QTest::qWaitFor(seen, timeoutMs);
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        // Wakes as soon as the process writes, and keeps our own events going.
+        QCoreApplication::processEvents();
+        m_process.waitForReadyRead(PollSliceMs);
+    }
 }
 
 QStringList LineProcess::lines()
