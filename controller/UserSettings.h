@@ -4,12 +4,17 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
 
 class CallNotification;
+class Configuration;
 class Mainappli;
+class MultimediaTest;
+class QAction;
+class QMenu;
 class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class QTimer;
@@ -62,6 +67,7 @@ public slots:
     void sB_CODE_NEXT(QString code);
     void sB_CODE_PREC();
     void finAppel(int code);
+    void SMenu(QAction *action);
     void state(int state);
     void timer_test_call_timeout();
     void mainappli_destroyed(QObject *window);
@@ -69,6 +75,8 @@ public slots:
     void tray_accept();
     void tray_decline();
     void timer_test_connexion_timeout();
+    void on_list_lang_activated(int index);
+    void reconfigure();
     void messageClicked();
     void initSocket();
     void on_telephone_returnPressed();
@@ -94,6 +102,14 @@ private:
     void releaseLink();
     void centreOnPrimaryScreen();
 
+    // Tray menu and languages.
+    void createLanguageMenu();
+    void addLanguageEntries(QMenu *submenu);
+    void changeLanguage(const QString &code);
+    void reloadTranslator(QTranslator *translator, const QString &fileName);
+    void hideToTray();
+    void warnIfNoMicrophone();
+
     Ui::UserSettings *ui;
     ETAT_SITUATION etat = ETAT_SAISIE;
     SettingsStore settings;
@@ -105,7 +121,13 @@ private:
     QTimer *timer_test_call = nullptr;
     QNetworkConfigurationManager *networkManager = nullptr;
     std::unique_ptr<userInfo> informationWindow;
+    std::unique_ptr<Configuration> configuration;
+    std::unique_ptr<MultimediaTest> multimediaTest;
     std::unique_ptr<dialog_error> warning;
+    QMenu *trayMenu = nullptr;
+    // Qt's own texts, reloaded at each language change.
+    QTranslator toolkitTranslator;
+    bool microphoneWarningShown = false;
     // Pages of the stack, owned by it.
     usersettings_code *codePage = nullptr;
     error_connexion *unreachablePage = nullptr;

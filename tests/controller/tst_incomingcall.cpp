@@ -110,9 +110,9 @@ private:
     // Hangs the window up and waits until it is gone.
     void hangUp(Mainappli *window);
 
-    PanelNamespace m_namespace{QStringLiteral("dvxincoming"), 11};
+    PanelNamespace m_namespace{QStringLiteral("dvxi")};
     DoorPanelProcess m_panel;
-    PanelNamespace m_sipServerNamespace{QStringLiteral("dvxtestcall"), 12};
+    PanelNamespace m_sipServerNamespace{QStringLiteral("dvxs")};
     DoorPanelProcess m_sipServer;
     NotificationDaemon m_daemon;
     std::unique_ptr<TestCertificates> m_certs;
@@ -185,7 +185,7 @@ std::unique_ptr<UserSettings> IncomingCallTest::loggedIn()
     m_server->addAccount({Tel, Mail, deviceId(), Code});
     auto controller = std::make_unique<UserSettings>();
     controller->show();
-    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && !controller->isVisible(); }))
+    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && putAway(*controller); }))
         return nullptr;
     return controller;
 }
