@@ -19,9 +19,8 @@ public:
     // Waits for a line beginning with prefix, from the given line index on.
     bool waitForLine(const QString &prefix, int fromIndex = 0, int timeoutMs = 10000);
     QStringList lines();
-    // The texts of the chat messages received so far, in order.
-    QStringList messages();
-    int count(const QString &prefix);
+    // The texts of the chat messages received so far, in order, from a line index on.
+    QStringList messages(int fromIndex = 0);
     QString output();
 
 private:

@@ -80,15 +80,7 @@ class CallWindowTest : public QObject
         return window;
     }
 
-    QStringList panelMessages() { return m_panel.messages().mid(messagesBefore()); }
-    int messagesBefore()
-    {
-        int n = 0;
-        const QStringList lines = m_panel.lines();
-        for (int i = 0; i < m_from && i < lines.size(); ++i)
-            n += lines.at(i).startsWith(QLatin1String("MESSAGE ")) ? 1 : 0;
-        return n;
-    }
+    QStringList panelMessages() { return m_panel.messages(m_from); }
 
     bool waitForPanelMessage(const QString &text)
     {
