@@ -1,5 +1,6 @@
 #include "DoorPanelProcess.h"
 
+#include "ChildProcess.h"
 #include "TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -34,12 +35,7 @@ bool DoorPanelProcess::start(const QStringList &options, const QString &networkN
 
 void DoorPanelProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000))
-        m_process.kill();
-    m_process.waitForFinished(2000);
+    stopChild(m_process);
 }
 
 void DoorPanelProcess::readLines()

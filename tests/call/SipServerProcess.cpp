@@ -1,5 +1,6 @@
 #include "SipServerProcess.h"
 
+#include "ChildProcess.h"
 #include "TestEnvironment.h"
 
 #include <QTcpServer>
@@ -46,12 +47,7 @@ bool SipServerProcess::start(const QString &panelSideAddress, const QString &use
 
 void SipServerProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000))
-        m_process.kill();
-    m_process.waitForFinished(2000);
+    stopChild(m_process);
 }
 
 QStringList SipServerProcess::panelOptions(int port) const
