@@ -3,13 +3,11 @@
 
 #include "CallCodes.h"
 #include "DoorPanelProcess.h"
-#include "LinphoneLogging.h"
+#include "EngineRun.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
 #include "PanelNamespace.h"
 #include "SaisieCodes.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -121,9 +119,7 @@ private slots:
     {
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
-        QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
-        silenceLinphoneLog();
-        SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
+        prepareCallTests();
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
         m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
         QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("200")}, m_namespace.name()),

@@ -5,7 +5,6 @@
 #include "Deployment.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
-#include "LinphoneLogging.h"
 #include "LogCapture.h"
 #include "PanelNamespace.h"
 #include "SettingsKeys.h"
@@ -81,13 +80,11 @@ private slots:
     {
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
-        QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
-        silenceLinphoneLog();
+        prepareCallTests();
         Deployment testDeployment;
         testDeployment.sipProduction = testDeployment.sipTest = QStringLiteral("localhost");
         testDeployment.cipherKey = CipherKey;
         setDeployment(testDeployment);
-        SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
         m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
         restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
