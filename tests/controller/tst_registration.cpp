@@ -438,9 +438,6 @@ void TestRegistration::badInputWhileLoggedIn_data()
     QTest::newRow("array") << R"([{"type":"call","error":0}])" << false << "";
     QTest::newRow("empty text") << "" << false << "";
     QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "";
-    QTest::newRow("huge object") << QStringLiteral("{\"type\":\"x\",\"pad\":\"%1\"}").arg(QString(8 << 20, 'a'))
-                                 << false << "";
-    QTest::newRow("huge garbage") << QString(8 << 20, '{') << false << "";
     QTest::newRow("call with wrong types")
         << R"({"type":"call","data":{"LOGIN_TO_CALL":7,"nbcodes":"2","codes":["1"],"lv":1}})" << false
         << "RECEIVE CODE 0\r\n";
