@@ -1,5 +1,6 @@
 #include "Deployment.h"
 #include "LegacyImport.h"
+#include "LinphoneLogging.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "UserSettings.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
 
     writeVersionFile();
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    routeLinphoneLogToDebug();
 
     SettingsStore store;
     QTranslator translator;

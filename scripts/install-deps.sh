@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the emulators and the
-# benchmarks need. Idempotent: packages already present are left alone.
+# benchmarks need (those only the benchmarks use are in install-bench-deps.sh). Idempotent: packages already present are left alone.
 set -euo pipefail
 
 PACKAGES=(
@@ -18,20 +18,11 @@ PACKAGES=(
   openssl
   # test peers and tools
   kamailio kamailio-tls-modules pulseaudio pulseaudio-utils dbus dbus-x11 trayer dunst
-  x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame
+  x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame desktop-file-utils
+  # a window manager, so that typed keys reach the focused window of the end-to-end test
+  openbox
+  # the run command reads the emulator's accounts with it
+  jq
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"

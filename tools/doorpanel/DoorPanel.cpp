@@ -209,6 +209,7 @@ void DoorPanel::run(const volatile int &stopRequested)
 {
     while (!stopRequested) {
         linphone_core_iterate(m_core);
+        acceptWhenDue();
         hangUpWhenDue();
         std::this_thread::sleep_for(std::chrono::milliseconds(m_options.iterateMs));
     }
@@ -245,6 +246,25 @@ void DoorPanel::answer(LinphoneCall *call)
     case DoorPanelOptions::Answer::Accept:
         break;
     }
+    if (m_options.answerDelayMs > 0) {
+        m_ringingCall = call;
+        m_ringingSinceMs = nowMs();
+        return;
+    }
+    accept(call);
+}
+
+void DoorPanel::acceptWhenDue()
+{
+    if (!m_ringingCall || nowMs() - m_ringingSinceMs < m_options.answerDelayMs)
+        return;
+    LinphoneCall *call = m_ringingCall;
+    m_ringingCall = nullptr;
+    accept(call);
+}
+
+void DoorPanel::accept(LinphoneCall *call)
+{
     // Before accepting: the accept itself runs the callbacks up to STREAMS.
     report("ANSWERED");
     m_answeredCall = call;
@@ -273,6 +293,8 @@ void DoorPanel::onCallState(LinphoneCore *core, LinphoneCall *call, LinphoneCall
     case LinphoneCallStateReleased:
         if (panel->m_answeredCall == call)
             panel->m_answeredCall = nullptr;
+        if (panel->m_ringingCall == call)
+            panel->m_ringingCall = nullptr;
         break;
     default:
         break;

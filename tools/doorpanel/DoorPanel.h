@@ -15,6 +15,7 @@ struct DoorPanelOptions {
     int port = 5060;
     int iterateMs = 20;
     Answer answer = Answer::Accept;
+    int answerDelayMs = 0;   // rings this long before answering
     int hangupAfterSecs = 0; // 0: never
     bool tone = false;
     bool verbose = false;
@@ -44,6 +45,8 @@ private:
                                const char *message);
 
     void answer(LinphoneCall *call);
+    void accept(LinphoneCall *call);
+    void acceptWhenDue();
     void configureMedia();
     bool configureRegistration();
     void hangUpWhenDue();
@@ -52,6 +55,8 @@ private:
     DoorPanelOptions m_options;
     std::string m_dataDir;
     LinphoneCore *m_core = nullptr;
+    LinphoneCall *m_ringingCall = nullptr;
+    long long m_ringingSinceMs = 0;
     LinphoneCall *m_answeredCall = nullptr;
     long long m_answeredAtMs = 0;
 };

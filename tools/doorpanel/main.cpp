@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <getopt.h>
+#include <sys/prctl.h>
 #include <string>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ void usage(const char *program)
                 "  --tone              send a 440 Hz tone as audio (default silence)\n"
                 "  --refuse 486|503    decline every call with that status\n"
                 "  --no-answer         let calls ring\n"
+                "  --answer-delay MS   ring MS milliseconds before answering\n"
                 "  --hangup-after N    hang up N seconds after answering\n"
                 "  --iterate MS        iterate the core every MS milliseconds (default 20)\n"
                 "  --register SIPADDR  register this identity (with --proxy, --password, --ca)\n"
@@ -61,12 +63,13 @@ bool parseInt(const char *text, int &value)
 
 bool parse(int argc, char **argv, DoorPanelOptions &options)
 {
-    enum { Port = 1, Picture, Tone, Refuse, NoAnswer, HangupAfter, Iterate, Register, Proxy, Password, Ca, Ring,
+    enum { Port = 1, Picture, Tone, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy, Password, Ca, Ring,
            Verbose, Help };
     static const option longOptions[] = {
         {"port", required_argument, nullptr, Port},           {"picture", required_argument, nullptr, Picture},
         {"tone", no_argument, nullptr, Tone},                 {"refuse", required_argument, nullptr, Refuse},
-        {"no-answer", no_argument, nullptr, NoAnswer},        {"hangup-after", required_argument, nullptr, HangupAfter},
+        {"no-answer", no_argument, nullptr, NoAnswer},        {"answer-delay", required_argument, nullptr, AnswerDelay},
+        {"hangup-after", required_argument, nullptr, HangupAfter},
         {"iterate", required_argument, nullptr, Iterate},     {"register", required_argument, nullptr, Register},
         {"proxy", required_argument, nullptr, Proxy},         {"password", required_argument, nullptr, Password},
         {"ca", required_argument, nullptr, Ca},               {"ring", required_argument, nullptr, Ring},
@@ -85,6 +88,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
             options.answer = refuse == 486 ? DoorPanelOptions::Answer::Busy : DoorPanelOptions::Answer::Unavailable;
             break;
         case NoAnswer: options.answer = DoorPanelOptions::Answer::Ignore; break;
+        case AnswerDelay: ok = parseInt(optarg, options.answerDelayMs) && options.answerDelayMs >= 0; break;
         case HangupAfter: ok = parseInt(optarg, options.hangupAfterSecs) && options.hangupAfterSecs >= 0; break;
         case Iterate: ok = parseInt(optarg, options.iterateMs) && options.iterateMs > 0; break;
         case Register: options.identity = optarg; break;
@@ -122,6 +126,8 @@ int main(int argc, char **argv)
     }
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
+    // A test that dies must not leave its panel holding port 5060.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     DoorPanel panel(options);
     if (!panel.start())

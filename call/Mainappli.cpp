@@ -1,0 +1,211 @@
+#include "Mainappli.h"
+
+#include "ActivityLog.h"
+#include "CallCodes.h"
+#include "PanelMessages.h"
+#include "SaisieCodes.h"
+#include "TLinphone.h"
+#include "VideoWindow.h"
+#include "ui_Mainappli.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QTimer>
+
+Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Mainappli>())
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    keypad = std::make_unique<SaisieCodes>();
+    connect(keypad.get(), &SaisieCodes::dtmf, this, &Mainappli::DTMF);
+    createdSecs = QDateTime::currentSecsSinceEpoch();
+
+    linphone = new TLinphone();
+    connect(linphone, &TLinphone::end, this, &Mainappli::on_linphone_end);
+    connect(linphone, &TLinphone::state, this, &Mainappli::linphone_state);
+    connect(linphone, &QObject::destroyed, this, &Mainappli::linphone_destroyed);
+    ended = false;
+    linphone->start();
+}
+
+Mainappli::~Mainappli()
+{
+    // Deleted while the engine still runs (the program quits): let it finish
+    // on its own and delete itself.
+    if (linphone) {
+        disconnect(linphone, nullptr, this, nullptr);
+        connect(linphone, &QThread::finished, linphone, &QObject::deleteLater);
+        linphone->stop();
+        if (linphone->isFinished())
+            linphone->deleteLater();
+    }
+}
+
+void Mainappli::setLv(qint16 value)
+{
+    lv = value;
+}
+
+void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip)
+{
+    ended = false;
+    this->nbCodes = nbCodes;
+    this->codes = codes;
+    this->uri = uri;
+    if (linphone) {
+        linphone->setWindowId(videoWindowId());
+        linphone->setCallTarget(uri);
+    }
+    qDebug().noquote().nospace() << "Linphone call uri=" << uri << " & ip_adress=" << ip;
+    ui->info->setText(tr("Initialisation de l'appel"));
+}
+
+qint64 Mainappli::creationTime() const
+{
+    return createdSecs;
+}
+
+intptr_t Mainappli::videoWindowId() const
+{
+    if (!platformTakesNativeVideoWindows(QGuiApplication::platformName()))
+        return -1;
+    return static_cast<intptr_t>(ui->openGLWidget->winId());
+}
+
+void Mainappli::linphone_state(int state)
+{
+    switch (state) {
+    case STATE_RINGING:
+        ui->info->setText(tr("Appel en cours"));
+        break;
+    case STATE_STREAMS_RUNNING:
+        if (lv != 0) {
+            ui->info->setText(tr("Cliquer pour parler"));
+        } else {
+            ui->B_MUTE_OFF->click();
+            ui->B_MUTE_OFF->hide();
+        }
+        break;
+    case STATE_CALL_ENDED:
+        ui->info->setText(tr("Fin d'appel"));
+        break;
+    case STATE_TALKING:
+        ui->info->setText(tr("Communication établie"));
+        break;
+    case STATE_DOOR_OPENED:
+        ui->info->setText(tr("La porte est ouverte"));
+        break;
+    case STATE_CALL_ERROR:
+        ++errorCount;
+        break;
+    default:
+        break;
+    }
+    emit this->state(state);
+}
+
+void Mainappli::on_B_MUTE_OFF_clicked()
+{
+    writeActivityLog(QStringLiteral("MainAppli: on_B_MUTE_OFF_clicked"));
+    if (!linphone || micOpened)
+        return;
+    try {
+        micOpened = true;
+        linphone->sendMessage(QLatin1String(MuteOffMessage));
+        ui->info->setText(tr("Communication établie"));
+        emit state(STATE_TALKING);
+    } catch (...) {
+    }
+}
+
+void Mainappli::on_B_RACCROCHE_clicked()
+{
+    if (linphone)
+        QTimer::singleShot(HangupStopDelayMs, linphone, &TLinphone::stop);
+    writeActivityLog(QStringLiteral("MainAppli: on_B_RACCROCHE_clicked"));
+    if (!linphone)
+        return;
+    try {
+        errorCount = 0;
+        linphone->sendMessage(QLatin1String(HangupMessage));
+        ui->B_RACCROCHE->setEnabled(false);
+    } catch (...) {
+    }
+}
+
+void Mainappli::on_B_OFF_clicked()
+{
+    writeActivityLog(QStringLiteral("MainAppli: on_B_OFF_clicked"));
+    if (!linphone)
+        return;
+    try {
+        if (nbCodes != 1) {
+            qDebug() << this << "on_B_OFF_clicked" << "DEBUG CRASH WIDGET";
+            keypad->show();
+        } else if (!doorOpened) {
+            doorOpened = true;
+            linphone->sendMessage(openDoorMessage(codes), TLinphone::MessageLog::HideDoorCode);
+            writeActivityLog(QStringLiteral("Ouverture porte"));
+            ui->info->setText(tr("La porte est ouverte"));
+            emit state(STATE_DOOR_OPENED);
+        }
+    } catch (...) {
+    }
+}
+
+void Mainappli::DTMF(QString dtmf)
+{
+    writeActivityLog(QStringLiteral("MainAppli: DTMF"));
+    if (!linphone)
+        return;
+    writeActivityLog(QStringLiteral("NB CODE") + QString::number(nbCodes));
+    if (nbCodes <= 1)
+        return;
+    writeActivityLog(QStringLiteral("SEND DTMF ") + dtmf);
+    linphone->sendMessage(openDoorMessage(dtmf));
+    emit state(STATE_DOOR_OPENED);
+}
+
+void Mainappli::on_linphone_end(int typemessage)
+{
+    writeActivityLog(QStringLiteral("MainAppli: on_linphone_end"));
+    qDebug().noquote() << "Close Linphone OK" << typemessage << "inError" << errorCount;
+    if (linphone)
+        linphone->deleteLater();
+    ended = true;
+    emit finAppel(typemessage);
+    writeActivityLog(QStringLiteral("Fin appel"));
+    close();
+}
+
+void Mainappli::linphone_destroyed(QObject *)
+{
+    qDebug() << "linphone destroyed ";
+    linphone = nullptr;
+    close();
+}
+
+void Mainappli::closeEvent(QCloseEvent *event)
+{
+    qDebug().noquote().nospace() << "mainappli" << " demande de fermeture";
+    errorCount = 5;
+    if (!ended && linphone) {
+        linphone->stop();
+        event->ignore();
+        qDebug().noquote().nospace() << "mainappli" << " demande de fermeture - ignore";
+        return;
+    }
+    event->accept();
+    linphone = nullptr;
+    qDebug().noquote().nospace() << "mainappli" << " demande de fermeture - accept";
+    try {
+        qDebug() << "demande de fermeture de la partie clavier";
+        if (keypad->isVisible())
+            keypad->hide();
+    } catch (...) {
+        qDebug() << "erreur de fermeture de la partie clavier";
+    }
+}

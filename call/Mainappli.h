@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace Ui {
+class Mainappli;
+}
+class SaisieCodes;
+class TLinphone;
+
+// The window of one call to the door panel: owns the SIP engine of the call,
+// shows the panel's video and the call's progress, and offers the door, talk
+// and hang-up buttons. It closes itself once the engine has shut down.
+class Mainappli : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Waited after "hangup" is handed over, so that it reaches the panel before the call ends.
+    static constexpr int HangupStopDelayMs = 800;
+
+    explicit Mainappli(QWidget *parent = nullptr);
+    ~Mainappli() override;
+
+    void setLv(qint16 value);
+    void startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip);
+    qint64 creationTime() const;
+
+    // Not a slot: setupUi would look for a child named "linphone" to connect it to.
+    void on_linphone_end(int typemessage);
+
+signals:
+    void finAppel(int code);
+    void state(int state);
+
+public slots:
+    void linphone_state(int state);
+    void on_B_MUTE_OFF_clicked();
+    void on_B_RACCROCHE_clicked();
+    void on_B_OFF_clicked();
+    void linphone_destroyed(QObject *);
+    void DTMF(QString dtmf);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    intptr_t videoWindowId() const;
+
+    std::unique_ptr<Ui::Mainappli> ui;
+    TLinphone *linphone = nullptr;
+    bool ended = true;
+    int nbCodes = 0;
+    QString codes;
+    bool micOpened = false;
+    bool doorOpened = false;
+    std::unique_ptr<SaisieCodes> keypad;
+    // Without a call request's "lv" (the hidden test call) the microphone stays shut.
+    qint16 lv = 1;
+    qint64 createdSecs = 0;
+    qint16 errorCount = 0;
+    QString uri;
+};

@@ -1,0 +1,343 @@
+#include "TLinphone.h"
+
+#include "ActivityLog.h"
+#include "CallCodes.h"
+#include "CallStateEvent.h"
+#include "Endpoints.h"
+#include "PanelMessages.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QMutexLocker>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+constexpr int SipDscp = 0x1A;
+constexpr int AudioDscp = 0x2E;
+constexpr int VideoDscp = 0;
+constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
+constexpr char DataDirTemplate[] = "/domivox-sip-XXXXXX";
+#ifdef Q_OS_LINUX
+// The default filter (MSX11Video) needs XVideo and draws nothing without it;
+// this one draws into the given window with OpenGL.
+constexpr char VideoDisplayFilter[] = "MSGLXVideo";
+#endif
+
+// The factory's folders are process-wide: set them and create the core as one step.
+QMutex factoryLock;
+
+void setTransports(LinphoneCore *core, int udp, int tcp, int tls)
+{
+    LinphoneTransports *transports = linphone_factory_create_transports(linphone_factory_get());
+    linphone_transports_set_udp_port(transports, udp);
+    linphone_transports_set_tcp_port(transports, tcp);
+    linphone_transports_set_dtls_port(transports, LC_SIP_TRANSPORT_DISABLED);
+    linphone_transports_set_tls_port(transports, tls);
+    linphone_core_set_transports(core, transports);
+    linphone_transports_unref(transports);
+}
+
+// The text form of the first address of host, as it goes into a SIP URI;
+// the host itself when the look-up gives nothing.
+QString firstAddressOf(const QString &host)
+{
+    const QList<QHostAddress> addresses = QHostInfo::fromName(host).addresses();
+    if (addresses.isEmpty())
+        return host;
+    const QHostAddress &first = addresses.first();
+    if (first.protocol() == QAbstractSocket::IPv6Protocol)
+        return QLatin1Char('[') + first.toString() + QLatin1Char(']');
+    return first.toString();
+}
+
+QString maskedDoorCode(const QString &text)
+{
+    if (!text.startsWith(QLatin1String(OpenDoorPrefix)))
+        return text;
+    return QLatin1String(OpenDoorPrefix) + QLatin1String("****");
+}
+} // namespace
+
+TLinphone::TLinphone() : settings(std::make_unique<SettingsStore>()) {}
+
+TLinphone::~TLinphone()
+{
+    if (isRunning()) {
+        stop();
+        wait();
+    }
+}
+
+void TLinphone::setWindowId(intptr_t id)
+{
+    QMutexLocker locker(&lock);
+    windowId = id;
+}
+
+void TLinphone::setCallTarget(const QString &uri)
+{
+    QMutexLocker locker(&lock);
+    running = true;
+    callTarget = uri;
+}
+
+void TLinphone::sendMessage(const QString &text, MessageLog log)
+{
+    qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
+    QMutexLocker locker(&lock);
+    pendingMessages.append(text.toUtf8());
+}
+
+void TLinphone::stop()
+{
+    writeActivityLog(QStringLiteral("Linphone Stop"));
+    running = false;
+}
+
+QString TLinphone::target()
+{
+    QMutexLocker locker(&lock);
+    return callTarget;
+}
+
+intptr_t TLinphone::videoWindow()
+{
+    QMutexLocker locker(&lock);
+    return windowId;
+}
+
+void TLinphone::run()
+{
+    writeActivityLog(QStringLiteral("Run Linphone"));
+    // Private and removed with the core: the library keeps the chat messages
+    // (door codes) and the call history there.
+    QTemporaryDir dataDir(QDir::tempPath() + QLatin1String(DataDirTemplate));
+    if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
+        writeActivityLog(QStringLiteral("Linphone Core not created"));
+        emit end(CALL_END_STOPPED);
+        return;
+    }
+    configureCore();
+    if (settings->value(QLatin1String(SettingsKey::Auth), false).toBool())
+        registerAccount();
+
+    const QString calledTarget = waitForTarget();
+    LinphoneCall *call = calledTarget.isEmpty() ? nullptr : placeCall(calledTarget);
+    if (call)
+        runCallLoop(linphone_call_get_chat_room(call));
+    tearDown(call);
+    emit end(CALL_END_STOPPED);
+}
+
+bool TLinphone::createCore(const QByteArray &dataDir)
+{
+    QMutexLocker locker(&factoryLock);
+    LinphoneFactory *factory = linphone_factory_get();
+    linphone_factory_set_data_dir(factory, dataDir.constData());
+    linphone_factory_set_config_dir(factory, dataDir.constData());
+    core = linphone_factory_create_core_3(factory, nullptr, nullptr, nullptr);
+    if (!core)
+        return false;
+
+    // Callbacks per core, each reaching its own engine.
+    LinphoneCoreCbs *cbs = linphone_factory_create_core_cbs(factory);
+    linphone_core_cbs_set_call_state_changed(cbs, &TLinphone::onCallStateChanged);
+    linphone_core_cbs_set_user_data(cbs, this);
+    linphone_core_add_callbacks(core, cbs);
+    linphone_core_cbs_unref(cbs);
+
+    // Ports of the system's choosing: on 5060, the library's default, two
+    // engines of one host (a call and the test call) take each other's datagrams.
+    setTransports(core, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_DISABLED);
+#ifdef Q_OS_LINUX
+    linphone_core_set_video_display_filter(core, VideoDisplayFilter);
+#endif
+    if (linphone_core_start(core) != 0) {
+        linphone_core_unref(core);
+        core = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void TLinphone::configureCore()
+{
+    linphone_core_set_sip_dscp(core, SipDscp);
+    linphone_core_set_audio_dscp(core, AudioDscp);
+    linphone_core_set_video_dscp(core, VideoDscp);
+    writeActivityLog(QStringLiteral("Linphone run - core Setted"));
+}
+
+void TLinphone::registerAccount()
+{
+    LinphoneProxyConfig *proxy = createProxyConfig();
+    bool registered = false;
+    if (proxy) {
+        waitForRegistration(proxy);
+        registered = linphone_proxy_config_get_state(proxy) == LinphoneRegistrationOk;
+        linphone_proxy_config_unref(proxy);
+    }
+    const QString result = registered ? QStringLiteral("Registration OK") : QStringLiteral("Registration KO");
+    qDebug().noquote() << result;
+    writeActivityLog(result);
+}
+
+LinphoneProxyConfig *TLinphone::createProxyConfig()
+{
+    const QString user = sipUserName();
+    qDebug().noquote() << "identifiant " + user;
+    const QString domain = sipDomain();
+    const QString host = firstAddressOf(domain);
+    qDebug().noquote() << host;
+    qDebug().noquote() << "identity" << QStringLiteral("sip:%1@%2").arg(user, host);
+
+    linphone_core_verify_server_certificates(core, TRUE);
+    linphone_core_verify_server_cn(core, TRUE);
+    linphone_core_set_root_ca(core,
+                              QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String(RootCaFile)));
+
+    // The user part is set on its own so that the library escapes what the
+    // telephone number may hold (blanks, '@').
+    LinphoneAddress *identity = linphone_core_create_address(core, (QLatin1String("sip:") + host).toUtf8());
+    if (!identity)
+        return nullptr;
+    linphone_address_set_username(identity, user.toUtf8());
+
+    LinphoneAuthInfo *credentials = linphone_auth_info_new(linphone_address_get_username(identity), nullptr,
+                                                           sipPassword().toUtf8(), nullptr, nullptr, nullptr);
+    linphone_core_add_auth_info(core, credentials);
+    linphone_auth_info_unref(credentials);
+
+    LinphoneProxyConfig *proxy = linphone_core_create_proxy_config(core);
+    linphone_proxy_config_set_identity_address(proxy, identity);
+    // With a bare host name the library registers over UDP on port 5060 and
+    // never checks a certificate: ask for TLS.
+    linphone_proxy_config_set_server_addr(proxy, (QLatin1String("sip:") + domain + QLatin1String(";transport=tls")).toUtf8());
+    linphone_proxy_config_enable_register(proxy, TRUE);
+    linphone_address_unref(identity);
+
+    setTransports(core, LC_SIP_TRANSPORT_DONTBIND, LC_SIP_TRANSPORT_DISABLED, LC_SIP_TRANSPORT_RANDOM);
+    // The library refuses a default proxy that it does not hold yet.
+    linphone_core_add_proxy_config(core, proxy);
+    linphone_core_set_default_proxy_config(core, proxy);
+    writeActivityLog(QStringLiteral("Linphone run core configured"));
+    return proxy;
+}
+
+void TLinphone::waitForRegistration(LinphoneProxyConfig *proxy)
+{
+    for (;;) {
+        const LinphoneRegistrationState registration = linphone_proxy_config_get_state(proxy);
+        if (registration == LinphoneRegistrationOk || registration == LinphoneRegistrationFailed || !running)
+            return;
+        iterateOnce();
+    }
+}
+
+QString TLinphone::waitForTarget()
+{
+    writeActivityLog(QStringLiteral("Linphone Core run call: iterations"));
+    while (running && target().isEmpty())
+        iterateOnce();
+    // Stopped while registering or waiting: no call, even with a target.
+    return running ? target() : QString();
+}
+
+LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
+{
+    const QByteArray address = calledTarget.toUtf8();
+    LinphoneCall *call = linphone_core_invite(core, address.constData());
+    if (!call) {
+        std::printf("Could not place call to %s\n", address.constData());
+        std::fflush(stdout);
+        return nullptr;
+    }
+    linphone_call_set_native_video_window_id(call, reinterpret_cast<void *>(videoWindow()));
+    linphone_call_enable_echo_cancellation(call, TRUE);
+    qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";
+    linphone_call_ref(call);
+    linphone_core_enable_video_capture(core, FALSE);
+    linphone_core_enable_video_display(core, TRUE);
+    linphone_core_enable_mic(core, FALSE);
+    return call;
+}
+
+void TLinphone::runCallLoop(LinphoneChatRoom *room)
+{
+    while (running) {
+        linphone_core_iterate(core);
+        sendPendingMessages(room);
+        QThread::msleep(PollIntervalMs);
+    }
+}
+
+void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
+{
+    QList<QByteArray> messages;
+    {
+        QMutexLocker locker(&lock);
+        messages.swap(pendingMessages);
+    }
+    for (const QByteArray &text : qAsConst(messages)) {
+        if (text == MuteOffMessage)
+            linphone_core_enable_mic(core, TRUE);
+        if (!room)
+            continue;
+        LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, text.constData());
+        linphone_chat_message_send(message);
+        linphone_chat_message_unref(message);
+    }
+}
+
+void TLinphone::tearDown(LinphoneCall *call)
+{
+    writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
+    linphone_core_terminate_all_calls(core);
+    if (call)
+        linphone_call_unref(call);
+    writeActivityLog(QStringLiteral("Prepare to destroy Linphone Core"));
+    qDebug() << "Terminating the call...";
+    linphone_core_stop(core);
+    linphone_core_unref(core);
+    core = nullptr;
+    writeActivityLog(QStringLiteral("Linphone Core destroyed"));
+}
+
+void TLinphone::iterateOnce()
+{
+    linphone_core_iterate(core);
+    QThread::msleep(PollIntervalMs);
+}
+
+void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *message)
+{
+    auto *engine = static_cast<TLinphone *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+    engine->handleCallState(state, message);
+}
+
+void TLinphone::handleCallState(LinphoneCallState libraryState, const char *message)
+{
+    const CallStateEvent event = callStateEvent(libraryState);
+    if (!event.handled()) {
+        qDebug().noquote().nospace() << "Unhandled notification " << int(libraryState) << ' '
+                                     << QString::fromUtf8(message ? message : "");
+        return;
+    }
+    writeActivityLog(QLatin1String(event.text));
+    qDebug().noquote() << event.text;
+    if (event.stop == CallStateEvent::StopThenEmit)
+        stop();
+    if (event.code)
+        emit state(event.code);
+    if (event.stop == CallStateEvent::EmitThenStop)
+        stop();
+}

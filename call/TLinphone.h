@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include <linphone/core.h>
+
+class SettingsStore;
+
+// The SIP engine of one call window: a thread that owns one liblinphone core,
+// registers when "auth" is on, calls the door panel with its video drawn into
+// the window, and passes the window's requests on as chat messages of the call.
+// The GUI thread reaches it only through setWindowId, setCallTarget,
+// sendMessage and stop; everything else runs on the engine thread.
+class TLinphone : public QThread
+{
+    Q_OBJECT
+
+public:
+    // How sendMessage shows the text in the debug output.
+    enum class MessageLog { Plain, HideDoorCode };
+
+    // The core is driven by polling: one iterate, then this pause.
+    static constexpr int PollIntervalMs = 20;
+
+    TLinphone();
+    ~TLinphone() override;
+
+    // -1: no video display.
+    void setWindowId(intptr_t id);
+    void setCallTarget(const QString &uri);
+    // Queues a chat message for the call; never blocks. Messages are sent in
+    // order once the call is placed; those left when the call ends are dropped.
+    void sendMessage(const QString &text, MessageLog log = MessageLog::Plain);
+    void stop();
+
+signals:
+    void end(int type);
+    void state(int state);
+
+protected:
+    void run() override;
+
+private:
+    static void onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
+                                   const char *message);
+    void handleCallState(LinphoneCallState libraryState, const char *message);
+
+    bool createCore(const QByteArray &dataDir);
+    void configureCore();
+    void registerAccount();
+    LinphoneProxyConfig *createProxyConfig();
+    void waitForRegistration(LinphoneProxyConfig *proxy);
+    QString waitForTarget();
+    LinphoneCall *placeCall(const QString &target);
+    void runCallLoop(LinphoneChatRoom *room);
+    void sendPendingMessages(LinphoneChatRoom *room);
+    void tearDown(LinphoneCall *call);
+    void iterateOnce();
+
+    QString target();
+    intptr_t videoWindow();
+
+    std::unique_ptr<SettingsStore> settings;
+    QMutex lock; // guards windowId, callTarget, pendingMessages
+    intptr_t windowId = -1;
+    QString callTarget;
+    QList<QByteArray> pendingMessages;
+    LinphoneCore *core = nullptr;
+    std::atomic<bool> running{true};
+};

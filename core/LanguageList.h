@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The interface languages installed beside the program: one "lang_<code>.qm"
+// translation file per language in the "languages" folder.
+
+// The folder of the translation files: the program's folder + "/languages".
+QString translationFolder();
+
+// The codes of the translation files in folder, in the folder's listing order
+// (by name, ignoring case). An empty or missing folder gives none.
+QStringList languageCodes(const QString &folder);
+
+// The code in a translation file name: lang_fr.qm gives fr, lang_pt_BR.qm gives pt_BR.
+QString languageCode(const QString &fileName);
+
+// Qt's English name of the code's language ("French"); the "C" locale's for an unknown code.
+QString languageName(const QString &code);

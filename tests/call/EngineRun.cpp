@@ -1,0 +1,40 @@
+#include "EngineRun.h"
+
+#include <QtTest>
+
+EngineRun::EngineRun()
+{
+    connect(&engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
+    connect(&engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);
+}
+
+EngineRun::~EngineRun()
+{
+    engine.stop();
+    engine.wait();
+}
+
+void EngineRun::start(const QString &target)
+{
+    engine.setWindowId(-1);
+    engine.start();
+    if (!target.isEmpty())
+        engine.setCallTarget(target);
+}
+
+bool EngineRun::waitForState(int code, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return states.contains(code); }, timeoutMs);
+}
+
+bool EngineRun::waitForEnd(int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return !ends.isEmpty(); }, timeoutMs);
+}
+
+void EngineRun::finish()
+{
+    engine.wait();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TLinphone.h"
+
+#include <QList>
+#include <QObject>
+
+// One engine under test, its state and end codes collected in the test's thread.
+class EngineRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    EngineRun();
+    ~EngineRun() override;
+
+    // Starts the thread; with a target, hands it over as the call window does.
+    void start(const QString &target = QString());
+    bool waitForState(int code, int timeoutMs = 10000);
+    bool waitForEnd(int timeoutMs = 15000);
+    // Waits for the thread to return and delivers what it emitted last.
+    void finish();
+
+    TLinphone engine;
+    QList<int> states;
+    QList<int> ends;
+};

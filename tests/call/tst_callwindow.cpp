@@ -1,0 +1,372 @@
+// The call window on a real X display (Xvfb), calling the door-panel emulator
+// in a network namespace of its own.
+
+#include "CallCodes.h"
+#include "DoorPanelProcess.h"
+#include "LinphoneLogging.h"
+#include "LogCapture.h"
+#include "Mainappli.h"
+#include "PanelNamespace.h"
+#include "PictureCheck.h"
+#include "SaisieCodes.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QOpenGLWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+constexpr int NoLv = -1;
+constexpr int CallTimeoutMs = 10000;
+
+QLabel *statusOf(Mainappli *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("info"));
+}
+
+QPushButton *button(QWidget *window, const char *name)
+{
+    return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+SaisieCodes *keypadOnScreen()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *keypad = qobject_cast<SaisieCodes *>(widget))
+            return keypad;
+    return nullptr;
+}
+
+} // namespace
+
+class CallWindowTest : public QObject
+{
+    Q_OBJECT
+
+    PanelNamespace m_namespace{QStringLiteral("dvxw")};
+    DoorPanelProcess m_panel;
+    QString m_panelUri;
+    int m_from = 0;
+
+    // A shown call window calling the panel.
+    Mainappli *callPanel(int lv, int nbCodes = 1, const QString &codes = QStringLiteral("1234"))
+    {
+        m_from = m_panel.lines().size();
+        auto *window = new Mainappli;
+        window->show();
+        if (lv != NoLv)
+            window->setLv(qint16(lv));
+        window->startCall(m_panelUri, nbCodes, codes, m_namespace.panelAddress());
+        return window;
+    }
+
+    QStringList panelMessages() { return m_panel.messages().mid(messagesBefore()); }
+    int messagesBefore()
+    {
+        int n = 0;
+        const QStringList lines = m_panel.lines();
+        for (int i = 0; i < m_from && i < lines.size(); ++i)
+            n += lines.at(i).startsWith(QLatin1String("MESSAGE ")) ? 1 : 0;
+        return n;
+    }
+
+    bool waitForPanelMessage(const QString &text)
+    {
+        return m_panel.waitForLine(QStringLiteral("MESSAGE ") + text, m_from, CallTimeoutMs);
+    }
+
+    static bool waitForStreams(QSignalSpy &states)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant> &signal : states)
+                    if (signal.at(0).toInt() == STATE_STREAMS_RUNNING)
+                        return true;
+                return false;
+            },
+            CallTimeoutMs);
+    }
+
+    static QList<int> codes(const QSignalSpy &spy)
+    {
+        QList<int> list;
+        for (const QList<QVariant> &signal : spy)
+            list.append(signal.at(0).toInt());
+        return list;
+    }
+
+    // Hangs up and waits until the window is gone.
+    static bool hangUp(QPointer<Mainappli> &window)
+    {
+        if (!window)
+            return true;
+        button(window, "B_RACCROCHE")->click();
+        return QTest::qWaitFor([&] { return window.isNull(); }, CallTimeoutMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!PanelNamespace::canCreate())
+            QSKIP("the door panel needs a network namespace: run as root");
+        QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
+        silenceLinphoneLog();
+        SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
+        QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
+        m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
+        QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("200")}, m_namespace.name()),
+                 qPrintable(m_panel.output()));
+    }
+
+    void init() { clearActivityLog(); }
+
+    void statusTexts_data()
+    {
+        QTest::addColumn<int>("lv");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+
+        const QString unchanged = QStringLiteral("(unchanged)");
+        QTest::newRow("1 ringing") << 1 << int(STATE_RINGING) << QStringLiteral("Appel en cours");
+        QTest::newRow("2 with lv 1") << 1 << int(STATE_STREAMS_RUNNING) << QStringLiteral("Cliquer pour parler");
+        QTest::newRow("2 without lv (test call)") << NoLv << int(STATE_STREAMS_RUNNING)
+                                                  << QStringLiteral("Cliquer pour parler");
+        QTest::newRow("3 ended") << 1 << int(STATE_CALL_ENDED) << QStringLiteral("Fin d'appel");
+        QTest::newRow("4 talking") << 1 << int(STATE_TALKING) << QStringLiteral("Communication établie");
+        QTest::newRow("5 door opened") << 1 << int(STATE_DOOR_OPENED) << QStringLiteral("La porte est ouverte");
+        QTest::newRow("9 error") << 1 << int(STATE_CALL_ERROR) << unchanged;
+        QTest::newRow("7 unknown") << 1 << 7 << unchanged;
+    }
+
+    // The codes handed to the window as the engine would, without a call.
+    void statusTexts()
+    {
+        QFETCH(int, lv);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+
+        QPointer<Mainappli> window = new Mainappli;
+        if (lv != NoLv)
+            window->setLv(qint16(lv));
+        QSignalSpy relayed(window.data(), &Mainappli::state);
+        statusOf(window)->setText(QStringLiteral("(unchanged)"));
+        window->linphone_state(code);
+        QCOMPARE(statusOf(window)->text(), text);
+        QCOMPARE(codes(relayed), QList<int>{code});
+        QVERIFY(!button(window, "B_MUTE_OFF")->isHidden());
+
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+    }
+
+    void video_showsThePanelsPicture()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Initialisation de l'appel"));
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        QCOMPARE(codes(states).first(), int(STATE_RINGING));
+
+        auto *video = window->findChild<QOpenGLWidget *>(QStringLiteral("openGLWidget"));
+        const QRect area(video->mapToGlobal(QPoint(0, 0)), video->size());
+        QImage shot;
+        auto grab = [&] {
+            shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+            return showsAPicture(shot);
+        };
+        const bool seen = QTest::qWaitFor(grab, CallTimeoutMs);
+        const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
+        window->screen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
+                                     window->frameGeometry().height())
+            .save(folder + QLatin1String("/call-window.png"));
+        QVERIFY2(seen, "the video widget shows no picture");
+        QVERIFY(hangUp(window));
+    }
+
+    void lvZero_pressesTalkItself()
+    {
+        QPointer<Mainappli> window = callPanel(0);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        const QList<int> relayed = codes(states);
+        QCOMPARE(relayed.mid(relayed.indexOf(STATE_TALKING)),
+                 QList<int>({STATE_TALKING, STATE_STREAMS_RUNNING}));
+        QVERIFY(button(window, "B_MUTE_OFF")->isHidden());
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Communication établie"));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_panel.output()));
+        QVERIFY(hangUp(window));
+    }
+
+    void talkTwice_sendsOnce_hangUpEndsCall()
+    {
+        DebugCapture debug;
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QSignalSpy ends(window.data(), &Mainappli::finAppel);
+        QVERIFY(waitForStreams(states));
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Cliquer pour parler"));
+
+        button(window, "B_MUTE_OFF")->click();
+        button(window, "B_MUTE_OFF")->click();
+        QCOMPARE(codes(states).count(STATE_TALKING), 1);
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Communication établie"));
+
+        button(window, "B_RACCROCHE")->click();
+        QVERIFY(!button(window, "B_RACCROCHE")->isEnabled());
+        QVERIFY(!activityLogMessages().contains(QStringLiteral("Linphone Stop")));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+
+        QCOMPARE(codes(ends), QList<int>{CALL_END_STOPPED});
+        QCOMPARE(panelMessages(), QStringList({"MUTE_OFF", "hangup"}));
+        QVERIFY(containsInOrder(activityLogMessages(),
+                                {"MainAppli: on_B_MUTE_OFF_clicked", "MainAppli: on_B_MUTE_OFF_clicked",
+                                 "MainAppli: on_B_RACCROCHE_clicked", "Linphone Stop",
+                                 "Linphone Core destroyed", "MainAppli: on_linphone_end", "Fin appel"}));
+        QVERIFY(debug.contains(QStringLiteral("inError 0")));
+    }
+
+    void closeDuringCall_waitsForTheEngine()
+    {
+        DebugCapture debug;
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QSignalSpy ends(window.data(), &Mainappli::finAppel);
+        QVERIFY(waitForStreams(states));
+
+        QVERIFY(!window->close());
+        QVERIFY(window);
+        QVERIFY(debug.contains(QStringLiteral("mainappli demande de fermeture - ignore")));
+        QVERIFY(!debug.contains(QStringLiteral("mainappli demande de fermeture - accept")));
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+        QCOMPARE(codes(ends), QList<int>{CALL_END_STOPPED});
+        QVERIFY(containsInOrder(debug.lines(), {"mainappli demande de fermeture - ignore",
+                                                "mainappli demande de fermeture - accept"}));
+        QVERIFY(debug.contains(QStringLiteral("inError 5")));
+        QVERIFY(m_panel.waitForLine(QStringLiteral("ENDED"), m_from));
+    }
+
+    // The controller may delete a window whose call still runs: its engine
+    // ends the call and goes away by itself.
+    void deletedDuringCall_engineEndsTheCall()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        delete window.data();
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("ENDED"), m_from), qPrintable(m_panel.output()));
+        QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core destroyed")));
+    }
+
+    void doorButton_oneCode_opensOnce()
+    {
+        QPointer<Mainappli> window = callPanel(1, 1, QStringLiteral("1234"));
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+
+        button(window, "B_OFF")->click();
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("La porte est ouverte"));
+        button(window, "B_OFF")->click();
+        QCOMPARE(codes(states).count(STATE_DOOR_OPENED), 1);
+        QVERIFY(!keypadOnScreen()->isVisible());
+        QVERIFY(hangUp(window));
+        QCOMPARE(panelMessages(), QStringList({"opendoor:1234", "hangup"}));
+        QVERIFY(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=1234"), m_from));
+        QVERIFY(containsInOrder(activityLogMessages(), {"MainAppli: on_B_OFF_clicked", "Ouverture porte",
+                                                        "MainAppli: on_B_OFF_clicked"}));
+    }
+
+    void doorButton_keypad_data()
+    {
+        QTest::addColumn<int>("nbCodes");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("three codes") << 3 << QStringList({"opendoor:2", "opendoor:*"});
+        QTest::newRow("no code") << 0 << QStringList();
+    }
+
+    // Any number of codes but one: the door button shows the keypad, whose keys
+    // each send their character when there are several codes.
+    void doorButton_keypad()
+    {
+        QFETCH(int, nbCodes);
+        QFETCH(QStringList, sent);
+
+        QPointer<Mainappli> window = callPanel(1, nbCodes, QStringLiteral("123"));
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+
+        button(window, "B_OFF")->click();
+        QPointer<SaisieCodes> keypad = keypadOnScreen();
+        QVERIFY(keypad && keypad->isVisible());
+        button(keypad, "B_2")->click();
+        button(keypad, "B_E")->click();
+        QCOMPARE(codes(states).count(STATE_DOOR_OPENED), sent.size());
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Cliquer pour parler"));
+
+        QVERIFY(hangUp(window));
+        QVERIFY(keypad.isNull());
+        QCOMPARE(panelMessages(), sent + QStringList{"hangup"});
+        const QString nb = QStringLiteral("NB CODE") + QString::number(nbCodes);
+        QStringList expected{"MainAppli: DTMF", nb};
+        if (!sent.isEmpty())
+            expected << "SEND DTMF 2" << "MainAppli: DTMF" << nb << "SEND DTMF *";
+        else
+            expected << "MainAppli: DTMF" << nb;
+        QVERIFY2(containsInOrder(activityLogMessages(), expected), qPrintable(activityLogMessages().join('\n')));
+        QCOMPARE(activityLogMessages().filter(QStringLiteral("SEND DTMF")).size(), sent.size());
+    }
+
+    void keypad_keysAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("sent");
+
+        const char *names[] = {"B_1", "B_2", "B_3", "B_4", "B_5", "B_6", "B_7", "B_8", "B_9", "B_E", "B_0", "B_D"};
+        const char *characters[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "*", "0", "#"};
+        for (int i = 0; i < 12; ++i)
+            QTest::addRow("click %s", names[i]) << names[i] << 0 << 0 << characters[i];
+        QTest::newRow("key 1") << QString() << int(Qt::Key_1) << 0 << "1";
+        QTest::newRow("key 9") << QString() << int(Qt::Key_9) << 0 << "9";
+        QTest::newRow("key *") << QString() << int(Qt::Key_Asterisk) << 0 << "*";
+        QTest::newRow("key 0 does nothing") << QString() << int(Qt::Key_0) << 0 << QString();
+        QTest::newRow("key # does nothing") << QString() << int(Qt::Key_NumberSign) << 0 << QString();
+        QTest::newRow("Ctrl+Alt+#") << QString() << int(Qt::Key_NumberSign)
+                                    << int(Qt::ControlModifier | Qt::AltModifier) << "#";
+    }
+
+    void keypad_keysAndShortcuts()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, keyCode);
+        QFETCH(int, modifiers);
+        QFETCH(QString, sent);
+
+        SaisieCodes keypad;
+        QSignalSpy dtmf(&keypad, &SaisieCodes::dtmf);
+        keypad.show();
+        keypad.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&keypad));
+        if (!key.isEmpty())
+            button(&keypad, key.toLatin1())->click();
+        else
+            QTest::keyClick(keypad.windowHandle(), Qt::Key(keyCode), Qt::KeyboardModifiers(modifiers));
+        // A shortcut clicks its button a moment later: a key that does
+        // nothing is followed by one that does, which must come alone.
+        if (sent.isEmpty()) {
+            QTest::keyClick(keypad.windowHandle(), Qt::Key_1);
+            sent = QStringLiteral("1");
+        }
+        QTRY_COMPARE(dtmf.size(), 1);
+        QCOMPARE(dtmf.first().first().toString(), sent);
+        QVERIFY(keypad.isVisible());
+    }
+};
+
+DOMIVOX_TEST_MAIN(CallWindowTest, QApplication)
+#include "tst_callwindow.moc"

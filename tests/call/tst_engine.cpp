@@ -1,0 +1,334 @@
+// The SIP engine against the door-panel emulator in a network namespace of its
+// own, and through Kamailio over TLS for the "auth" path.
+
+#include "CallCodes.h"
+#include "Deployment.h"
+#include "DoorPanelProcess.h"
+#include "EngineRun.h"
+#include "LinphoneLogging.h"
+#include "LogCapture.h"
+#include "PanelNamespace.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "SipServerProcess.h"
+#include "StoredValueCipher.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QUuid>
+
+namespace {
+constexpr quint64 CipherKey = 0x0123456789ABCDEFULL;
+constexpr char Telephone[] = "0612345678";
+constexpr char Uuid[] = "{abcd1234-0000-4000-8000-000000000000}";
+constexpr char UserName[] = "0612345678_abcd";
+constexpr char PanelUser[] = "panel";
+constexpr char RingBeforeAnswer[] = "200";
+constexpr int PanelPortBehindRegistrar = 5090;
+
+QString randomPassword()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QString rootCaPath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
+}
+
+void installRootCa(const QString &source)
+{
+    QDir().mkpath(QFileInfo(rootCaPath()).path());
+    QFile::remove(rootCaPath());
+    QVERIFY(QFile::copy(source, rootCaPath()));
+}
+
+void storeAccount(const QString &password, bool auth)
+{
+    SettingsStore store;
+    store.setValue(QLatin1String(SettingsKey::Tel), QLatin1String(Telephone));
+    store.setValue(QLatin1String(SettingsKey::Uuid), QLatin1String(Uuid));
+    store.setValue(QLatin1String(SettingsKey::Driver), StoredValueCipher(CipherKey).encryptToText(password));
+    store.setValue(QLatin1String(SettingsKey::Auth), auth);
+}
+
+QString otherAuthority(const QString &dir)
+{
+    QProcess make;
+    make.start(TestEnvironment::sourceDir() + QLatin1String("/tools/certs/make-certs.sh"), {dir});
+    make.waitForFinished(30000);
+    return dir + QLatin1String("/ca.pem");
+}
+} // namespace
+
+class EngineTest : public QObject
+{
+    Q_OBJECT
+
+    PanelNamespace m_namespace{QStringLiteral("dvxe")};
+    DoorPanelProcess m_panel;
+    QString m_panelUri;
+
+    void restartPanel(const QStringList &options)
+    {
+        m_panel.stop();
+        QVERIFY2(m_panel.start(options, m_namespace.name()), qPrintable(m_panel.output()));
+    }
+
+    QStringList panelMessagesSince(int line)
+    {
+        QStringList texts;
+        const QStringList lines = m_panel.lines();
+        for (int i = line; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(QLatin1String("MESSAGE ")))
+                texts.append(lines.at(i).mid(8));
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!PanelNamespace::canCreate())
+            QSKIP("the door panel needs a network namespace: run as root");
+        QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
+        silenceLinphoneLog();
+        Deployment testDeployment;
+        testDeployment.sipProduction = testDeployment.sipTest = QStringLiteral("localhost");
+        testDeployment.cipherKey = CipherKey;
+        setDeployment(testDeployment);
+        SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
+        QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
+        m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
+        restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+    }
+
+    void init()
+    {
+        clearActivityLog();
+        storeAccount(QString(), false);
+    }
+
+    void call_deliversMessagesInOrder_keepsNothingAfter()
+    {
+        DebugCapture debug;
+        const int from = m_panel.lines().size();
+        EngineRun run;
+        run.start(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}).size(), 1);
+
+        run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
+        run.engine.sendMessage(QStringLiteral("opendoor:4711"), TLinphone::MessageLog::HideDoorCode);
+        run.engine.sendMessage(QStringLiteral("hangup"));
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE hangup"), from), qPrintable(m_panel.output()));
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+
+        QCOMPARE(panelMessagesSince(from), QStringList({"MUTE_OFF", "opendoor:4711", "hangup"}));
+        QVERIFY(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from));
+        QCOMPARE(m_panel.lines().mid(from).filter(QRegularExpression("^INCOMING ")).size(), 1);
+        QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
+
+        const QStringList log = activityLogMessages();
+        QVERIFY2(containsInOrder(log, {"Run Linphone", "Linphone run - core Setted",
+                                       "Linphone Core run call: iterations", "It is now ringing remotely !",
+                                       "We are connected !", "Media streams established !", "Linphone Stop",
+                                       "Linphone Core run call: Terminate the call", "Call is terminated.",
+                                       "Linphone Stop", "Prepare to destroy Linphone Core",
+                                       "Linphone Core destroyed"}),
+                 qPrintable(log.join('\n')));
+        QVERIFY(!log.contains(QStringLiteral("Linphone run core configured")));
+
+        QVERIFY(debug.contains(QStringLiteral("Call to ") + m_panelUri + QStringLiteral(" is in progress...")));
+        QVERIFY(debug.contains(QStringLiteral("sendMessage MUTE_OFF")));
+        QVERIFY(debug.contains(QStringLiteral("sendMessage opendoor:****")));
+        QVERIFY(!debug.contains(QStringLiteral("4711")));
+        QVERIFY(debug.contains(QStringLiteral("Unhandled notification ")
+                               + QString::number(LinphoneCallStateOutgoingInit)));
+
+        // The library's database (chat messages with the door code, call
+        // history) went with the engine.
+        QVERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}).isEmpty());
+        QVERIFY(!QDir(QDir::homePath() + QLatin1String("/.local/share/linphone")).exists());
+    }
+
+    void messages_arriveWholeAndInOrder()
+    {
+        const QStringList texts{QStringLiteral("MUTE_OFF!"),   QStringLiteral("mute_off"),
+                                QString(255, QLatin1Char('a')), QString(1000, QLatin1Char('7')),
+                                QStringLiteral("opendoor:\u00e9\u20ac"), QStringLiteral("MUTE_OFF")};
+        const int from = m_panel.lines().size();
+        EngineRun run;
+        // Handed over before the call is placed: they wait for it.
+        run.start();
+        for (const QString &text : texts)
+            run.engine.sendMessage(text);
+        run.engine.setCallTarget(m_panelUri);
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from + 1), qPrintable(m_panel.output()));
+        QTRY_COMPARE_WITH_TIMEOUT(panelMessagesSince(from), texts, 10000);
+    }
+
+    void endsOnce_data()
+    {
+        QTest::addColumn<QStringList>("panelOptions");
+        QTest::addColumn<bool>("callPanel");
+        QTest::addColumn<QString>("otherTarget");
+        QTest::addColumn<QList<int>>("states");
+
+        QTest::newRow("panel hangs up") << QStringList{"--hangup-after", "1"} << true << QString()
+                                        << QList<int>{STATE_STREAMS_RUNNING, STATE_CALL_ENDED};
+        QTest::newRow("panel busy (486)") << QStringList{"--refuse", "486"} << true << QString()
+                                          << QList<int>{STATE_CALL_ERROR};
+        QTest::newRow("panel unavailable (503)") << QStringList{"--refuse", "503"} << true << QString()
+                                                 << QList<int>{STATE_CALL_ERROR};
+        QTest::newRow("nothing listening") << QStringList() << false << QStringLiteral("sip:nobody@127.0.0.1:9;transport=tcp")
+                                          << QList<int>{STATE_CALL_ERROR};
+    }
+
+    void endsOnce()
+    {
+        QFETCH(QStringList, panelOptions);
+        QFETCH(bool, callPanel);
+        QFETCH(QString, otherTarget);
+        QFETCH(QList<int>, states);
+        if (callPanel)
+            restartPanel(panelOptions);
+
+        EngineRun run;
+        run.start(callPanel ? m_panelUri : otherTarget);
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.states, states);
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
+        QVERIFY(containsInOrder(activityLogMessages(), {"Linphone Stop", "Linphone Core destroyed"}));
+
+        if (callPanel)
+            restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+    }
+
+    void stopBeforeTarget_noCall_endsOnce()
+    {
+        const int from = m_panel.lines().size();
+        EngineRun run;
+        run.start();
+        QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core run call: iterations")));
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QVERIFY(run.states.isEmpty());
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
+        QVERIFY(containsInOrder(activityLogMessages(),
+                                {"Linphone Stop", "Linphone Core run call: Terminate the call",
+                                 "Prepare to destroy Linphone Core", "Linphone Core destroyed"}));
+        QCOMPARE(m_panel.lines().size(), from);
+    }
+
+    // A registrar that takes the connection and never answers keeps the
+    // registration pending for half a minute: a stop must not wait for it.
+    void stopDuringRegistration_endsAtOnce()
+    {
+        QTcpServer silentRegistrar;
+        QVERIFY(silentRegistrar.listen(QHostAddress(QStringLiteral("127.0.0.2")), SipServerProcess::TlsPort));
+        Deployment silent = deployment();
+        silent.sipProduction = silent.sipTest = QStringLiteral("127.0.0.2");
+        const Deployment saved = deployment();
+        setDeployment(silent);
+        storeAccount(randomPassword(), true);
+
+        EngineRun run;
+        run.start(m_panelUri);
+        QTRY_VERIFY_WITH_TIMEOUT(silentRegistrar.hasPendingConnections(), 10000);
+        run.engine.stop();
+        const bool ended = run.waitForEnd(5000);
+        setDeployment(saved);
+        QVERIFY(ended);
+        run.finish();
+        QVERIFY(run.states.isEmpty());
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
+        QVERIFY(containsInOrder(activityLogMessages(), {"Linphone run core configured", "Linphone Stop",
+                                                        "Registration KO", "Linphone Core destroyed"}));
+    }
+
+    // Each core reaches its own engine, and an idle engine started later does
+    // not take the datagrams of the call in progress.
+    void twoEngines_eachGetsOnlyItsOwnCall()
+    {
+        restartPanel({QStringLiteral("--hangup-after"), QStringLiteral("2")});
+        EngineRun calling;
+        calling.start(m_panelUri);
+        QVERIFY(calling.waitForState(STATE_STREAMS_RUNNING));
+        EngineRun idle;
+        idle.start();
+        QVERIFY(calling.waitForEnd());
+        calling.finish();
+        QCOMPARE(calling.states, QList<int>({STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
+
+        idle.engine.stop();
+        QVERIFY(idle.waitForEnd());
+        idle.finish();
+        QVERIFY(idle.states.isEmpty());
+        QCOMPARE(idle.ends, QList<int>{CALL_END_STOPPED});
+        restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+    }
+
+    void auth_data()
+    {
+        QTest::addColumn<bool>("rightAuthority");
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<QString>("registration");
+
+        QTest::newRow("registered") << true << true << QStringLiteral("Registration OK");
+        QTest::newRow("certificate of an unknown authority") << false << true << QStringLiteral("Registration KO");
+        QTest::newRow("wrong password") << true << false << QStringLiteral("Registration KO");
+    }
+
+    void auth()
+    {
+        QFETCH(bool, rightAuthority);
+        QFETCH(bool, rightPassword);
+        QFETCH(QString, registration);
+
+        const QString password = randomPassword();
+        SipServerProcess registrar;
+        QVERIFY2(registrar.start(m_namespace.hostAddress(), QLatin1String(UserName), password,
+                                 QLatin1String(PanelUser), password),
+                 qPrintable(registrar.output()));
+        DoorPanelProcess panel;
+        QVERIFY2(panel.start(registrar.panelOptions(PanelPortBehindRegistrar), m_namespace.name()),
+                 qPrintable(panel.output()));
+        QVERIFY2(panel.waitForLine(QStringLiteral("REGISTERED")), qPrintable(panel.output()));
+
+        QTemporaryDir otherCa;
+        installRootCa(rightAuthority ? registrar.caFile() : otherAuthority(otherCa.path()));
+        const QString storedPassword = rightPassword ? password : randomPassword();
+        storeAccount(storedPassword, true);
+
+        DebugCapture debug;
+        EngineRun run;
+        run.start(QStringLiteral("sip:panel@localhost"));
+        QTRY_VERIFY_WITH_TIMEOUT(activityLogMessages().contains(registration), 10000);
+        QTRY_VERIFY(debug.contains(QStringLiteral("Call to sip:panel@localhost is in progress...")));
+        if (registration == QLatin1String("Registration OK")) {
+            QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+            QVERIFY(panel.waitForLine(QStringLiteral("INCOMING sip:") + QLatin1String(UserName) + '@'));
+            run.engine.sendMessage(QStringLiteral("opendoor:88"), TLinphone::MessageLog::HideDoorCode);
+            QVERIFY2(panel.waitForLine(QStringLiteral("DOOR OPEN code=88")), qPrintable(panel.output()));
+            run.engine.stop();
+        }
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
+        if (registration != QLatin1String("Registration OK"))
+            QCOMPARE(run.states, QList<int>{STATE_CALL_ERROR});
+        QVERIFY(containsInOrder(activityLogMessages(), {"Linphone run core configured", registration,
+                                                        "Linphone Core run call: iterations"}));
+        QVERIFY(debug.contains(QStringLiteral("identifiant ") + QLatin1String(UserName)));
+        QVERIFY(!debug.contains(storedPassword));
+    }
+};
+
+DOMIVOX_TEST_MAIN(EngineTest, QCoreApplication)
+#include "tst_engine.moc"

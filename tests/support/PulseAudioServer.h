@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// A private PulseAudio sound server for one test process, started in the test's
+// XDG_RUNTIME_DIR so that the process and its children use it and nothing else.
+// It can hold a null sink (an output that plays into nothing) and a null source
+// (an audio input that records silence), and record a sink's monitor to a file.
+class PulseAudioServer
+{
+public:
+    enum Device { NullSink = 0x1, NullSource = 0x2 };
+    static constexpr char SinkName[] = "domivox_speaker";
+    static constexpr char SourceName[] = "domivox_microphone";
+
+    // devices: a combination of Device values.
+    explicit PulseAudioServer(int devices);
+    ~PulseAudioServer();
+    PulseAudioServer(const PulseAudioServer &) = delete;
+    PulseAudioServer &operator=(const PulseAudioServer &) = delete;
+
+    // Starts the server and waits until it answers clients; false on failure or timeout.
+    bool start();
+    void stop();
+    // What went wrong in the last start or recording.
+    QString errorString() const { return m_error; }
+
+    // Records what is played to sink into a WAV file; returns once the recording stream exists.
+    bool startRecording(const QString &sink, const QString &file);
+    // Ends the recording and closes the file.
+    void stopRecording();
+
+private:
+    bool waitUntil(const QStringList &pactlArguments, const QString &expected);
+    static void end(QProcess &process);
+
+    int m_devices;
+    QProcess m_server;
+    QProcess m_recorder;
+    QString m_error;
+};

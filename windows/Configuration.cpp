@@ -1,0 +1,99 @@
+#include "Configuration.h"
+
+#include "ActivityLog.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "ui_Configuration.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+constexpr char WindowsViewer[] = "notepad.exe";
+
+// The stored form of the two integer options.
+int storedFlag(bool checked)
+{
+    return checked ? 1 : 0;
+}
+
+// The path goes to the viewer as one argument of its own, never inside a command line.
+void openInViewer(const QString &path)
+{
+    const QString viewer = QStandardPaths::findExecutable(QLatin1String(WindowsViewer));
+    const bool started = viewer.isEmpty() ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
+                                          : QProcess::startDetached(viewer, {path});
+    if (!started)
+        qDebug() << "no viewer for" << path;
+}
+} // namespace
+
+Configuration::Configuration(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::Configuration)
+{
+    ui->setupUi(this);
+    ui->B_LOG_VISUALISATION->hide();
+    ui->ident->hide();
+}
+
+Configuration::~Configuration()
+{
+    delete ui;
+}
+
+void Configuration::showEvent(QShowEvent *event)
+{
+    settings = std::make_unique<SettingsStore>();
+    const bool activeLogs = settings->value(SettingsKey::ActiveLogs, false).toBool();
+    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall, false).toBool();
+    const bool auth = settings->value(SettingsKey::Auth, false).toBool();
+
+    ui->C_activeLogs->setChecked(activeLogs);
+    ui->B_LOG_VISUALISATION->setVisible(activeLogs);
+    ui->mode_display_call->setChecked(modeDisplayCall);
+    ui->authentification->setChecked(auth);
+    showSipUserName(auth);
+    QDialog::showEvent(event);
+}
+
+void Configuration::showSipUserName(bool shown)
+{
+    if (shown)
+        ui->ident->setText(sipUserName());
+    ui->ident->setVisible(shown);
+}
+
+void Configuration::on_authentification_clicked(bool checked)
+{
+    settings->setValue(SettingsKey::Auth, checked);
+    showSipUserName(checked);
+}
+
+void Configuration::on_mode_display_call_clicked(bool checked)
+{
+    settings->setValue(SettingsKey::ModeDisplayCall, storedFlag(checked));
+}
+
+void Configuration::on_C_activeLogs_clicked(bool checked)
+{
+    ui->B_LOG_VISUALISATION->setVisible(checked);
+    settings->setValue(SettingsKey::ActiveLogs, storedFlag(checked));
+}
+
+void Configuration::on_B_LOG_VISUALISATION_clicked()
+{
+    const QString path = activityLogPath();
+    // A viewer cannot open a log that nothing was written to yet; an empty one it can.
+    QFile(path).open(QIODevice::Append);
+    openInViewer(path);
+}
+
+void Configuration::on_B_Close_clicked()
+{
+    hide();
+}
