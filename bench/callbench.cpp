@@ -270,16 +270,14 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
 
-    PanelNamespace network(QStringLiteral("dvxbench"), 7);
+    PanelNamespace network(QStringLiteral("dvxb"));
     DoorPanelProcess udpPanel;
     SipServerProcess registrar;
     DoorPanelProcess tlsPanel;
     if (!network.up() || !udpPanel.start({}, network.name())
-        || !registrar.start(QLatin1String(UserName), QLatin1String(Password), QStringLiteral("panel"),
-                            QLatin1String(Password))
-        || !tlsPanel.start({"--port", QString::number(PanelPort), "--register", "sip:panel@127.0.0.1", "--proxy",
-                            QStringLiteral("sip:127.0.0.1:%1").arg(SipServerProcess::UdpPort), "--password",
-                            QLatin1String(Password)})
+        || !registrar.start(network.hostAddress(), QLatin1String(UserName), QLatin1String(Password),
+                            QStringLiteral("panel"), QLatin1String(Password))
+        || !tlsPanel.start(registrar.panelOptions(PanelPort), network.name())
         || !tlsPanel.waitForLine(QStringLiteral("REGISTERED"))) {
         std::fprintf(stderr, "callbench: set-up failed\n%s\n%s\n", qPrintable(network.errorText()),
                      qPrintable(registrar.output()));
