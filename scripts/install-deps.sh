@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the emulators and the
-# benchmarks need. Idempotent: packages already present are left alone.
+# benchmarks need (those only the benchmarks use are in install-bench-deps.sh). Idempotent: packages already present are left alone.
 set -euo pipefail
 
 PACKAGES=(
@@ -25,17 +25,4 @@ PACKAGES=(
   jq
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"

@@ -1,0 +1,207 @@
+// barecall: one call to the door panel by a bare liblinphone core, nothing of
+// ours around it, iterated every 20 ms: the library's own limit for the time
+// from "accept" to media, beside which the client is measured. Prints each
+// event as "<seconds since the epoch> <EVENT>", from CORE (before the core is
+// created) through REGISTERED, INVITE, STREAMS and FRAME (first decoded video
+// frame) to ENDED, then exits.
+//   barecall TARGET [--register IDENTITY --proxy ADDR --password P --ca FILE]
+
+#include <linphone/core.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int IterateMs = 20;
+constexpr int TimeoutMs = 20000;
+// Kept up after the first frame, as a user would watch the picture.
+constexpr int HoldMs = 500;
+constexpr char DisplayFilter[] = "MSGLXVideo"; // as the client on Linux
+
+struct Options {
+    std::string target;
+    std::string identity;
+    std::string proxy;
+    std::string password;
+    std::string caFile;
+};
+
+struct State {
+    bool streams = false;
+    bool frame = false;
+    bool ended = false;
+};
+
+void report(const char *event)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("%.6f %s\n", std::chrono::duration<double>(now).count(), event);
+    std::fflush(stdout);
+}
+
+long long elapsedMs(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+}
+
+// One core per process: the callbacks reach its state here.
+State current;
+
+void onFrame(LinphoneCall *)
+{
+    if (!current.frame) {
+        current.frame = true;
+        report("FRAME");
+    }
+}
+
+void onCallState(LinphoneCore *, LinphoneCall *call, LinphoneCallState state, const char *)
+{
+    if (state == LinphoneCallStateOutgoingInit) {
+        // Asked before any media: the next frame decoded is the first.
+        LinphoneCallCbs *cbs = linphone_factory_create_call_cbs(linphone_factory_get());
+        linphone_call_cbs_set_next_video_frame_decoded(cbs, &onFrame);
+        linphone_call_add_callbacks(call, cbs);
+        linphone_call_cbs_unref(cbs);
+        linphone_call_request_notify_next_video_frame_decoded(call);
+    }
+    if (state == LinphoneCallStateStreamsRunning && !current.streams) {
+        current.streams = true;
+        report("STREAMS");
+    } else if (state == LinphoneCallStateEnd || state == LinphoneCallStateError) {
+        current.ended = true;
+    }
+}
+
+void onRegistration(LinphoneCore *, LinphoneProxyConfig *, LinphoneRegistrationState state, const char *)
+{
+    if (state == LinphoneRegistrationOk)
+        report("REGISTERED");
+}
+
+bool parse(int argc, char **argv, Options &options)
+{
+    if (argc < 2)
+        return false;
+    options.target = argv[1];
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        std::string *value = name == "--register" ? &options.identity
+            : name == "--proxy"                   ? &options.proxy
+            : name == "--password"                ? &options.password
+            : name == "--ca"                      ? &options.caFile
+                                                  : nullptr;
+        if (!value)
+            return false;
+        *value = argv[i + 1];
+    }
+    return argc % 2 == 0;
+}
+
+void registerAccount(LinphoneCore *core, const Options &options)
+{
+    linphone_core_verify_server_certificates(core, TRUE);
+    linphone_core_verify_server_cn(core, TRUE);
+    linphone_core_set_root_ca(core, options.caFile.c_str());
+    LinphoneAddress *identity = linphone_core_create_address(core, options.identity.c_str());
+    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(identity), nullptr,
+                                                    options.password.c_str(), nullptr, nullptr, nullptr);
+    linphone_core_add_auth_info(core, auth);
+    linphone_auth_info_unref(auth);
+    LinphoneProxyConfig *proxy = linphone_core_create_proxy_config(core);
+    linphone_proxy_config_set_identity_address(proxy, identity);
+    linphone_proxy_config_set_server_addr(proxy, options.proxy.c_str());
+    linphone_proxy_config_enable_register(proxy, TRUE);
+    linphone_core_add_proxy_config(core, proxy);
+    linphone_core_set_default_proxy_config(core, proxy);
+    linphone_proxy_config_unref(proxy);
+    linphone_address_unref(identity);
+}
+
+void setTransports(LinphoneCore *core, bool tls)
+{
+    LinphoneTransports *transports = linphone_factory_create_transports(linphone_factory_get());
+    linphone_transports_set_udp_port(transports, tls ? LC_SIP_TRANSPORT_DONTBIND : LC_SIP_TRANSPORT_RANDOM);
+    linphone_transports_set_tcp_port(transports, tls ? LC_SIP_TRANSPORT_DISABLED : LC_SIP_TRANSPORT_RANDOM);
+    linphone_transports_set_tls_port(transports, tls ? LC_SIP_TRANSPORT_RANDOM : LC_SIP_TRANSPORT_DISABLED);
+    linphone_core_set_transports(core, transports);
+    linphone_transports_unref(transports);
+}
+
+// Iterates every 20 ms until done() or the time-out; false on the time-out.
+template <typename Done>
+bool iterateUntil(LinphoneCore *core, Done done)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (elapsedMs(start) > TimeoutMs)
+            return false;
+        linphone_core_iterate(core);
+        std::this_thread::sleep_for(std::chrono::milliseconds(IterateMs));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: barecall TARGET [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        return 2;
+    }
+    std::string dataDir = (std::filesystem::temp_directory_path() / "dvx-barecall-XXXXXX").string();
+    if (!mkdtemp(dataDir.data()))
+        return 1;
+    dataDir += '/';
+    const bool tls = !options.identity.empty();
+
+    linphone_logging_service_set_log_level_mask(linphone_logging_service_get(), 0);
+    report("CORE");
+    LinphoneFactory *factory = linphone_factory_get();
+    linphone_factory_set_data_dir(factory, dataDir.c_str());
+    linphone_factory_set_config_dir(factory, dataDir.c_str());
+    LinphoneCore *core = linphone_factory_create_core_3(factory, nullptr, nullptr, nullptr);
+    LinphoneCoreCbs *cbs = linphone_factory_create_core_cbs(factory);
+    linphone_core_cbs_set_call_state_changed(cbs, &onCallState);
+    linphone_core_cbs_set_registration_state_changed(cbs, &onRegistration);
+    linphone_core_add_callbacks(core, cbs);
+    linphone_core_cbs_unref(cbs);
+    setTransports(core, tls);
+    linphone_core_set_video_display_filter(core, DisplayFilter);
+    linphone_core_start(core);
+
+    bool ok = true;
+    if (tls) {
+        registerAccount(core, options);
+        LinphoneProxyConfig *proxy = linphone_core_get_default_proxy_config(core);
+        ok = iterateUntil(core, [proxy] { return linphone_proxy_config_get_state(proxy) == LinphoneRegistrationOk; });
+    }
+    LinphoneCall *call = nullptr;
+    if (ok) {
+        linphone_core_enable_video_capture(core, FALSE);
+        linphone_core_enable_video_display(core, TRUE);
+        report("INVITE");
+        call = linphone_core_invite(core, options.target.c_str());
+        ok = call && iterateUntil(core, [] { return (current.streams && current.frame) || current.ended; });
+    }
+    if (ok && !current.ended) {
+        const auto held = std::chrono::steady_clock::now();
+        iterateUntil(core, [&] { return current.ended || elapsedMs(held) >= HoldMs; });
+    }
+    linphone_core_terminate_all_calls(core);
+    iterateUntil(core, [] { return current.ended; });
+    report("ENDED");
+    linphone_core_stop(core);
+    linphone_core_unref(core);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+    return ok && current.streams && current.frame ? 0 : 1;
+}

@@ -1,0 +1,264 @@
+# Shared by the benchmark scripts (sourced, not run), which bench/run.sh starts
+# inside a network namespace of their own, so that their ports (443, 5061...)
+# never meet those of tests running on this host: a private world for the
+# real client (program tree, HOME, TMPDIR, tray, sound server, operator, door
+# panel, registrar), event time stamps, statistics and the results files.
+# Every process started here is recorded and ended by its id on exit.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build
+work=$build/bench-work/${BENCH_NAME:?}
+results=$root/bench/results
+
+# One account, known to the operator and, for the TLS path, to the registrar.
+tel=0600000000
+mail=bench@localhost
+uuid="{abcd0000-0000-4000-8000-000000000000}"
+code=482915                 # the activation code, also the SIP password
+sip_user=${tel}_abcd        # what the client derives from TEL and UUID
+panel_password=bench-panel
+panel_ns=dvxbenchpnl        # the door panel's namespace (tools/netns), subnet 9
+panel_ns_index=9
+panel_ns_address=10.250.$panel_ns_index.2
+panel_registered_port=5090  # the panel behind the registrar, on this host
+operator_port=443           # this build is a production build
+registrar_tls_port=5061
+registrar_udp_port=5070
+timeout_s=20                # longest wait for any one event
+
+export TZ=UTC               # every time stamp below is read as UTC
+# Millisecond stamps on the client's debug output, read back by stamp_of.
+export QT_MESSAGE_PATTERN='%{time yyyy-MM-ddThh:mm:ss.zzz} %{message}'
+
+pids=()
+netns_made=
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  [ -z "$netns_made" ] || bash "$root/tools/netns/netns-down.sh" "$panel_ns"
+}
+trap cleanup EXIT
+
+die() { echo "bench: $*" >&2; exit 1; }
+
+now() { echo "$EPOCHREALTIME"; }
+
+# Prefixes each line read with the time it was read, in seconds since the epoch.
+stamp_lines() {
+  local line
+  while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done
+}
+
+# Starts a command in the background, its output stamped line by line into FILE;
+# $! stays the command itself, so that ending it ends the stamping too.
+start_stamped() {
+  local file=$1
+  shift
+  "$@" > >(stamp_lines > "$file") 2>&1 &
+  pids+=($!)
+}
+
+start_bg() {
+  local file=$1
+  shift
+  "$@" > "$file" 2>&1 &
+  pids+=($!)
+}
+
+# Waits (bounded) until FILE has a line matching the extended regex, after line FROM.
+wait_line() {
+  local file=$1 pattern=$2 from=${3:-0} i
+  for ((i = 0; i < timeout_s * 100; i++)); do
+    tail -n +"$((from + 1))" "$file" 2>/dev/null | grep -qE -- "$pattern" && return 0
+    sleep 0.01
+  done
+  return 1
+}
+
+lines_of() { [ -f "$1" ] && wc -l < "$1" || echo 0; }
+
+# The epoch time of the first line after line FROM of a stamped file that matches.
+stamp_after() {
+  local file=$1 pattern=$2 from=${3:-0}
+  tail -n +"$((from + 1))" "$file" | grep -E -m1 -- "$pattern" | cut -d' ' -f1
+}
+
+# Epoch seconds of an ISO time (UTC) such as Qt writes.
+epoch_of_iso() { date -u -d "${1%Z}Z" +%s.%N; }
+
+# The epoch time of the first line after line FROM of the client's debug output
+# (QT_MESSAGE_PATTERN above) that matches.
+debug_after() {
+  local file=$1 pattern=$2 from=${3:-0} iso
+  iso=$(tail -n +"$((from + 1))" "$file" | grep -E -m1 -- "$pattern" | cut -d' ' -f1)
+  [ -n "$iso" ] && epoch_of_iso "$iso"
+}
+
+# The epoch time of the first operator record after line FROM whose direction is
+# DIR and whose text matches.
+wire_after() {
+  local dir=$1 pattern=$2 from=${3:-0} iso
+  iso=$(tail -n +"$((from + 1))" "$work/wire.jsonl" | grep -F "\"dir\":\"$dir\"" | grep -E -m1 -- "$pattern" \
+    | sed -E 's/.*"time":"([^"]+)".*/\1/')
+  [ -n "$iso" ] && epoch_of_iso "$iso"
+}
+
+# Milliseconds from A to B (epoch seconds), or empty when either is missing.
+ms_between() {
+  [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
+}
+
+# "median [min-max] (n)" of the numbers in FILE, one a line; "-" when empty.
+summary() {
+  sort -g "$1" | awk '{ v[NR] = $1 }
+    END {
+      if (NR == 0) { print "-"; exit }
+      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%.1f [%.1f-%.1f] (n=%d)\n", m, v[1], v[NR], NR
+    }'
+}
+
+median_of() { sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+machine() {
+  echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ { printf "%.1f GiB", $2 / 1024 }') memory, $(uname -sr), Debian $(cat /etc/debian_version)"
+  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . ':!bench/results' || echo ' (with uncommitted changes)')"
+}
+
+# Writes the results file of this benchmark from standard input (a Markdown body)
+# with the machine and the command in front, and prints it.
+write_results() {
+  mkdir -p "$results"
+  {
+    echo "# ${BENCH_TITLE:?}"
+    echo
+    echo "Command: \`bash bench/run.sh $BENCH_NAME\`"
+    echo
+    machine | sed 's/$/  /'
+    echo
+    cat
+  } > "$results/$BENCH_NAME.md"
+  cat "$results/$BENCH_NAME.md"
+}
+
+fresh_work() {
+  rm -rf "$work"
+  mkdir -p "$work"
+}
+
+# A copy of the program tree, so that the benchmark's certificates and root
+# certificate never touch build/bin.
+make_program_tree() {
+  cp -a "$build/bin" "$work/bin"
+  bash "$root/tools/certs/make-certs.sh" "$work/certs" localhost > /dev/null
+  mkdir -p "$work/bin/local-certs"
+  cp "$work/certs/ca.pem" "$work/bin/local-certs/ca.pem"
+  cp "$work/certs/ca.pem" "$work/bin/share/linphone/rootca.pem"
+}
+
+# The client's private home, registered (situation 4), with the given
+# "mode_display_call" and "auth".
+make_client_home() {
+  local display_call=$1 auth=$2
+  export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config TMPDIR=$work/tmp
+  mkdir -p "$XDG_CONFIG_HOME/Marvane" "$TMPDIR"
+  cat > "$XDG_CONFIG_HOME/Marvane/Devavavi.ini" << INI
+[General]
+IMPORT=true
+ETAT=4
+TEL=$tel
+MAIL=$mail
+UUID=$uuid
+CODE=$code
+mode_display_call=$display_call
+auth=$auth
+INI
+  printf '[{"tel":"%s","email":"%s","device_id":"%s","code":"%s"}]\n' "$tel" "$mail" "$uuid" "$code" \
+    > "$work/accounts.json"
+}
+
+port_free() { ! ss -Hln "sport = :$1" 2>/dev/null | grep -q .; }
+
+start_xserver_tray() {
+  export DISPLAY
+  local n
+  for n in $(seq 150 199); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY=:$n; break; fi
+  done
+  [ -n "${DISPLAY:-}" ] || die "no free X display number"
+  start_bg "$work/xvfb.log" Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp
+  local i
+  for ((i = 0; i < 500; i++)); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.01; done
+  # Every map and reparent under the root window, stamped as it happens: there
+  # is no window manager, so a reparent is a tray embedding its icon.
+  start_stamped "$work/x-events.log" stdbuf -oL xev -root -event substructure
+  start_bg "$work/trayer.log" trayer --edge top --align right --widthtype pixel --width 120 --height 32
+  for ((i = 0; i < 500; i++)); do xwininfo -root -tree 2>/dev/null | grep -q '"panel"' && return 0; sleep 0.01; done
+  die "trayer did not start"
+}
+
+start_sound_server() {
+  export XDG_RUNTIME_DIR=$work/run
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # Off the session bus: another server there would end this one.
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus DISPLAY= start_bg "$work/pulse.log" \
+    pulseaudio --daemonize=no --exit-idle-time=-1 --log-level=error -n -L module-native-protocol-unix \
+    -L "module-null-sink sink_name=spk"
+  local i
+  for ((i = 0; i < 500; i++)); do pactl info > /dev/null 2>&1 && break; sleep 0.01; done
+  pactl info > /dev/null 2>&1 || die "pulseaudio did not start"
+  # A new playback stream is the ringtone starting to sound.
+  start_stamped "$work/sound-events.log" stdbuf -oL pactl subscribe
+}
+
+# The operator emulator, its commands written to fd 3.
+start_operator() {
+  port_free "$operator_port" || die "port $operator_port is taken: the client of this build must reach its operator there"
+  mkfifo "$work/operator.in"
+  exec 3<> "$work/operator.in" # opened both ways, so that neither end waits for the other
+  start_bg "$work/operator.log" "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" \
+    --key "$work/certs/server.key" --port "$operator_port" --record "$work/wire.jsonl" \
+    --accounts "$work/accounts.json" < "$work/operator.in"
+  wait_line "$work/operator.log" '^listening' || die "operator did not start: $(cat "$work/operator.log")"
+}
+
+operator() { echo "$*" >&3; }
+
+# The door panel in its own network namespace, as a real panel on port 5060.
+start_panel_in_namespace() {
+  bash "$root/tools/netns/netns-up.sh" "$panel_ns" "$panel_ns_index" > /dev/null
+  netns_made=1
+  start_stamped "$work/panel.log" ip netns exec "$panel_ns" "$work/bin/domivox-doorpanel" "$@"
+  wait_line "$work/panel.log" ' READY' || die "door panel did not start: $(cat "$work/panel.log")"
+}
+
+# The registrar (Kamailio over TLS for the client) and the door panel registered to it.
+start_registrar_and_panel() {
+  local p
+  for p in "$registrar_tls_port" "$registrar_udp_port" "$panel_registered_port"; do
+    port_free "$p" || die "port $p is taken (a test using the registrar may be running)"
+  done
+  mkdir -p "$work/sip-server"
+  cp -r "$work/certs" "$work/sip-server/certs"
+  DVX_PASSWORD=$code DVX_PANEL_PASSWORD=$panel_password start_bg "$work/kamailio.log" \
+    bash "$root/tools/sip-server/start-kamailio.sh" "$work/sip-server" "tls:127.0.0.1:$registrar_tls_port" \
+    "udp:127.0.0.1:$registrar_udp_port" "$sip_user" panel
+  local i
+  for ((i = 0; i < 1500; i++)); do ! port_free "$registrar_tls_port" && break; sleep 0.01; done
+  port_free "$registrar_tls_port" && die "registrar did not start: $(cat "$work/kamailio.log")"
+  start_stamped "$work/panel.log" "$work/bin/domivox-doorpanel" --port "$panel_registered_port" \
+    --register sip:panel@127.0.0.1 --proxy "sip:127.0.0.1:$registrar_udp_port" --password "$panel_password" "$@"
+  wait_line "$work/panel.log" ' REGISTERED' || die "door panel did not register: $(cat "$work/panel.log")"
+}
+
+# The real client, its debug output (time-stamped by Qt) in client.log.
+start_client() {
+  client_start=$(now)
+  start_bg "$work/client.log" "$work/bin/domivox"
+  client_pid=$!
+}
