@@ -8,12 +8,12 @@ constexpr char MessagePrefix[] = "MESSAGE ";
 
 bool DoorPanelProcess::start(const QStringList &options, const QString &networkNamespace)
 {
-    const QString panel = TestEnvironment::runDir() + QLatin1String("/domivox-doorpanel");
-    const QString ready = QStringLiteral("READY");
     // The emulator is a tool, not what a sanitizer build checks: a report in
     // one of its libraries must not end the panel in the middle of a test.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("TSAN_OPTIONS"));
+    const QString panel = TestEnvironment::runDir() + QLatin1String("/domivox-doorpanel");
+    const QString ready = QStringLiteral("READY");
     if (networkNamespace.isEmpty())
         return m_process.start(panel, options, ready, false, environment);
     return m_process.start(QStringLiteral("ip"), QStringList{"netns", "exec", networkNamespace, panel} + options, ready,
