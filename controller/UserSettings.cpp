@@ -1,10 +1,14 @@
 #include "UserSettings.h"
 
 #include "ActivityLog.h"
+#include "Configuration.h"
 #include "Deployment.h"
 #include "Endpoints.h"
+#include "LanguageList.h"
 #include "MessageDispatch.h"
 #include "Messages.h"
+#include "MicrophonePresence.h"
+#include "MultimediaTest.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
@@ -19,7 +23,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QNetworkConfigurationManager>
 #include <QNetworkProxyFactory>
 #include <QScreen>
@@ -33,6 +39,17 @@ constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
 constexpr char WarningImage[] = "ic_error_red_36pt_3x";
+
+// The data of the tray menu's fixed entries; a language entry carries its code as text.
+enum MenuEntry { MenuQuit = 1, MenuReconfigure = 2, MenuMicrophoneTest = 3, MenuVersion = 4, MenuConfiguration = 5 };
+
+// A language's flag, with a check mark for the current one; none for a code without a flag.
+QIcon flagIcon(const QString &code, bool current)
+{
+    const QString path = QStringLiteral(":/img/img/") + code + (current ? QLatin1String("_check") : QLatin1String(""))
+        + QLatin1String(".png");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
 
 // A stored value that is not one of the situations reads as ETAT_SAISIE.
 UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
@@ -68,6 +85,9 @@ UserSettings::UserSettings(QWidget *parent)
     QT_WARNING_POP
 
     informationWindow = std::make_unique<userInfo>();
+    connect(informationWindow.get(), &userInfo::reconfigure, this, &UserSettings::reconfigure);
+    configuration = std::make_unique<Configuration>();
+    multimediaTest = std::make_unique<MultimediaTest>();
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     initSocket();
@@ -75,6 +95,7 @@ UserSettings::UserSettings(QWidget *parent)
     warning = std::make_unique<dialog_error>();
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
+    createLanguageMenu();
 
     timer_test_connexion = new QTimer(this);
     timer_test_connexion->setObjectName(QStringLiteral("timer_test_connexion"));
@@ -298,7 +319,7 @@ void UserSettings::loginAccepted(const QJsonObject &message)
     etat = ETAT_CONNECTE;
     checkVersion(message);
     trayIcon->setToolTip(tr("Connecté avec le numéro : %1").arg(ui->telephone->text()));
-    hide();
+    hideToTray();
 }
 
 void UserSettings::checkVersion(const QJsonObject &message)
@@ -356,6 +377,7 @@ void UserSettings::onConnected()
 {
     qDebug() << "Web Socket Connect";
     writeActivityLog(QStringLiteral("Connecte au serveur"));
+    warnIfNoMicrophone();
     situation();
 }
 
@@ -405,4 +427,135 @@ void UserSettings::onlineStateChanged(bool online)
         qDebug() << " Off Line";
         timer_test_call->stop();
     }
+}
+
+void UserSettings::createLanguageMenu()
+{
+    trayMenu = new QMenu(this);
+    const auto addEntry = [this](const QString &text, MenuEntry entry) {
+        QAction *action = new QAction(text, this);
+        action->setData(int(entry));
+        trayMenu->addAction(action);
+    };
+    addEntry(tr("Version : ") + QCoreApplication::applicationVersion(), MenuVersion);
+    addLanguageEntries(trayMenu->addMenu(tr("Langues")));
+    addEntry(tr("Reconfigurer l'application"), MenuReconfigure);
+    addEntry(tr("Tester le microphone"), MenuMicrophoneTest);
+    addEntry(tr("Configuration"), MenuConfiguration);
+    addEntry(tr("Quitter"), MenuQuit);
+    connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
+    trayIcon->setContextMenu(trayMenu);
+    // Without a system tray the window is the way back in: it offers the same menu.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &position) { trayMenu->popup(mapToGlobal(position)); });
+    qDebug() << this << "createLanguageMenu" << "DEBUG CRASH WIDGET";
+    trayIcon->setVisible(true);
+}
+
+void UserSettings::addLanguageEntries(QMenu *submenu)
+{
+    const QString current = settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    const QStringList codes = languageCodes(translationFolder());
+    for (const QString &code : codes) {
+        qDebug() << " lang " + code;
+        const bool isCurrent = current == code;
+        QAction *action = new QAction(flagIcon(code, isCurrent), languageName(code), this);
+        action->setCheckable(true);
+        action->setChecked(isCurrent);
+        action->setData(code);
+        submenu->addAction(action);
+        qDebug() << code << current;
+        ui->list_lang->addItem(flagIcon(code, false), languageName(code), code);
+    }
+    // The combo box selects its first entry by itself: no entry is the current
+    // language's unless one carries exactly its code.
+    ui->list_lang->setCurrentIndex(
+        ui->list_lang->findData(current, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void UserSettings::SMenu(QAction *action)
+{
+    qDebug() << "click on menu";
+    // Language entries carry their code as text: one that reads as a number is still a language.
+    if (action->data().type() == QVariant::String) {
+        changeLanguage(action->data().toString());
+        return;
+    }
+    switch (action->data().toInt()) {
+    case MenuQuit:
+        trayIcon->hide();
+        QCoreApplication::quit();
+        break;
+    case MenuReconfigure:
+        qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";
+        informationWindow->show();
+        break;
+    case MenuMicrophoneTest:
+        multimediaTest->show();
+        break;
+    case MenuConfiguration:
+        configuration->show();
+        break;
+    default:
+        break;
+    }
+}
+
+void UserSettings::on_list_lang_activated(int index)
+{
+    changeLanguage(ui->list_lang->itemData(index, Qt::UserRole).toString());
+}
+
+void UserSettings::changeLanguage(const QString &code)
+{
+    const QLocale locale(code);
+    QLocale::setDefault(locale);
+    const QString name = QLocale::languageToString(locale.language());
+    settings.setValue(SettingsKey::LangWritten, code);
+    warning->setText(tr("Quitter l'application pour prendre en compte les changements."));
+    warning->setImage(QLatin1String(InformationImage));
+    warning->show();
+    reloadTranslator(&toolkitTranslator, QStringLiteral("qt_") + code);
+    qDebug() << "Current Language changed to " + name + " " + "TranslationExample_" + code;
+}
+
+void UserSettings::reloadTranslator(QTranslator *translator, const QString &fileName)
+{
+    QCoreApplication::removeTranslator(translator);
+    const QString folder = translationFolder() + QLatin1Char('/');
+    qDebug() << "file " + folder + fileName;
+    if (translator->load(fileName, folder)) {
+        qDebug() << "load translation file";
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+void UserSettings::reconfigure()
+{
+    storeSituation(ETAT_SAISIE);
+    ui->email->setEnabled(true);
+    ui->telephone->setEnabled(true);
+    ui->B_SUIVANT->setEnabled(true);
+    // Also brings back a window that was only minimised (no system tray).
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void UserSettings::hideToTray()
+{
+    // Without a system tray a hidden window could not be brought back: it stays in the task bar.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
+}
+
+void UserSettings::warnIfNoMicrophone()
+{
+    if (microphoneWarningShown || microphonePresent())
+        return;
+    microphoneWarningShown = true;
+    multimediaTest->show();
 }

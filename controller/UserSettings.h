@@ -4,10 +4,15 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
 
+class Configuration;
+class MultimediaTest;
+class QAction;
+class QMenu;
 class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class QTimer;
@@ -53,8 +58,11 @@ public slots:
     void on_B_SUIVANT_clicked();
     void sB_CODE_NEXT(QString code);
     void sB_CODE_PREC();
+    void SMenu(QAction *action);
     void onlineStateChanged(bool online);
     void timer_test_connexion_timeout();
+    void on_list_lang_activated(int index);
+    void reconfigure();
     void initSocket();
     void on_telephone_returnPressed();
 
@@ -77,6 +85,14 @@ private:
     void releaseLink();
     void centreOnPrimaryScreen();
 
+    // Tray menu and languages.
+    void createLanguageMenu();
+    void addLanguageEntries(QMenu *submenu);
+    void changeLanguage(const QString &code);
+    void reloadTranslator(QTranslator *translator, const QString &fileName);
+    void hideToTray();
+    void warnIfNoMicrophone();
+
     Ui::UserSettings *ui;
     ETAT_SITUATION etat = ETAT_SAISIE;
     SettingsStore settings;
@@ -88,7 +104,13 @@ private:
     QTimer *timer_test_call = nullptr;
     QNetworkConfigurationManager *networkManager = nullptr;
     std::unique_ptr<userInfo> informationWindow;
+    std::unique_ptr<Configuration> configuration;
+    std::unique_ptr<MultimediaTest> multimediaTest;
     std::unique_ptr<dialog_error> warning;
+    QMenu *trayMenu = nullptr;
+    // Qt's own texts, reloaded at each language change.
+    QTranslator toolkitTranslator;
+    bool microphoneWarningShown = false;
     // Pages of the stack, owned by it.
     usersettings_code *codePage = nullptr;
     error_connexion *unreachablePage = nullptr;

@@ -62,4 +62,149 @@
         <translation>Kein Mikrofon</translation>
     </message>
 </context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <location filename="../forms/UserSettings.ui" line="+20"/>
+        <source>Domivox - Configuration</source>
+        <translation>Domivox - Einrichtung</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Langue</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Merci de saisir votre adresse e-mail</source>
+        <translation>Bitte geben Sie Ihre E-Mail-Adresse ein</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Le numéro de téléphone appelé par la platine</source>
+        <translation>Die Telefonnummer, die die Türstation anruft</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Téléphone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Suivant</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+72"/>
+        <source>Domivox</source>
+        <translation>Domivox</translation>
+    </message>
+    <message>
+        <location line="+249"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbunden mit der Nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
+        <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <location line="+110"/>
+        <source>Version : </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Langues</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reconfigurer l&apos;application</source>
+        <translation>Anwendung neu einrichten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tester le microphone</source>
+        <translation>Mikrofon testen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Configuration</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Quitter</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Quitter l&apos;application pour prendre en compte les changements.</source>
+        <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
+    </message>
+</context>
+<context>
+    <name>dialog_error</name>
+    <message>
+        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <source>Avertissement</source>
+        <translation>Warnung</translation>
+    </message>
+</context>
+<context>
+    <name>error_connexion</name>
+    <message>
+        <location filename="../forms/error_connexion.ui" line="+14"/>
+        <source>Erreur technique</source>
+        <translation>Technischer Fehler</translation>
+    </message>
+    <message>
+        <location filename="../windows/error_connexion.cpp" line="+16"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Impossible de contacter nos serveurs.&lt;br/&gt;Veuillez vérifier que votre connexion internet est opérationnelle.&lt;br/&gt;&lt;br/&gt;Port utilisé : &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domaine : &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Unsere Server sind nicht erreichbar.&lt;br/&gt;Bitte prüfen Sie, ob Ihre Internetverbindung funktioniert.&lt;br/&gt;&lt;br/&gt;Verwendeter Port: &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domäne: &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>userInfo</name>
+    <message>
+        <location filename="../forms/userInfo.ui" line="+27"/>
+        <source>L&apos;application est configurée avec ce numéro de téléphone : </source>
+        <translation>Die Anwendung ist mit dieser Telefonnummer eingerichtet: </translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Reconfigurer</source>
+        <translation>Neu einrichten</translation>
+    </message>
+</context>
+<context>
+    <name>usersettings_code</name>
+    <message>
+        <location filename="../forms/usersettings_code.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Aktivierungscode</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Un mail vient de vous être envoyé. &lt;/p&gt;&lt;p&gt;Merci de saisir ci-dessous le code d&apos;activation :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Soeben wurde Ihnen eine E-Mail gesendet. &lt;/p&gt;&lt;p&gt;Bitte geben Sie unten den Aktivierungscode ein:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Précedent</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Suivant</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
 </TS>

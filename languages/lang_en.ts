@@ -62,4 +62,149 @@
         <translation>No microphone</translation>
     </message>
 </context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <location filename="../forms/UserSettings.ui" line="+20"/>
+        <source>Domivox - Configuration</source>
+        <translation>Domivox - Setup</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Langue</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Merci de saisir votre adresse e-mail</source>
+        <translation>Please enter your e-mail address</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Le numéro de téléphone appelé par la platine</source>
+        <translation>The telephone number that the door panel calls</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Téléphone</source>
+        <translation>Telephone</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Suivant</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+72"/>
+        <source>Domivox</source>
+        <translation>Domivox</translation>
+    </message>
+    <message>
+        <location line="+249"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Connected with the number: %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
+        <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <location line="+110"/>
+        <source>Version : </source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Langues</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reconfigurer l&apos;application</source>
+        <translation>Set up the application again</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tester le microphone</source>
+        <translation>Test the microphone</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Configuration</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Quitter l&apos;application pour prendre en compte les changements.</source>
+        <translation>Quit the application for the changes to take effect.</translation>
+    </message>
+</context>
+<context>
+    <name>dialog_error</name>
+    <message>
+        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <source>Avertissement</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>error_connexion</name>
+    <message>
+        <location filename="../forms/error_connexion.ui" line="+14"/>
+        <source>Erreur technique</source>
+        <translation>Technical error</translation>
+    </message>
+    <message>
+        <location filename="../windows/error_connexion.cpp" line="+16"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Impossible de contacter nos serveurs.&lt;br/&gt;Veuillez vérifier que votre connexion internet est opérationnelle.&lt;br/&gt;&lt;br/&gt;Port utilisé : &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domaine : &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Our servers cannot be reached.&lt;br/&gt;Please check that your internet connection is working.&lt;br/&gt;&lt;br/&gt;Port used: &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domain: &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>userInfo</name>
+    <message>
+        <location filename="../forms/userInfo.ui" line="+27"/>
+        <source>L&apos;application est configurée avec ce numéro de téléphone : </source>
+        <translation>The application is set up with this telephone number: </translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Reconfigurer</source>
+        <translation>Set up again</translation>
+    </message>
+</context>
+<context>
+    <name>usersettings_code</name>
+    <message>
+        <location filename="../forms/usersettings_code.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Activation code</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Un mail vient de vous être envoyé. &lt;/p&gt;&lt;p&gt;Merci de saisir ci-dessous le code d&apos;activation :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;An e-mail has just been sent to you. &lt;/p&gt;&lt;p&gt;Please enter the activation code below:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Précedent</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Suivant</source>
+        <translation>Next</translation>
+    </message>
+</context>
 </TS>

@@ -62,4 +62,149 @@
         <translation>Geen microfoon</translation>
     </message>
 </context>
+<context>
+    <name>UserSettings</name>
+    <message>
+        <location filename="../forms/UserSettings.ui" line="+20"/>
+        <source>Domivox - Configuration</source>
+        <translation>Domivox - Configuratie</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Langue</source>
+        <translation>Taal</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Merci de saisir votre adresse e-mail</source>
+        <translation>Voer uw e-mailadres in</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Le numéro de téléphone appelé par la platine</source>
+        <translation>Het telefoonnummer dat het deurpaneel belt</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Téléphone</source>
+        <translation>Telefoon</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Suivant</source>
+        <translation>Volgende</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+72"/>
+        <source>Domivox</source>
+        <translation>Domivox</translation>
+    </message>
+    <message>
+        <location line="+249"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbonden met het nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
+        <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <location line="+110"/>
+        <source>Version : </source>
+        <translation>Versie: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Langues</source>
+        <translation>Talen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reconfigurer l&apos;application</source>
+        <translation>Applicatie opnieuw instellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tester le microphone</source>
+        <translation>Microfoon testen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Configuration</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Quitter</source>
+        <translation>Afsluiten</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>Quitter l&apos;application pour prendre en compte les changements.</source>
+        <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
+    </message>
+</context>
+<context>
+    <name>dialog_error</name>
+    <message>
+        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <source>Avertissement</source>
+        <translation>Waarschuwing</translation>
+    </message>
+</context>
+<context>
+    <name>error_connexion</name>
+    <message>
+        <location filename="../forms/error_connexion.ui" line="+14"/>
+        <source>Erreur technique</source>
+        <translation>Technische fout</translation>
+    </message>
+    <message>
+        <location filename="../windows/error_connexion.cpp" line="+16"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Impossible de contacter nos serveurs.&lt;br/&gt;Veuillez vérifier que votre connexion internet est opérationnelle.&lt;br/&gt;&lt;br/&gt;Port utilisé : &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domaine : &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Onze servers zijn niet bereikbaar.&lt;br/&gt;Controleer of uw internetverbinding werkt.&lt;br/&gt;&lt;br/&gt;Gebruikte poort: &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domein: &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>userInfo</name>
+    <message>
+        <location filename="../forms/userInfo.ui" line="+27"/>
+        <source>L&apos;application est configurée avec ce numéro de téléphone : </source>
+        <translation>De applicatie is ingesteld met dit telefoonnummer: </translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Reconfigurer</source>
+        <translation>Opnieuw instellen</translation>
+    </message>
+</context>
+<context>
+    <name>usersettings_code</name>
+    <message>
+        <location filename="../forms/usersettings_code.ui" line="+14"/>
+        <source>Form</source>
+        <translation>Activeringscode</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Un mail vient de vous être envoyé. &lt;/p&gt;&lt;p&gt;Merci de saisir ci-dessous le code d&apos;activation :&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Er is zojuist een e-mail naar u verzonden. &lt;/p&gt;&lt;p&gt;Voer hieronder de activeringscode in:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Précedent</source>
+        <translation>Vorige</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Suivant</source>
+        <translation>Volgende</translation>
+    </message>
+</context>
 </TS>

@@ -32,6 +32,8 @@ websocket::websocket(const QUrl &url, QObject *parent)
     connect(&m_webSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
             &websocket::onNetworkError);
     connect(&m_webSocket, &QWebSocket::disconnected, this, &websocket::onNetworkDisconnect);
+    m_webSocket.setMaxAllowedIncomingFrameSize(MaxIncomingSize);
+    m_webSocket.setMaxAllowedIncomingMessageSize(MaxIncomingSize);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_0OrLater);
@@ -94,5 +96,12 @@ void websocket::onNetworkError(QAbstractSocket::SocketError error)
 void websocket::onNetworkDisconnect()
 {
     qDebug() << "socket disconnect !";
+    // A link that we closed on a protocol fault of the server (a message over the
+    // size limit, text that is not UTF-8) says why; plain losses read 1000 or 1001.
+    const QWebSocketProtocol::CloseCode code = m_webSocket.closeCode();
+    if (code != QWebSocketProtocol::CloseCodeNormal && code != QWebSocketProtocol::CloseCodeGoingAway)
+        writeActivityLog(QStringLiteral("socket fermee (QWebSocketProtocol::CloseCode):%1 %2")
+                             .arg(int(code))
+                             .arg(m_webSocket.closeReason()));
     emit onWSDisconnected();
 }

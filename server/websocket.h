@@ -16,6 +16,10 @@ class websocket : public QObject
     Q_OBJECT
 
 public:
+    // The most one incoming frame or message may hold. A protocol message is a few
+    // hundred bytes; anything near this is hostile and closes the link (1009).
+    static constexpr quint64 MaxIncomingSize = 64 * 1024;
+
     websocket(const QUrl &url, QObject *parent);
 
     bool isValid() const;

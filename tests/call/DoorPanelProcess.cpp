@@ -2,10 +2,12 @@
 
 #include "TestEnvironment.h"
 
-#include <QtTest>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 namespace {
 constexpr char MessagePrefix[] = "MESSAGE ";
+constexpr int PollSliceMs = 2;
 }
 
 DoorPanelProcess::~DoorPanelProcess()
@@ -17,6 +19,11 @@ bool DoorPanelProcess::start(const QStringList &options, const QString &networkN
 {
     m_lines.clear();
     m_partial.clear();
+    // The emulator is a tool, not what a sanitizer build checks: a report in
+    // one of its libraries must not end the panel in the middle of a test.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TSAN_OPTIONS"));
+    m_process.setProcessEnvironment(environment);
     const QString panel = TestEnvironment::runDir() + QLatin1String("/domivox-doorpanel");
     if (networkNamespace.isEmpty())
         m_process.start(panel, options);
@@ -47,14 +54,18 @@ void DoorPanelProcess::readLines()
 
 bool DoorPanelProcess::waitForLine(const QString &prefix, int fromIndex, int timeoutMs)
 {
-    auto seen = [&] {
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
         readLines();
         for (int i = fromIndex; i < m_lines.size(); ++i)
             if (m_lines.at(i).startsWith(prefix))
                 return true;
-        return false;
-    };
-    return QTest::qWaitFor(seen, timeoutMs);
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        // Wakes as soon as the panel writes, and keeps our own events going.
+        QCoreApplication::processEvents();
+        m_process.waitForReadyRead(PollSliceMs);
+    }
 }
 
 QStringList DoorPanelProcess::lines()

@@ -2,11 +2,15 @@
 
 #include "TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <unistd.h>
 
-PanelNamespace::PanelNamespace(const QString &name, int index) : m_name(name), m_index(index) {}
+PanelNamespace::PanelNamespace(const QString &prefix)
+    : m_name(prefix + QString::number(QCoreApplication::applicationPid()))
+{
+}
 
 PanelNamespace::~PanelNamespace()
 {
@@ -21,26 +25,27 @@ bool PanelNamespace::canCreate()
 
 bool PanelNamespace::up()
 {
-    m_up = runScript("netns-up.sh", {m_name, QString::number(m_index)});
+    QString output;
+    m_up = runScript("netns-up.sh", {m_name}, &output);
+    m_panelAddress = output.trimmed();
     return m_up;
-}
-
-QString PanelNamespace::panelAddress() const
-{
-    return QStringLiteral("10.250.%1.2").arg(m_index);
 }
 
 QString PanelNamespace::hostAddress() const
 {
-    return QStringLiteral("10.250.%1.1").arg(m_index);
+    QString address = m_panelAddress;
+    address.chop(1);
+    return address + QLatin1Char('1');
 }
 
-bool PanelNamespace::runScript(const char *script, const QStringList &arguments)
+bool PanelNamespace::runScript(const char *script, const QStringList &arguments, QString *output)
 {
     QProcess process;
     process.start(TestEnvironment::sourceDir() + QLatin1String("/tools/netns/") + QLatin1String(script), arguments);
     const bool ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (!ok)
         m_error = QString::fromLocal8Bit(process.readAllStandardError());
     return ok;

@@ -1,30 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A network namespace of tools/netns for a door panel of our own: it has its
-// own port 5060, as a real panel has. Needs root.
+// own port 5060, as a real panel has. Named after the test process, so that
+// test runs of several checkouts at once keep apart. Needs root.
 class PanelNamespace
 {
 public:
-    // index picks the subnet 10.250.<index>.0/30; each test executable uses its own.
-    PanelNamespace(const QString &name, int index);
+    // prefix: "dvx" and one letter.
+    explicit PanelNamespace(const QString &prefix);
     ~PanelNamespace();
 
     bool up();
     QString name() const { return m_name; }
     // The panel's address inside the namespace, and ours towards it.
-    QString panelAddress() const;
+    QString panelAddress() const { return m_panelAddress; }
     QString hostAddress() const;
     QString errorText() const { return m_error; }
 
     static bool canCreate();
 
 private:
-    bool runScript(const char *script, const QStringList &arguments);
+    bool runScript(const char *script, const QStringList &arguments, QString *output = nullptr);
 
     QString m_name;
-    int m_index;
+    QString m_panelAddress;
     bool m_up = false;
     QString m_error;
 };

@@ -2,6 +2,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -10,9 +11,19 @@ SipServerProcess::~SipServerProcess()
     stop();
 }
 
-bool SipServerProcess::start(const QString &user, const QString &password, const QString &panelUser,
-                             const QString &panelPassword)
+bool SipServerProcess::start(const QString &panelSideAddress, const QString &user, const QString &password,
+                             const QString &panelUser, const QString &panelPassword)
 {
+    // Another run's registrar on the port would answer our probe below.
+    QTcpServer portCheck;
+    if (!portCheck.listen(QHostAddress::LocalHost, TlsPort)) {
+        m_error = QStringLiteral("127.0.0.1:%1 is taken (another test run's registrar?)").arg(TlsPort);
+        return false;
+    }
+    portCheck.close();
+    m_panelSideAddress = panelSideAddress;
+    m_panelUser = panelUser;
+    m_panelPassword = panelPassword;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DVX_PASSWORD"), password);
     environment.insert(QStringLiteral("DVX_PANEL_PASSWORD"), panelPassword);
@@ -20,7 +31,7 @@ bool SipServerProcess::start(const QString &user, const QString &password, const
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(TestEnvironment::sourceDir() + QLatin1String("/tools/sip-server/start-kamailio.sh"),
                     {m_dir.path(), QStringLiteral("tls:127.0.0.1:%1").arg(TlsPort),
-                     QStringLiteral("udp:127.0.0.1:%1").arg(UdpPort), user, panelUser});
+                     QStringLiteral("udp:%1:%2").arg(panelSideAddress).arg(UdpPort), user, panelUser});
     if (!m_process.waitForStarted(5000))
         return false;
     auto listening = [this] {
@@ -43,6 +54,14 @@ void SipServerProcess::stop()
     m_process.waitForFinished(2000);
 }
 
+QStringList SipServerProcess::panelOptions(int port) const
+{
+    return {QStringLiteral("--port"),     QString::number(port),
+            QStringLiteral("--register"), QStringLiteral("sip:%1@127.0.0.1").arg(m_panelUser),
+            QStringLiteral("--proxy"),    QStringLiteral("sip:%1:%2").arg(m_panelSideAddress).arg(UdpPort),
+            QStringLiteral("--password"), m_panelPassword};
+}
+
 QString SipServerProcess::caFile() const
 {
     return m_dir.path() + QLatin1String("/certs/ca.pem");
@@ -50,5 +69,5 @@ QString SipServerProcess::caFile() const
 
 QString SipServerProcess::output()
 {
-    return QString::fromLocal8Bit(m_process.readAll());
+    return m_error + QString::fromLocal8Bit(m_process.readAll());
 }

@@ -63,7 +63,7 @@ class CallWindowTest : public QObject
 {
     Q_OBJECT
 
-    PanelNamespace m_namespace{QStringLiteral("dvxwindow"), 6};
+    PanelNamespace m_namespace{QStringLiteral("dvxw")};
     DoorPanelProcess m_panel;
     QString m_panelUri;
     int m_from = 0;

@@ -66,7 +66,7 @@ class EngineTest : public QObject
 {
     Q_OBJECT
 
-    PanelNamespace m_namespace{QStringLiteral("dvxengine"), 5};
+    PanelNamespace m_namespace{QStringLiteral("dvxe")};
     DoorPanelProcess m_panel;
     QString m_panelUri;
 
@@ -293,13 +293,11 @@ private slots:
 
         const QString password = randomPassword();
         SipServerProcess registrar;
-        QVERIFY2(registrar.start(QLatin1String(UserName), password, QLatin1String(PanelUser), password),
+        QVERIFY2(registrar.start(m_namespace.hostAddress(), QLatin1String(UserName), password,
+                                 QLatin1String(PanelUser), password),
                  qPrintable(registrar.output()));
         DoorPanelProcess panel;
-        QVERIFY2(panel.start({"--port", QString::number(PanelPortBehindRegistrar), "--register",
-                              "sip:panel@127.0.0.1", "--proxy",
-                              QStringLiteral("sip:127.0.0.1:%1").arg(SipServerProcess::UdpPort), "--password",
-                              password}),
+        QVERIFY2(panel.start(registrar.panelOptions(PanelPortBehindRegistrar), m_namespace.name()),
                  qPrintable(panel.output()));
         QVERIFY2(panel.waitForLine(QStringLiteral("REGISTERED")), qPrintable(panel.output()));
 

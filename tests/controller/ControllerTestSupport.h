@@ -4,9 +4,14 @@
 #include "SettingsStore.h"
 #include "dialog_error.h"
 
+#include "SettingsKeys.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QSettings>
+#include <QTimer>
+
+#include <functional>
 
 // The operator's deployment as the tests see it; caFile is trusted for the link.
 inline void setTestDeployment(const QString &caFile = QString())
@@ -36,6 +41,13 @@ inline QVariant storedValue(const char *key)
     return store.value(QLatin1String(key));
 }
 
+// The controller window after login: hidden behind the tray icon, or only
+// minimised where there is no system tray (the offscreen platform has none).
+inline bool putAway(const QWidget &window)
+{
+    return !window.isVisible() || window.isMinimized();
+}
+
 inline dialog_error *warningWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -49,4 +61,25 @@ inline QString warningText()
 {
     dialog_error *warning = warningWindow();
     return warning ? warning->findChild<QLabel *>(QStringLiteral("Message"))->text() : QString();
+}
+
+// Runs f inside the application's event loop; returns 0 when f quit the
+// application, 1 otherwise. (A quit outside exec() would stop every later
+// event loop of the test at once.)
+inline int quitsApplication(const std::function<void()> &f)
+{
+    QTimer::singleShot(0, qApp, [&] {
+        f();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    });
+    return QCoreApplication::exec();
+}
+
+// A registered client's store, as at any start after the registration.
+inline void storeRegisteredClient()
+{
+    SettingsStore store;
+    store.setValue(SettingsKey::Etat, 4);
+    store.setValue(SettingsKey::Tel, QStringLiteral("0611223344"));
+    store.setValue(SettingsKey::Mail, QStringLiteral("a@b.example"));
 }

@@ -34,18 +34,6 @@ QWidget *currentPage(UserSettings &controller)
     return child<QStackedWidget>(&controller, "stack")->currentWidget();
 }
 
-// Runs f inside the application's event loop; returns 0 when f quit the
-// application, 1 otherwise. (A quit outside exec() would stop every later
-// event loop of the test at once.)
-int quitsApplication(const std::function<void()> &f)
-{
-    QTimer::singleShot(0, qApp, [&] {
-        f();
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
-    });
-    return QCoreApplication::exec();
-}
-
 } // namespace
 
 class TestPages : public QObject

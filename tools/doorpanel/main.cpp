@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <getopt.h>
+#include <sys/prctl.h>
 #include <string>
 #include <unistd.h>
 
@@ -125,6 +126,8 @@ int main(int argc, char **argv)
     }
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
+    // A test that dies must not leave its panel holding port 5060.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
 
     DoorPanel panel(options);
     if (!panel.start())

@@ -1,31 +1,44 @@
 #!/usr/bin/env bash
 # Makes a network namespace joined to this one by a veth pair, for a SIP peer
 # that must not share our port 5060 (liblinphone binds the wildcard address).
-#   netns-up.sh NAME N [PEER]
-# NAME must start with "dvx" (at most 12 characters); N (1-254) picks the
-# subnet 10.250.N.0/30: this side 10.250.N.1, inside the namespace 10.250.N.2,
-# and fd00:250:N::1 / fd00:250:N::2 for IPv6. The namespace routes everything
-# through our side so that it can answer whichever local address a peer here
-# puts in its SDP; forwarding stays off, so nothing goes further.
+#   netns-up.sh NAME [N [PEER]]
+# NAME must start with "dvx" (at most 12 characters). The pair gets the subnet
+# 10.250.N.0/30, N (1-254) being the first one free unless given: this side
+# 10.250.N.1, inside the namespace 10.250.N.2, and fd00:250:N::1 / fd00:250:N::2
+# for IPv6. The namespace routes everything through our side so that it can
+# answer whichever local address a peer here puts in its SDP; forwarding stays
+# off, so nothing goes further. Prints the address inside the namespace.
 # With PEER (a namespace made by this script), the pair joins NAME to PEER
-# instead of to this namespace.
-# Idempotent; needs root.
+# instead of to this namespace, and N is required.
+# Idempotent (an existing NAME keeps its subnet); needs root.
 set -euo pipefail
-name=${1:?usage: netns-up.sh NAME N [PEER]}
-n=${2:?usage: netns-up.sh NAME N [PEER]}
+name=${1:?usage: netns-up.sh NAME [N [PEER]]}
+n=${2:-}
 peer=${3:-}
 [[ $name == dvx* && ${#name} -le 12 ]] || { echo "netns-up.sh: NAME must start with dvx, 12 characters at most" >&2; exit 2; }
-[[ $n =~ ^[0-9]+$ && $n -ge 1 && $n -le 254 ]] || { echo "netns-up.sh: N must be 1-254" >&2; exit 2; }
-[ -z "$peer" ] || [[ $peer == dvx* ]] || { echo "netns-up.sh: PEER must start with dvx" >&2; exit 2; }
+[[ -z $n || ( $n =~ ^[0-9]+$ && $n -ge 1 && $n -le 254 ) ]] || { echo "netns-up.sh: N must be 1-254" >&2; exit 2; }
+[[ -z $peer || ( $peer == dvx* && -n $n ) ]] || { echo "netns-up.sh: PEER must start with dvx and needs N" >&2; exit 2; }
+here=(ip)
+[ -z "$peer" ] || here=(ip -n "$peer")
 host_if=${name}-h
 ns_if=${name}-n
+
+# Two test runs at once must not pick the same subnet.
+exec 9>/run/lock/dvx-netns.lock
+flock 9
+
+if "${here[@]}" link show "$host_if" >/dev/null 2>&1; then
+  n=$("${here[@]}" -4 -br addr show dev "$host_if" | grep -o '10\.250\.[0-9]*\.1/' | cut -d. -f3)
+elif [ -z "$n" ]; then
+  for candidate in $(seq 1 254); do
+    ip -4 -br addr | grep -q "10\.250\.$candidate\.1/" || { n=$candidate; break; }
+  done
+fi
+[ -n "$n" ] || { echo "netns-up.sh: no free subnet" >&2; exit 1; }
 host_addr=10.250.$n.1
 ns_addr=10.250.$n.2
 host_addr6=fd00:250:$n::1
 ns_addr6=fd00:250:$n::2
-
-here=(ip)
-[ -z "$peer" ] || here=(ip -n "$peer")
 
 ip netns list | grep -qw "^$name" || ip netns add "$name"
 if ! "${here[@]}" link show "$host_if" >/dev/null 2>&1; then

@@ -1,4 +1,6 @@
 // domivox-operator: a stand-in for the intercom operator's WebSocket server.
+#include "HostileCommands.h"
+#include "HostileOperator.h"
 #include "OperatorServer.h"
 
 #include <QCommandLineParser>
@@ -154,6 +156,7 @@ int main(int argc, char *argv[])
         {"no-ping-answer", "Never answer pings."},
         {"latest-version", "Announce this newest client version in accepted logins.", "pc"},
         {"ring-after-login", "Send this call request after each accepted login.", "\"LOGIN ip nbcodes codes [lv]\""},
+        {"hostile", "Misbehave on command (type help): floods, huge or broken frames, cut handshakes."},
     });
     args.process(app);
 
@@ -167,27 +170,33 @@ int main(int argc, char *argv[])
     }
     QSslConfiguration tls;
     QString error;
+    const bool hostile = args.isSet("hostile");
     OperatorServer server;
+    HostileOperator hostileServer;
     if (!OperatorServer::serverTls(args.value("cert"), args.value("key"), &tls, &error)
-        || !configure(server, args, &error)) {
+        || (!hostile && !configure(server, args, &error))) {
         err << "domivox-operator: " << error << "\n";
         return 2;
     }
-    if (!server.listen(tls, address, port)) {
+    if (hostile ? !hostileServer.listen(tls, address, port) : !server.listen(tls, address, port)) {
         err << "domivox-operator: cannot listen on " << address.toString() << ":" << port << ": "
-            << server.errorString() << "\n";
+            << (hostile ? hostileServer.errorString() : server.errorString()) << "\n";
         return 1;
     }
-    out() << "listening on wss://" << address.toString() << ":" << server.port() << Qt::endl;
+    out() << "listening on wss://" << address.toString() << ":" << (hostile ? hostileServer.port() : server.port())
+          << (hostile ? " (hostile)" : "") << Qt::endl;
 
-    QObject::connect(&server, &OperatorServer::clientConnected, [] { out() << "client connected" << Qt::endl; });
-    QObject::connect(&server, &OperatorServer::clientDisconnected, [] { out() << "client gone" << Qt::endl; });
-    QObject::connect(&server, &OperatorServer::messageReceived,
-                     [](const QString &text) { out() << "<<< " << text << Qt::endl; });
+    const auto print = [](const QString &text) { out() << text << Qt::endl; };
+    const auto printReceived = [](const QString &text) { out() << "<<< " << text << Qt::endl; };
+    QObject::connect(&server, &OperatorServer::clientConnected, [print] { print("client connected"); });
+    QObject::connect(&server, &OperatorServer::clientDisconnected, [print] { print("client gone"); });
+    QObject::connect(&server, &OperatorServer::messageReceived, printReceived);
     QObject::connect(&server, &OperatorServer::codeMailed, [](const QString &email, const QString &code) {
         out() << "activation code for " << email << ": " << code << Qt::endl;
     });
-    QObject::connect(&server, &OperatorServer::accountsError, [](const QString &e) { out() << e << Qt::endl; });
+    QObject::connect(&server, &OperatorServer::accountsError, print);
+    QObject::connect(&hostileServer, &HostileOperator::clientConnected, [print] { print("client connected"); });
+    QObject::connect(&hostileServer, &HostileOperator::messageReceived, printReceived);
 
     QFile in;
     in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -198,7 +207,8 @@ int main(int argc, char *argv[])
             stdinReady.setEnabled(false); // end of input: keep serving
             return;
         }
-        const QString reply = runCommand(server, QString::fromLocal8Bit(line).trimmed());
+        const QString command = QString::fromLocal8Bit(line).trimmed();
+        const QString reply = hostile ? runHostileCommand(hostileServer, command) : runCommand(server, command);
         if (!reply.isEmpty())
             out() << reply << Qt::endl;
     });

@@ -36,4 +36,5 @@ cat > "$run/defines.cfg" <<CFG
 #!define DVX_PANEL_PASSWORD "$DVX_PANEL_PASSWORD"
 CFG
 cd "$run"
-exec kamailio -f "$run/kamailio.cfg" -DD -E -n 1 -Y "$run" -w "$run" -P "$run/kamailio.pid"
+# Ends with whoever started it: a test that dies must not leave the ports taken.
+exec setpriv --pdeathsig TERM kamailio -f "$run/kamailio.cfg" -DD -E -n 1 -Y "$run" -w "$run" -P "$run/kamailio.pid"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDBusPendingCallWatcher;
+class QSystemTrayIcon;
+
+// The tray messages of the call road. Where a desktop notification service runs,
+// they go to it directly, with a default action, so that a click answers: Qt sends
+// its tray balloons there without one and the click would be lost. Elsewhere they
+// are the tray icon's balloons.
+class CallNotification : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CallNotification(QSystemTrayIcon *trayIcon, QObject *parent = nullptr);
+
+    // A call request, offered with "Décrocher" and "Raccrocher" where the desktop shows actions.
+    void offerCall(const QString &text);
+    // A notice about a call's progress; a click on it counts like a click on the offer.
+    void notice(const QString &text);
+    // Takes the desktop notification back once the call has been answered elsewhere.
+    void withdraw();
+
+signals:
+    // The message, or its "Décrocher" action, was clicked.
+    void clicked();
+    // The "Raccrocher" action was chosen.
+    void declined();
+
+private slots:
+    void onActionInvoked(uint id, const QString &action);
+    void onNotificationClosed(uint id, uint reason);
+
+private:
+    struct Message {
+        QString text;
+        QStringList actions;
+    };
+
+    void show(const Message &message);
+    bool serviceRuns() const;
+    void send(const Message &message);
+    void onNotifyAnswered();
+    void showBalloon(const QString &text);
+    void closeNotification(uint id);
+
+    QSystemTrayIcon *trayIcon;
+    // The daemon's id of our notification on screen; 0 when there is none.
+    uint shownId = 0;
+    // The message the daemon has not numbered yet, and whether it is withdrawn already.
+    QDBusPendingCallWatcher *pending = nullptr;
+    Message pendingMessage;
+    bool withdrawOnReply = false;
+    // A message that waits for that number, so that it replaces the pending one.
+    std::optional<Message> queued;
+};

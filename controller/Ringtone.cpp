@@ -1,0 +1,61 @@
+#include "Ringtone.h"
+
+#include <QAudioDeviceInfo>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace {
+constexpr char RelativePath[] = "/raw/sf_sonnette_03.mp3";
+constexpr int Volume = 50;
+} // namespace
+
+Ringtone::Ringtone(const QString &file, QObject *parent)
+    : QObject(parent)
+    , file(QFileInfo(file).absoluteFilePath())
+    , player(new QMediaPlayer(this))
+{
+    player->setObjectName(QStringLiteral("player"));
+    connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &Ringtone::reportPlayerError);
+}
+
+QString Ringtone::besideProgram()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1String(RelativePath);
+}
+
+void Ringtone::play()
+{
+    if (!QFileInfo::exists(file)) {
+        qWarning().noquote() << "No ringtone: the file" << file << "is missing";
+        return;
+    }
+    if (!player->isAvailable()) {
+        qWarning() << "No ringtone: no media service (Qt Multimedia plugins missing)";
+        return;
+    }
+    // Qt finds no output when no sound server runs, though the player may still reach ALSA.
+    if (QAudioDeviceInfo::defaultOutputDevice().isNull())
+        qWarning() << "Ringtone may not be heard: no audio output device found";
+    // QMediaPlayer opens only absolute file URLs.
+    player->setMedia(QUrl::fromLocalFile(file));
+    player->setVolume(Volume);
+    player->play();
+}
+
+void Ringtone::stop()
+{
+    player->stop();
+}
+
+bool Ringtone::isPlaying() const
+{
+    return player->state() == QMediaPlayer::PlayingState;
+}
+
+void Ringtone::reportPlayerError()
+{
+    qWarning().noquote() << "No ringtone:" << player->errorString() << "(" + file + ")";
+}

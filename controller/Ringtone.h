@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QMediaPlayer;
+
+// The ringtone of an offered call, played once per offer. When it cannot be heard
+// (file missing, no audio output, player failure) it says why in the debug output
+// and the offer goes on without it.
+class Ringtone : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Ringtone(const QString &file, QObject *parent = nullptr);
+
+    // The doorbell file beside the program.
+    static QString besideProgram();
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+
+private:
+    void reportPlayerError();
+
+    QString file;
+    QMediaPlayer *player;
+};

@@ -1,0 +1,70 @@
+#include "d_trayinfo.h"
+
+#include "PopupPlacement.h"
+#include "ui_d_trayinfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+constexpr int HideDelay = 15000;
+}
+
+d_trayinfo::d_trayinfo(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::d_trayinfo)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    move(popupPosition(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
+
+    t_hide = new QTimer(this);
+    t_hide->setObjectName(QStringLiteral("t_hide"));
+    t_hide->setSingleShot(true);
+    connect(t_hide, &QTimer::timeout, this, &d_trayinfo::t_hide_timeOut);
+}
+
+d_trayinfo::~d_trayinfo()
+{
+    delete ui;
+}
+
+void d_trayinfo::showEvent(QShowEvent *event)
+{
+    t_hide->start(HideDelay);
+    event->accept();
+}
+
+void d_trayinfo::hideEvent(QHideEvent *event)
+{
+    // A close by the controller answers nothing, but must not leave a decline pending.
+    t_hide->stop();
+    QWidget::hideEvent(event);
+}
+
+bool d_trayinfo::dismiss()
+{
+    // Every answer hides the popup, so a hidden one has been answered already.
+    const bool offered = isVisible();
+    hide();
+    return offered;
+}
+
+void d_trayinfo::t_hide_timeOut()
+{
+    if (dismiss())
+        emit decline();
+}
+
+void d_trayinfo::on_decroche_clicked()
+{
+    if (dismiss())
+        emit accept();
+}
+
+void d_trayinfo::on_Raccroche_clicked()
+{
+    t_hide_timeOut();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace Ui {
+class d_trayinfo;
+}
+
+// The always-on-top incoming-call popup. It decides nothing: it emits accept() or
+// decline(), at most one of them per showing, and withdraws after 15 s as a decline.
+class d_trayinfo : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit d_trayinfo(QWidget *parent = nullptr);
+    ~d_trayinfo() override;
+
+signals:
+    void accept();
+    void decline();
+
+public slots:
+    void t_hide_timeOut();
+    void on_decroche_clicked();
+    void on_Raccroche_clicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    // Withdraws the popup; true when this showing had not been answered yet.
+    bool dismiss();
+
+    Ui::d_trayinfo *ui;
+    QTimer *t_hide;
+};

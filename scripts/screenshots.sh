@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Refreshes the screenshots under docs/screenshots: the tray menu, the options
+# dialog and the microphone test, in French and in German, on a private Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/build.sh"
+out="$root/docs/screenshots"
+mkdir -p "$out"
+shoot() { QT_QPA_PLATFORM=xcb bash "$root/scripts/with-xvfb.sh" "$root/build/tools/screenshots/domivox_screenshots" "$out" "$@"; }
+shoot fr
+shoot de
+shoot fr --no-microphone

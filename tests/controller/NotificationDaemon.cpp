@@ -1,0 +1,157 @@
+#include "NotificationDaemon.h"
+
+#include "TestEnvironment.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+constexpr char Service[] = "org.freedesktop.Notifications";
+constexpr char Path[] = "/org/freedesktop/Notifications";
+constexpr char DunstInterface[] = "org.dunstproject.cmd0";
+constexpr int ReadyTimeoutMs = 10000;
+constexpr int PollIntervalMs = 20;
+constexpr int StopTimeoutMs = 5000;
+
+QDBusMessage callDunst(const char *interface, const char *method, const QVariantList &arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Service), QLatin1String(Path),
+                                                       QLatin1String(interface), QLatin1String(method));
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(StopTimeoutMs) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
+NotificationDaemon::NotificationDaemon()
+{
+    m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+NotificationDaemon::~NotificationDaemon()
+{
+    stop();
+}
+
+QString NotificationDaemon::file(const char *name) const
+{
+    return TestEnvironment::current().root() + QLatin1Char('/') + QLatin1String(name);
+}
+
+bool NotificationDaemon::writeFiles()
+{
+    QFile picker(file("pick-action.sh"));
+    if (!picker.open(QIODevice::WriteOnly))
+        return false;
+    picker.write(QStringLiteral("#!/bin/sh\nexec grep -m1 -F -e \"$(cat '%1')\"\n").arg(file("choice.txt")).toUtf8());
+    picker.close();
+    picker.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QFile configuration(file("dunstrc"));
+    if (!configuration.open(QIODevice::WriteOnly))
+        return false;
+    configuration.write(QStringLiteral("[global]\n"
+                                       "    dmenu = %1\n"
+                                       "    mouse_left_click = do_action, close_current\n"
+                                       "    icon_position = off\n"
+                                       "    origin = top-left\n"
+                                       "    offset = 10x60\n")
+                            .arg(picker.fileName())
+                            .toUtf8());
+    return true;
+}
+
+bool NotificationDaemon::start()
+{
+    if (!writeFiles())
+        return false;
+    // -print writes each notification received on standard output, line-buffered by stdbuf.
+    m_dunst.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("dunst"), QStringLiteral("-config"),
+                                             file("dunstrc"), QStringLiteral("-print")});
+    if (!m_dunst.waitForStarted())
+        return false;
+    const QDeadlineTimer deadline(ReadyTimeoutMs);
+    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(Service))) {
+        if (deadline.hasExpired() || m_dunst.state() != QProcess::Running)
+            return false;
+        QThread::msleep(PollIntervalMs);
+    }
+    return true;
+}
+
+void NotificationDaemon::stop()
+{
+    if (m_dunst.state() == QProcess::NotRunning)
+        return;
+    m_dunst.terminate();
+    if (!m_dunst.waitForFinished(StopTimeoutMs)) {
+        m_dunst.kill();
+        m_dunst.waitForFinished(StopTimeoutMs);
+    }
+}
+
+int NotificationDaemon::displayed() const
+{
+    const QDBusMessage reply = callDunst("org.freedesktop.DBus.Properties", "Get",
+                                         {QLatin1String(DunstInterface), QStringLiteral("displayedLength")});
+    if (reply.arguments().isEmpty())
+        return -1;
+    return reply.arguments().first().value<QDBusVariant>().variant().toInt();
+}
+
+QList<QVariantMap> NotificationDaemon::received()
+{
+    m_printed += m_dunst.readAllStandardOutput();
+    static const QRegularExpression field(QStringLiteral("^\\t(appname|summary|body|id|timeout): '?(.*?)'?$"));
+    static const QRegularExpression action(QStringLiteral("^\\t\\t\"(.*)\": \"(.*)\"$"));
+    QList<QVariantMap> notifications;
+    QVariantMap actions;
+    for (const QString &line : QString::fromUtf8(m_printed).split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("{")) {
+            notifications << QVariantMap();
+            actions.clear();
+        } else if (notifications.isEmpty()) {
+            continue;
+        } else if (const auto match = field.match(line); match.hasMatch()) {
+            notifications.last().insert(match.captured(1), match.captured(2));
+        } else if (const auto match = action.match(line); match.hasMatch()) {
+            actions.insert(match.captured(1), match.captured(2));
+            notifications.last().insert(QStringLiteral("actions"), actions);
+        }
+    }
+    return notifications;
+}
+
+bool NotificationDaemon::click()
+{
+    const QString window = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                           QStringLiteral("--class"), QStringLiteral("Dunst")});
+    if (window.isEmpty())
+        return false;
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QStringLiteral("--window"), window.split(QLatin1Char('\n')).first(),
+                              QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")})
+           == 0;
+}
+
+bool NotificationDaemon::choose(const QString &label)
+{
+    QFile choice(file("choice.txt"));
+    if (!choice.open(QIODevice::WriteOnly))
+        return false;
+    choice.write(label.toUtf8());
+    choice.close();
+    return callDunst(DunstInterface, "ContextMenuCall").type() != QDBusMessage::ErrorMessage;
+}

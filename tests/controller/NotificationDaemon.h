@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// A real desktop notification daemon (dunst) on the test's private session bus and
+// X display. A left click on a notification invokes its default action, as on the
+// common desktops; the actions menu is answered by a script that picks one entry.
+class NotificationDaemon
+{
+public:
+    NotificationDaemon();
+    ~NotificationDaemon();
+    NotificationDaemon(const NotificationDaemon &) = delete;
+    NotificationDaemon &operator=(const NotificationDaemon &) = delete;
+
+    // Starts dunst and waits until it owns the notification service.
+    bool start();
+    void stop();
+
+    int displayed() const;
+    // Every notification dunst has received, oldest first: "appname", "summary", "body",
+    // "id", "timeout" (ms) as texts, and "actions" as a map of action key to label.
+    QList<QVariantMap> received();
+    // Left click on the notification on screen.
+    bool click();
+    // Opens the actions menu of the notification on screen and picks the entry with that label.
+    bool choose(const QString &label);
+
+private:
+    bool writeFiles();
+    QString file(const char *name) const;
+
+    ChildProcess m_dunst;
+    QByteArray m_printed;
+};

@@ -1,0 +1,229 @@
+#include "CallNotification.h"
+#include "NotificationDaemon.h"
+#include "PrivateSessionBus.h"
+#include "TrayHost.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+
+namespace {
+const QString OfferText = QStringLiteral("Appel en cours. Cliquez pour décrocher");
+
+QWidget *visibleBalloon()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QBalloonTip") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+QStringList labelTexts(const QWidget *widget)
+{
+    QStringList texts;
+    for (const QLabel *label : widget->findChildren<QLabel *>())
+        texts << label->text();
+    return texts;
+}
+} // namespace
+
+// The call messages on a real X display: first with an XEmbed tray and no
+// notification service (Qt's own balloon), then with a real notification daemon on
+// the test's private session bus.
+class CallNotificationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void noService_offerIsTrayBalloon_clickAnswers();
+
+    void daemon_offer_carriesTextTitleDurationAndActions();
+    void daemon_clickOnOffer_answers();
+    void daemon_actionChosen_data();
+    void daemon_actionChosen();
+    void daemon_notice_replacesOffer_andClickAnswers();
+    void daemon_withdraw_takesOfferBack();
+    void daemon_actionSignalFromAnotherSender_isIgnored();
+
+private:
+    bool daemonReady();
+
+    TrayHost tray;
+    NotificationDaemon daemon;
+    QSystemTrayIcon *icon = nullptr;
+    CallNotification *notification = nullptr;
+    QSignalSpy *clicked = nullptr;
+    QSignalSpy *declined = nullptr;
+};
+
+void CallNotificationTest::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
+    QVERIFY2(tray.start(), "no system tray on this display");
+}
+
+void CallNotificationTest::init()
+{
+    icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/img/phoneon_old.png")));
+    icon->show();
+    notification = new CallNotification(icon);
+    clicked = new QSignalSpy(notification, &CallNotification::clicked);
+    declined = new QSignalSpy(notification, &CallNotification::declined);
+}
+
+void CallNotificationTest::cleanup()
+{
+    delete clicked;
+    delete declined;
+    delete notification;
+    delete icon;
+}
+
+bool CallNotificationTest::daemonReady()
+{
+    if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")))
+        return true;
+    return daemon.start();
+}
+
+void CallNotificationTest::noService_offerIsTrayBalloon_clickAnswers()
+{
+    notification->offerCall(OfferText);
+
+    QTRY_VERIFY(visibleBalloon());
+    QWidget *balloon = visibleBalloon();
+    QVERIFY(labelTexts(balloon).contains(OfferText));
+    QVERIFY(labelTexts(balloon).contains(QStringLiteral("Domivox")));
+    QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicked->count(), 1);
+    QCOMPARE(declined->count(), 0);
+}
+
+void CallNotificationTest::daemon_offer_carriesTextTitleDurationAndActions()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    notification->offerCall(OfferText);
+    QTRY_COMPARE(daemon.received().size(), before + 1);
+    QCOMPARE(daemon.displayed(), 1);
+    QVERIFY(!visibleBalloon());
+
+    const QVariantMap shown = daemon.received().at(before);
+    QCOMPARE(shown.value(QStringLiteral("body")).toString(), OfferText);
+    QCOMPARE(shown.value(QStringLiteral("summary")).toString(), QStringLiteral("Domivox"));
+    QCOMPARE(shown.value(QStringLiteral("appname")).toString(), QStringLiteral("Domivox"));
+    QCOMPARE(shown.value(QStringLiteral("timeout")).toString(), QStringLiteral("10000"));
+    const QVariantMap actions = shown.value(QStringLiteral("actions")).toMap();
+    QCOMPARE(actions.value(QStringLiteral("default")).toString(), QStringLiteral("Décrocher"));
+    QCOMPARE(actions.value(QStringLiteral("answer")).toString(), QStringLiteral("Décrocher"));
+    QCOMPARE(actions.value(QStringLiteral("decline")).toString(), QStringLiteral("Raccrocher"));
+    QCOMPARE(actions.size(), 3);
+}
+
+void CallNotificationTest::daemon_clickOnOffer_answers()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    notification->offerCall(OfferText);
+    QTRY_COMPARE(daemon.displayed(), 1);
+
+    QVERIFY(daemon.click());
+    QTRY_COMPARE(clicked->count(), 1);
+    QCOMPARE(declined->count(), 0);
+    QTRY_COMPARE(daemon.displayed(), 0);
+}
+
+void CallNotificationTest::daemon_actionChosen_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("declines");
+    QTest::newRow("Décrocher answers") << QStringLiteral("#Décrocher") << 1 << 0;
+    QTest::newRow("Raccrocher declines") << QStringLiteral("#Raccrocher") << 0 << 1;
+}
+
+void CallNotificationTest::daemon_actionChosen()
+{
+    QFETCH(QString, label);
+    QFETCH(int, clicks);
+    QFETCH(int, declines);
+    QVERIFY2(daemonReady(), "dunst did not start");
+    notification->offerCall(OfferText);
+    QTRY_COMPARE(daemon.displayed(), 1);
+
+    QVERIFY(daemon.choose(label));
+    QTRY_COMPARE(clicked->count() + declined->count(), 1);
+    QCOMPARE(clicked->count(), clicks);
+    QCOMPARE(declined->count(), declines);
+}
+
+void CallNotificationTest::daemon_notice_replacesOffer_andClickAnswers()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    notification->offerCall(OfferText);
+    notification->notice(QStringLiteral("Fin d'appel"));
+
+    QTRY_COMPARE(daemon.received().size(), before + 2);
+    const QList<QVariantMap> received = daemon.received();
+    const QVariantMap offer = received.at(before), notice = received.at(before + 1);
+    QCOMPARE(notice.value(QStringLiteral("body")).toString(), QStringLiteral("Fin d'appel"));
+    QCOMPARE(notice.value(QStringLiteral("id")), offer.value(QStringLiteral("id")));
+    const QVariantMap actions = notice.value(QStringLiteral("actions")).toMap();
+    QCOMPARE(actions.keys(), QStringList{QStringLiteral("default")});
+    QCOMPARE(daemon.displayed(), 1);
+
+    QVERIFY(daemon.click());
+    QTRY_COMPARE(clicked->count(), 1);
+}
+
+void CallNotificationTest::daemon_withdraw_takesOfferBack()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    // Once before the daemon has numbered the offer, once after.
+    notification->offerCall(OfferText);
+    notification->withdraw();
+    QTRY_COMPARE(daemon.displayed(), 0);
+
+    const int before = daemon.received().size();
+    notification->offerCall(OfferText);
+    QTRY_COMPARE(daemon.received().size(), before + 1);
+    QTRY_COMPARE(daemon.displayed(), 1);
+    notification->withdraw();
+    QTRY_COMPARE(daemon.displayed(), 0);
+    QCOMPARE(clicked->count() + declined->count(), 0);
+}
+
+void CallNotificationTest::daemon_actionSignalFromAnotherSender_isIgnored()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    notification->offerCall(OfferText);
+    QTRY_COMPARE(daemon.received().size(), before + 1);
+    const uint id = daemon.received().last().value(QStringLiteral("id")).toUInt();
+
+    QDBusConnection intruder = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("intruder"));
+    for (const char *action : {"default", "answer", "decline"}) {
+        QDBusMessage forged = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                         QStringLiteral("org.freedesktop.Notifications"),
+                                                         QStringLiteral("ActionInvoked"));
+        forged << id << QLatin1String(action);
+        QVERIFY(intruder.send(forged));
+    }
+    // The daemon's own report, sent after the forged ones, is the only one that counts.
+    QVERIFY(daemon.click());
+    QTRY_COMPARE(clicked->count(), 1);
+    QCOMPARE(declined->count(), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
+}
+
+DOMIVOX_BUS_TEST_MAIN(CallNotificationTest, QApplication)
+
+#include "tst_callnotification.moc"

@@ -1,0 +1,163 @@
+#include "PulseAudioServer.h"
+#include "Ringtone.h"
+#include "TestMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <QtMath>
+
+namespace {
+
+constexpr double Ding = 659.26;
+constexpr double Dong = 523.25;
+
+// Power of one frequency in a block of samples (Goertzel).
+double tonePower(const QVector<double> &samples, int rate, double frequency)
+{
+    const double coefficient = 2 * qCos(2 * M_PI * frequency / rate);
+    double previous = 0, beforePrevious = 0;
+    for (double s : samples) {
+        const double current = s + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    return (previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious)
+           / samples.size();
+}
+
+double rms(const QVector<double> &samples)
+{
+    double sum = 0;
+    for (double s : samples)
+        sum += s * s;
+    return samples.isEmpty() ? 0 : qSqrt(sum / samples.size());
+}
+
+// The samples of a 16-bit PCM WAV file, channels averaged; empty when it is not one.
+QVector<double> wavSamples(const QString &path, int *rate)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray wav = file.readAll();
+    if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return {};
+    int channels = 0;
+    for (int at = 12; at + 8 <= wav.size();) {
+        const QByteArray id = wav.mid(at, 4);
+        const qint64 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
+        const int body = at + 8;
+        if (id == "fmt ") {
+            channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
+            *rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
+            if (qFromLittleEndian<quint16>(wav.constData() + body + 14) != 16)
+                return {};
+        } else if (id == "data" && channels > 0) {
+            // A recording cut short may leave the size unwritten: take what is there.
+            const int bytes = int(qMin<qint64>(size, wav.size() - body));
+            QVector<double> samples(bytes / 2 / channels);
+            const auto *raw = reinterpret_cast<const qint16 *>(wav.constData() + body);
+            for (int i = 0; i < samples.size(); ++i) {
+                double sum = 0;
+                for (int c = 0; c < channels; ++c)
+                    sum += qFromLittleEndian(raw[i * channels + c]) / 32768.0;
+                samples[i] = sum / channels;
+            }
+            return samples;
+        }
+        at = body + int(size) + int(size & 1);
+    }
+    return {};
+}
+
+} // namespace
+
+// The ringtone through a real PulseAudio server with a null sink; what reaches the
+// sink is recorded from its monitor and checked for the chime's two tones.
+class RingtoneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase();
+
+    // These run before any sound server exists in this process.
+    void missingFile_saysWhy_andStaysSilent();
+    void noAudioOutput_saysWhy_andStillPlays();
+    void unreadableFile_saysWhy();
+
+    void withSoundServer_chimeReachesTheSink();
+
+private:
+    qint64 playedMs() const { return ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->position(); }
+
+    PulseAudioServer server{PulseAudioServer::NullSink};
+    Ringtone ringtone{Ringtone::besideProgram()};
+};
+
+void RingtoneTest::cleanupTestCase()
+{
+    ringtone.stop();
+    server.stop();
+}
+
+void RingtoneTest::missingFile_saysWhy_andStaysSilent()
+{
+    Ringtone missing(QDir::tempPath() + QLatin1String("/raw/sf_sonnette_03.mp3"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No ringtone: the file .*/raw/sf_sonnette_03.mp3 is missing$")));
+    missing.play();
+    QVERIFY(!missing.isPlaying());
+}
+
+void RingtoneTest::noAudioOutput_saysWhy_andStillPlays()
+{
+    QTest::ignoreMessage(QtWarningMsg, "Ringtone may not be heard: no audio output device found");
+    ringtone.play();
+    QVERIFY(ringtone.isPlaying());
+    ringtone.stop();
+    QVERIFY(!ringtone.isPlaying());
+}
+
+void RingtoneTest::unreadableFile_saysWhy()
+{
+    const QString path = QDir::tempPath() + QLatin1String("/not_a_sound.mp3");
+    QFile garbage(path);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+
+    Ringtone unreadable(path);
+    QTest::ignoreMessage(QtWarningMsg, "Ringtone may not be heard: no audio output device found");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No ringtone: .+ \\(.*/not_a_sound.mp3\\)$")));
+    unreadable.play();
+    QTRY_VERIFY(!unreadable.isPlaying());
+}
+
+void RingtoneTest::withSoundServer_chimeReachesTheSink()
+{
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString recording = QDir::tempPath() + QLatin1String("/heard.wav");
+    QVERIFY2(server.startRecording(QLatin1String(PulseAudioServer::SinkName), recording),
+             qPrintable(server.errorString()));
+
+    ringtone.play();
+    QTRY_VERIFY_WITH_TIMEOUT(playedMs() >= 2500, 20000);
+    server.stopRecording();
+
+    int rate = 0;
+    const QVector<double> heard = wavSamples(recording, &rate);
+    QVERIFY2(heard.size() > rate, "nothing was recorded from the sink's monitor");
+    QVERIFY2(rms(heard) > 0.01, qPrintable(QStringLiteral("too quiet: rms %1").arg(rms(heard))));
+    // The chime's tones stand well above frequencies it does not contain.
+    const double offTone = qMax(tonePower(heard, rate, 400), tonePower(heard, rate, 800));
+    QVERIFY2(tonePower(heard, rate, Ding) > 20 * offTone, "the high tone of the chime is missing");
+    QVERIFY2(tonePower(heard, rate, Dong) > 20 * offTone, "the low tone of the chime is missing");
+}
+
+DOMIVOX_TEST_MAIN(RingtoneTest, QCoreApplication)
+
+#include "tst_ringtone.moc"

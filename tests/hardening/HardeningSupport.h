@@ -1,0 +1,87 @@
+#pragma once
+
+// What the hardening tests share: a controller of a test build (port 9444) run
+// in-process against a misbehaving operator, and the checks that nothing stored
+// was lost on the way.
+#include "ActivityLog.h"
+#include "ControllerTestSupport.h"
+#include "Deployment.h"
+#include "HostileOperator.h"
+#include "OperatorServer.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "StoredValueCipher.h"
+#include "TestCertificates.h"
+#include "UserSettings.h"
+#include "websocket.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMap>
+#include <QtTest>
+
+#include <memory>
+
+namespace hardening {
+
+constexpr quint16 TestPort = 9444;
+const QString Tel = QStringLiteral("0601020304");
+const QString Mail = QStringLiteral("resident@example.org");
+const QString Code = QStringLiteral("58213947");
+
+inline QString activityLog()
+{
+    QFile file(activityLogPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+inline void store(const char *key, const QVariant &value)
+{
+    SettingsStore s;
+    s.setValue(QLatin1String(key), value);
+    s.sync();
+}
+
+// A registered client as every start after its registration finds it.
+inline void storeRegistered()
+{
+    store(SettingsKey::Tel, Tel);
+    store(SettingsKey::Mail, Mail);
+    store(SettingsKey::Etat, UserSettings::ETAT_ENREGISTRE);
+    store(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
+}
+
+// Everything stored, with the activation code deciphered: each login enciphers it
+// again with a new random byte, so only its plain value must stay the same.
+inline QMap<QString, QVariant> storedState()
+{
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marvane"), QStringLiteral("Devavavi"));
+    QMap<QString, QVariant> state;
+    for (const QString &key : s.allKeys())
+        state.insert(key, s.value(key));
+    state.insert(QLatin1String(SettingsKey::Driver), sipPassword());
+    return state;
+}
+
+inline bool linked(UserSettings &controller)
+{
+    const auto links = controller.findChildren<websocket *>();
+    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
+}
+
+inline QSslConfiguration serverTls(const TestCertificates &certs)
+{
+    QSslConfiguration tls;
+    QString error;
+    if (!OperatorServer::serverTls(certs.certificateFile(), certs.keyFile(), &tls, &error))
+        qWarning() << "server TLS:" << error;
+    return tls;
+}
+
+inline int count(const QStringList &received, const char *type)
+{
+    const QString member = QStringLiteral("\"type\": \"%1\"").arg(QLatin1String(type));
+    return int(std::count_if(received.cbegin(), received.cend(), [&](const QString &m) { return m.contains(member); }));
+}
+
+} // namespace hardening

@@ -1,0 +1,90 @@
+// The tray icon in a real system tray (trayer on the test's X display), with a
+// sound server that has an audio input.
+#include "ControllerTestSupport.h"
+#include "MultimediaTest.h"
+#include "PulseAudioServer.h"
+#include "SettingsKeys.h"
+#include "TestMain.h"
+#include "TrayHost.h"
+#include "UserSettings.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void icon_sitsInTheTray_rightClickShowsTheMenu();
+    void loginAccepted_withSystemTray_windowHidden();
+    void connected_withMicrophone_noWarning();
+
+private:
+    std::unique_ptr<PulseAudioServer> sound;
+    TrayHost tray;
+};
+
+void TestTray::initTestCase()
+{
+    // Before anything asks for audio devices: Qt keeps what it finds first.
+    sound = std::make_unique<PulseAudioServer>(PulseAudioServer::NullSink | PulseAudioServer::NullSource);
+    QVERIFY2(sound->start(), qPrintable(sound->errorString()));
+    QVERIFY(tray.start());
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.24"));
+    setTestDeployment();
+}
+
+void TestTray::init()
+{
+    clearStore();
+}
+
+void TestTray::icon_sitsInTheTray_rightClickShowsTheMenu()
+{
+    UserSettings controller;
+    auto *icon = controller.findChild<QSystemTrayIcon *>();
+    QVERIFY(icon->isVisible());
+    // trayer holds its icons at the top right of the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect trayArea(screen.right() - 120, screen.top(), 120, 32);
+    QTRY_VERIFY2(trayArea.contains(icon->geometry()), qPrintable(QStringLiteral("icon at %1,%2").arg(icon->geometry().x()).arg(icon->geometry().y())));
+
+    const QPoint centre = icon->geometry().center();
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                               {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                                QStringLiteral("click"), QStringLiteral("3")}),
+             0);
+    QTRY_VERIFY(icon->contextMenu()->isVisible());
+    QVERIFY(screen.contains(icon->contextMenu()->geometry()));
+    icon->contextMenu()->hide();
+}
+
+void TestTray::loginAccepted_withSystemTray_windowHidden()
+{
+    storeRegisteredClient();
+    UserSettings controller;
+    controller.show();
+    controller.onWSTextMessageReceived(QStringLiteral(R"({"type":"login","error":0})"));
+    QVERIFY(!controller.isVisible());
+    QCOMPARE(controller.findChild<QSystemTrayIcon *>()->toolTip(),
+             QStringLiteral("Connecté avec le numéro : 0611223344"));
+}
+
+void TestTray::connected_withMicrophone_noWarning()
+{
+    UserSettings controller;
+    controller.onConnected();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<MultimediaTest *>(widget) || !widget->isVisible());
+}
+
+DOMIVOX_TEST_MAIN(TestTray, QApplication)
+#include "tst_tray.moc"

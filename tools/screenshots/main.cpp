@@ -1,0 +1,159 @@
+// Takes the screenshots of the tray menu, the options dialog and the microphone
+// test in one language, on an X display with no tray (Xvfb): it brings its own
+// tray, sound server and settings, so nothing of the user's is touched.
+//
+//   domivox_screenshots <output folder> <language code> [--no-microphone]
+#include "Deployment.h"
+#include "LanguageList.h"
+#include "PulseAudioServer.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+#include "TrayHost.h"
+#include "UserSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int SettleMs = 300;
+// Where TrayHost's tray sits.
+constexpr int TrayWidth = 120;
+constexpr int TrayHeight = 32;
+// Room around the tray icon for the menu and its languages submenu.
+constexpr int MenuShotWidth = 560;
+constexpr int MenuShotHeight = 260;
+
+constexpr int ExitFailure = 1;
+
+bool fail(const QString &message)
+{
+    std::fprintf(stderr, "domivox_screenshots: %s\n", qPrintable(message));
+    return false;
+}
+
+bool save(const QPixmap &picture, const QString &folder, const QString &name, const QString &code)
+{
+    const QString path = folder + QLatin1Char('/') + name + QLatin1Char('-') + code + QLatin1String(".png");
+    if (!picture.save(path))
+        return fail(QStringLiteral("cannot write a screenshot"));
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QAction *menuEntry(QMenu *menu, int data)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->data() == QVariant(data))
+            return action;
+    }
+    return nullptr;
+}
+
+// The tray menu opened from the icon, with the languages submenu open.
+bool shootTrayMenu(UserSettings &controller, const QString &folder, const QString &code)
+{
+    auto *icon = controller.findChild<QSystemTrayIcon *>();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect trayArea(screen.right() - TrayWidth + 1, screen.top(), TrayWidth, TrayHeight);
+    QDeadlineTimer deadline(5000);
+    while (!trayArea.contains(icon->geometry())) {
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the icon did not reach the tray"));
+        QTest::qWait(20);
+    }
+    QMenu *menu = icon->contextMenu();
+    const QRect iconArea = icon->geometry();
+    menu->popup(QPoint(iconArea.right() - menu->sizeHint().width(), iconArea.bottom() + 1));
+    QTest::qWait(SettleMs);
+    QAction *languages = menu->actions().at(1);
+    QTest::mouseMove(menu, menu->actionGeometry(languages).center());
+    menu->setActiveAction(languages);
+    languages->menu()->popup(menu->mapToGlobal(menu->actionGeometry(languages).topLeft())
+                             - QPoint(languages->menu()->sizeHint().width(), 0));
+    QTest::qWait(SettleMs);
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+        0, screen.right() - MenuShotWidth + 1, screen.top(), MenuShotWidth, MenuShotHeight);
+    languages->menu()->hide();
+    menu->hide();
+    return save(shot, folder, QStringLiteral("tray-menu"), code);
+}
+
+// The window that a menu entry opens.
+bool shootWindow(UserSettings &controller, int entry, const char *className, const QString &folder,
+                 const QString &name, const QString &code)
+{
+    menuEntry(controller.findChild<QSystemTrayIcon *>()->contextMenu(), entry)->trigger();
+    QTest::qWait(SettleMs);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->inherits(className)) {
+            const bool saved = save(widget->grab(), folder, name, code);
+            widget->hide();
+            return saved;
+        }
+    }
+    return fail(QStringLiteral("a window did not open"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.24"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 3)
+        return fail(QStringLiteral("usage: domivox_screenshots <output folder> <language code> [--no-microphone]")), ExitFailure;
+    const QString folder = QDir(arguments.at(1)).absolutePath();
+    const QString code = arguments.at(2);
+    const bool microphone = !arguments.contains(QStringLiteral("--no-microphone"));
+
+    std::unique_ptr<PulseAudioServer> sound;
+    if (microphone) {
+        sound = std::make_unique<PulseAudioServer>(PulseAudioServer::NullSink | PulseAudioServer::NullSource);
+        if (!sound->start())
+            return fail(sound->errorString()), ExitFailure;
+    }
+    TrayHost tray;
+    if (!tray.start())
+        return fail(QStringLiteral("no system tray")), ExitFailure;
+
+    Deployment loaded;
+    QString error;
+    if (!loadDeployment(QStringLiteral(DOMIVOX_RUN_DIR "/deployment.ini"), &loaded, &error))
+        return fail(error), ExitFailure;
+    setDeployment(loaded);
+    {
+        // Every option on, so that the options dialog shows all it can.
+        SettingsStore store;
+        store.setValue(SettingsKey::LangWritten, code);
+        store.setValue(SettingsKey::Tel, QStringLiteral("0611223344"));
+        store.setValue(SettingsKey::Uuid, QStringLiteral("{4f2a9c1e-0b7d-4e61-9a3c-5d8e2f10b6a7}"));
+        store.setValue(SettingsKey::Auth, true);
+        store.setValue(SettingsKey::ActiveLogs, 1);
+        store.setValue(SettingsKey::ModeDisplayCall, 1);
+    }
+    QTranslator translator;
+    if (translator.load(QStringLiteral("lang_") + code, translationFolder()))
+        QCoreApplication::installTranslator(&translator);
+
+    UserSettings controller;
+    controller.hide();
+    const bool done = shootTrayMenu(controller, folder, code)
+        && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)
+        && shootWindow(controller, 3, "MultimediaTest", folder,
+                       microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code);
+    return done ? 0 : ExitFailure;
+}
