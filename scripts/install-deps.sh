@@ -19,6 +19,10 @@ PACKAGES=(
   # test peers and tools
   kamailio kamailio-tls-modules pulseaudio pulseaudio-utils dbus dbus-x11 trayer dunst
   x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame desktop-file-utils
+  # a window manager, so that typed keys reach the focused window of the end-to-end test
+  openbox
+  # the run command reads the emulator's accounts with it
+  jq
 )
 
 exec bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"

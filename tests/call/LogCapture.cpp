@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QMutexLocker>
-#include <QRegularExpression>
 
 namespace {
 DebugCapture *currentCapture = nullptr;
@@ -12,33 +11,12 @@ DebugCapture *currentCapture = nullptr;
 
 QStringList activityLogMessages()
 {
-    QFile file(activityLogPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d{1,2}:\\d\\d:\\d\\d "));
-    QStringList messages;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        QString text = QString::fromLatin1(line);
-        if (text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
-        if (!text.isEmpty())
-            messages.append(text.remove(stamp));
-    }
-    return messages;
+    return activityLogMessagesIn(activityLogPath());
 }
 
 void clearActivityLog()
 {
     QFile::remove(activityLogPath());
-}
-
-bool containsInOrder(const QStringList &lines, const QStringList &expected)
-{
-    int next = 0;
-    for (const QString &line : lines)
-        if (next < expected.size() && line == expected.at(next))
-            ++next;
-    return next == expected.size();
 }
 
 DebugCapture::DebugCapture()

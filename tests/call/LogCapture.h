@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActivityLogFile.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,6 @@
 // The activity log's messages without their time stamps, in order.
 QStringList activityLogMessages();
 void clearActivityLog();
-// Whether expected occurs in lines in this order (other lines may come between).
-bool containsInOrder(const QStringList &lines, const QStringList &expected);
 
 // Collects the debug output of every thread while it exists, and passes it on.
 class DebugCapture

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "Mainappli.h"
 #include "PanelNamespace.h"
+#include "PictureCheck.h"
 #include "SaisieCodes.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 
 namespace {
 constexpr int NoLv = -1;
@@ -42,21 +42,6 @@ SaisieCodes *keypadOnScreen()
     return nullptr;
 }
 
-// A still picture has many colours and is not dark all over; an empty or
-// undrawn widget has one.
-bool showsAPicture(const QImage &image)
-{
-    QSet<QRgb> colours;
-    qint64 lightness = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb pixel = image.pixel(x, y);
-            colours.insert(pixel);
-            lightness += qGray(pixel);
-        }
-    const qint64 samples = qint64((image.width() + 1) / 2) * ((image.height() + 1) / 2);
-    return colours.size() > 100 && samples > 0 && lightness / samples > 30;
-}
 } // namespace
 
 class CallWindowTest : public QObject

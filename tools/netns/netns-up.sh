@@ -7,21 +7,22 @@
 # 10.250.N.1, inside the namespace 10.250.N.2, and fd00:250:N::1 / fd00:250:N::2
 # for IPv6. The namespace routes everything through our side so that it can
 # answer whichever local address a peer here puts in its SDP; forwarding stays
-# off, so nothing goes further. Prints the address inside the namespace.
-# With PEER (a namespace made by this script), the pair joins NAME to PEER
-# instead of to this namespace, and N is required.
+# off, so nothing goes further. With PEER (a namespace made by this script), the
+# pair joins NAME to PEER instead of to this namespace. Prints the address
+# inside the namespace.
 # Idempotent (an existing NAME keeps its subnet); needs root.
 set -euo pipefail
-name=${1:?usage: netns-up.sh NAME [N [PEER]]}
+usage="usage: netns-up.sh NAME [N [PEER]]"
+name=${1:?$usage}
 n=${2:-}
 peer=${3:-}
 [[ $name == dvx* && ${#name} -le 12 ]] || { echo "netns-up.sh: NAME must start with dvx, 12 characters at most" >&2; exit 2; }
 [[ -z $n || ( $n =~ ^[0-9]+$ && $n -ge 1 && $n -le 254 ) ]] || { echo "netns-up.sh: N must be 1-254" >&2; exit 2; }
-[[ -z $peer || ( $peer == dvx* && -n $n ) ]] || { echo "netns-up.sh: PEER must start with dvx and needs N" >&2; exit 2; }
-here=(ip)
-[ -z "$peer" ] || here=(ip -n "$peer")
+[ -z "$peer" ] || [[ $peer == dvx* && -n $n ]] || { echo "netns-up.sh: PEER must start with dvx and needs N" >&2; exit 2; }
 host_if=${name}-h
 ns_if=${name}-n
+here=(ip)
+[ -z "$peer" ] || here=(ip -n "$peer")
 
 # Two test runs at once must not pick the same subnet.
 exec 9>/run/lock/dvx-netns.lock

@@ -21,6 +21,7 @@ QTextStream &out()
 
 const char commandHelp[] = "commands:\n"
                            "  ring LOGIN_TO_CALL ip_adress nbcodes codes [lv]  send a call request to logged-in clients\n"
+                           "  ring                                             send the --default-call request\n"
                            "  accept register|code|login                       answer that request with success\n"
                            "  refuse register|code|login MESS...               refuse it (error 1) with MESS\n"
                            "  error register|code|login N [MESS...]            answer it with error N\n"
@@ -56,8 +57,9 @@ std::optional<OperatorServer::Request> parseRequest(const QString &word)
     return std::nullopt;
 }
 
-// Runs one command line; returns the text to print.
-QString runCommand(OperatorServer &server, const QString &line)
+// Runs one command line; returns the text to print. A bare "ring" sends defaultCall.
+QString runCommand(OperatorServer &server, const QString &line,
+                   const std::optional<OperatorServer::CallRequest> &defaultCall)
 {
     QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty())
@@ -65,9 +67,10 @@ QString runCommand(OperatorServer &server, const QString &line)
     const QString verb = words.takeFirst();
     const auto rest = [&words](int from) { return words.mid(from).join(QLatin1Char(' ')); };
     if (verb == QLatin1String("ring")) {
-        const auto call = parseRing(words);
+        const auto call = words.isEmpty() ? defaultCall : parseRing(words);
         if (!call)
-            return QStringLiteral("usage: ring LOGIN_TO_CALL ip_adress nbcodes codes [lv]");
+            return QStringLiteral("usage: ring LOGIN_TO_CALL ip_adress nbcodes codes [lv], or ring alone with "
+                                  "--default-call");
         return QStringLiteral("call request sent to %1 client(s)").arg(server.sendCall(*call));
     }
     if (verb == QLatin1String("accept") || verb == QLatin1String("refuse") || verb == QLatin1String("error")) {
@@ -104,16 +107,26 @@ QString runCommand(OperatorServer &server, const QString &line)
     return QString::fromLatin1(commandHelp);
 }
 
-bool configure(OperatorServer &server, const QCommandLineParser &args, QString *error)
+// The call request of a command-line option, when it is given.
+bool callOption(const QCommandLineParser &args, const QString &option, std::optional<OperatorServer::CallRequest> *call,
+                QString *error)
 {
-    if (args.isSet("ring-after-login")) {
-        const auto call = parseRing(args.value("ring-after-login").split(QLatin1Char(' '), Qt::SkipEmptyParts));
-        if (!call) {
-            *error = QStringLiteral("--ring-after-login needs \"LOGIN_TO_CALL ip_adress nbcodes codes [lv]\"");
-            return false;
-        }
-        server.setRingAfterLogin(call);
-    }
+    if (!args.isSet(option))
+        return true;
+    *call = parseRing(args.value(option).split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    if (!*call)
+        *error = QStringLiteral("--%1 needs \"LOGIN_TO_CALL ip_adress nbcodes codes [lv]\"").arg(option);
+    return call->has_value();
+}
+
+bool configure(OperatorServer &server, const QCommandLineParser &args,
+               std::optional<OperatorServer::CallRequest> *defaultCall, QString *error)
+{
+    std::optional<OperatorServer::CallRequest> ringAfterLogin;
+    if (!callOption(args, QStringLiteral("ring-after-login"), &ringAfterLogin, error)
+        || !callOption(args, QStringLiteral("default-call"), defaultCall, error))
+        return false;
+    server.setRingAfterLogin(ringAfterLogin);
     const std::pair<const char *, OperatorServer::Request> refusals[] = {
         {"refuse-register", OperatorServer::Request::Register},
         {"refuse-code", OperatorServer::Request::RegisterCode},
@@ -156,6 +169,7 @@ int main(int argc, char *argv[])
         {"no-ping-answer", "Never answer pings."},
         {"latest-version", "Announce this newest client version in accepted logins.", "pc"},
         {"ring-after-login", "Send this call request after each accepted login.", "\"LOGIN ip nbcodes codes [lv]\""},
+        {"default-call", "The call request that a bare \"ring\" sends.", "\"LOGIN ip nbcodes codes [lv]\""},
         {"hostile", "Misbehave on command (type help): floods, huge or broken frames, cut handshakes."},
     });
     args.process(app);
@@ -173,8 +187,9 @@ int main(int argc, char *argv[])
     const bool hostile = args.isSet("hostile");
     OperatorServer server;
     HostileOperator hostileServer;
+    std::optional<OperatorServer::CallRequest> defaultCall;
     if (!OperatorServer::serverTls(args.value("cert"), args.value("key"), &tls, &error)
-        || (!hostile && !configure(server, args, &error))) {
+        || (!hostile && !configure(server, args, &defaultCall, &error))) {
         err << "domivox-operator: " << error << "\n";
         return 2;
     }
@@ -208,7 +223,8 @@ int main(int argc, char *argv[])
             return;
         }
         const QString command = QString::fromLocal8Bit(line).trimmed();
-        const QString reply = hostile ? runHostileCommand(hostileServer, command) : runCommand(server, command);
+        const QString reply =
+            hostile ? runHostileCommand(hostileServer, command) : runCommand(server, command, defaultCall);
         if (!reply.isEmpty())
             out() << reply << Qt::endl;
     });

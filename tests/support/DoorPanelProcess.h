@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "LineProcess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,25 +10,21 @@
 class DoorPanelProcess
 {
 public:
-    DoorPanelProcess() = default;
-    ~DoorPanelProcess();
-
     // Starts the emulator (inside networkNamespace unless empty) and waits for READY.
     bool start(const QStringList &options, const QString &networkNamespace = QString());
-    void stop();
+    void stop() { m_process.stop(); }
 
     // Waits for a line beginning with prefix, from the given line index on.
-    bool waitForLine(const QString &prefix, int fromIndex = 0, int timeoutMs = 10000);
-    QStringList lines();
+    bool waitForLine(const QString &prefix, int fromIndex = 0, int timeoutMs = 10000)
+    {
+        return m_process.waitForLine(prefix, fromIndex, timeoutMs);
+    }
+    QStringList lines() { return m_process.lines(); }
     // The texts of the chat messages received so far, in order.
     QStringList messages();
     int count(const QString &prefix);
-    QString output();
+    QString output() { return m_process.output(); }
 
 private:
-    void readLines();
-
-    QProcess m_process;
-    QStringList m_lines;
-    QByteArray m_partial;
+    LineProcess m_process;
 };

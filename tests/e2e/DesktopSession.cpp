@@ -1,0 +1,160 @@
+#include "DesktopSession.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+constexpr int ToolTimeoutMs = 10000;
+constexpr int ReadyTimeoutMs = 10000;
+constexpr int StillIntervalMs = 250;
+constexpr int StillTimeoutMs = 10000;
+constexpr int TypingDelayMs = 30;
+} // namespace
+
+DesktopSession::~DesktopSession()
+{
+    stop();
+}
+
+bool DesktopSession::start()
+{
+    // Xvfb picks a free display number and prints it on the file descriptor given.
+    if (!m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"})
+        || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs) || m_xvfb.lines().isEmpty()) {
+        m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.output();
+        return false;
+    }
+    m_display = QLatin1Char(':') + m_xvfb.lines().first().trimmed();
+    if (!m_windowManager.start(QStringLiteral("openbox"), {"--sm-disable"}, QString(), true, environment())
+        || !waitForWindowManager()) {
+        m_error = QStringLiteral("openbox did not start: ") + m_windowManager.output();
+        return false;
+    }
+    if (!m_tray.start(QStringLiteral("trayer"),
+                      {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120", "--height", "32"},
+                      QString(), true, environment())) {
+        m_error = QStringLiteral("trayer did not start: ") + m_tray.output();
+        return false;
+    }
+    return true;
+}
+
+void DesktopSession::stop()
+{
+    m_tray.stop();
+    m_windowManager.stop();
+    m_xvfb.stop();
+}
+
+QProcessEnvironment DesktopSession::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    return env;
+}
+
+bool DesktopSession::waitForWindowManager()
+{
+    // A window manager that follows the desktop conventions announces itself on the root window.
+    return QTest::qWaitFor(
+        [this] {
+            return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+        },
+        ReadyTimeoutMs);
+}
+
+QByteArray DesktopSession::run(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(ToolTimeoutMs))
+        tool.kill();
+    return tool.readAllStandardOutput();
+}
+
+QList<DesktopSession::WindowId> DesktopSession::search(const QString &title)
+{
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    QList<WindowId> windows;
+    for (const QByteArray &line : run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern})
+                                      .split('\n'))
+        if (!line.isEmpty())
+            windows.append(line.toULongLong());
+    return windows;
+}
+
+DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, int timeoutMs)
+{
+    WindowId found = 0;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            const QList<WindowId> windows = search(title);
+            found = windows.isEmpty() ? 0 : windows.first();
+            return found != 0;
+        },
+        timeoutMs);
+    return shown ? found : 0;
+}
+
+bool DesktopSession::isVisible(WindowId window)
+{
+    return run(QStringLiteral("xwininfo"), {"-id", QString::number(window)}).contains("IsViewable");
+}
+
+bool DesktopSession::waitUntilHidden(WindowId window, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return !isVisible(window); }, timeoutMs);
+}
+
+QSize DesktopSession::windowSize(WindowId window)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral("xwininfo"), {"-id", QString::number(window)}));
+    static const QRegularExpression width(QStringLiteral("Width: (\\d+)"));
+    static const QRegularExpression height(QStringLiteral("Height: (\\d+)"));
+    return QSize(width.match(info).captured(1).toInt(), height.match(info).captured(1).toInt());
+}
+
+void DesktopSession::activate(WindowId window)
+{
+    run(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(window)});
+}
+
+void DesktopSession::type(const QString &text)
+{
+    run(QStringLiteral("xdotool"), {"type", "--delay", QString::number(TypingDelayMs), text});
+}
+
+void DesktopSession::key(const QString &keys)
+{
+    run(QStringLiteral("xdotool"), QStringList{"key", "--delay", QString::number(TypingDelayMs)}
+                                       + keys.split(QLatin1Char(' ')));
+}
+
+void DesktopSession::click(WindowId window, const QPoint &at)
+{
+    run(QStringLiteral("xdotool"), {"mousemove", "--sync", "--window", QString::number(window), QString::number(at.x()),
+                                    QString::number(at.y()), "click", "1"});
+}
+
+QImage DesktopSession::grab(WindowId window)
+{
+    return QImage::fromData(run(QStringLiteral("import"), {"-window", QString::number(window), "png:-"}), "PNG");
+}
+
+QImage DesktopSession::grabStill(WindowId window)
+{
+    QImage last = grab(window);
+    QImage shot;
+    // A window that never settles is pictured as it is at the end.
+    (void)QTest::qWaitFor(
+        [&] {
+            QTest::qSleep(StillIntervalMs);
+            shot = grab(window);
+            const bool still = shot == last;
+            last = shot;
+            return still;
+        },
+        StillTimeoutMs);
+    return shot;
+}
