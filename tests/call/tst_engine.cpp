@@ -96,6 +96,22 @@ private slots:
         storeAccount(QString(), false);
     }
 
+    void call_panelVideo_marksFirstDecodedFrameOnce()
+    {
+        DebugCapture debug;
+        EngineRun run;
+        run.start(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        const QString mark = QStringLiteral("First video frame decoded");
+        QTRY_VERIFY_WITH_TIMEOUT(debug.contains(mark), 10000);
+        // Later frames leave no mark.
+        QTest::qWait(500);
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(debug.lines().filter(mark).size(), 1);
+    }
+
     void call_deliversMessagesInOrder_keepsNothingAfter()
     {
         DebugCapture debug;
