@@ -232,12 +232,12 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+72"/>
+        <location filename="../controller/UserSettings.cpp" line="+79"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+249"/>
+        <location line="+258"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Connected with the number: %1</translation>
     </message>
@@ -247,7 +247,27 @@
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+30"/>
+        <source>Appel en cours. Cliquez pour décrocher</source>
+        <translation>Incoming call. Click to answer</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Appel en cours</source>
+        <translation>Call in progress</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fin d&apos;appel</source>
+        <translation>Call ended</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Communication avec l&apos;interphone impossible !</source>
+        <translation>Cannot reach the intercom!</translation>
+    </message>
+    <message>
+        <location line="+108"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>

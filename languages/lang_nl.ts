@@ -232,12 +232,12 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+72"/>
+        <location filename="../controller/UserSettings.cpp" line="+79"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+249"/>
+        <location line="+258"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbonden met het nummer: %1</translation>
     </message>
@@ -247,7 +247,27 @@
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+30"/>
+        <source>Appel en cours. Cliquez pour décrocher</source>
+        <translation>Inkomende oproep. Klik om op te nemen</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Appel en cours</source>
+        <translation>Oproep bezig</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fin d&apos;appel</source>
+        <translation>Oproep beëindigd</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Communication avec l&apos;interphone impossible !</source>
+        <translation>Geen verbinding met de intercom mogelijk!</translation>
+    </message>
+    <message>
+        <location line="+108"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
