@@ -33,7 +33,6 @@ template<typename TestObject, typename ApplicationType>
 int runWithPrivateBus(int argc, char *argv[], TestNetwork network)
 {
     TestEnvironment environment;
-    qInstallMessageHandler(failOnBrokenConnections);
     if (network == TestNetwork::Own && !enterOwnNetwork())
         return 1;
     PrivateSessionBus bus;

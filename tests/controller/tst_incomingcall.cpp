@@ -112,7 +112,7 @@ private:
 
     PanelNamespace m_namespace{QStringLiteral("dvxi")};
     DoorPanelProcess m_panel;
-    PanelNamespace m_sipServerNamespace{QStringLiteral("dvxs")};
+    PanelNamespace m_sipServerNamespace{QStringLiteral("dvxt")};
     DoorPanelProcess m_sipServer;
     NotificationDaemon m_daemon;
     std::unique_ptr<TestCertificates> m_certs;
