@@ -21,10 +21,16 @@ esac
 bash "$root/scripts/build.sh"
 bash "$root/scripts/install-bench-deps.sh"
 
-# The benchmarks' own network: a namespace of tools/netns, with its loopback.
+# The benchmarks' own network, so that their ports (443, 5061...) never meet
+# those of tests running on this host: a namespace of tools/netns with its own
+# loopback for the client, the emulators and the registrar, and one behind it
+# for the door panel, as a real panel on port 5060. Made from here: a namespace
+# made inside "ip netns exec" does not outlive that command.
 world=dvxbench
-trap 'bash "$root/tools/netns/netns-down.sh" $world' EXIT
-bash "$root/tools/netns/netns-up.sh" $world 8 > /dev/null
+export BENCH_PANEL_NS=dvxbenchpnl BENCH_PANEL_NET=9
+trap 'bash "$root/tools/netns/netns-down.sh" $BENCH_PANEL_NS; bash "$root/tools/netns/netns-down.sh" $world' EXIT
+bash "$root/tools/netns/netns-up.sh" $world > /dev/null
+bash "$root/tools/netns/netns-up.sh" $BENCH_PANEL_NS $BENCH_PANEL_NET $world > /dev/null
 for name in "${names[@]}"; do
   echo "== $name"
   BENCH_NAME=$name ip netns exec $world bash "$root/bench/$name.sh"

@@ -231,7 +231,7 @@ void TestHostile::unexpectedAnswer()
     QCOMPARE(m_server->sendText(R"({"type":"ping"})"), 1); // read in order: after it, the message was handled
     QTRY_VERIFY(activityLog().contains("ping serveur\r\n"));
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), etatAfter);
-    QCOMPARE(putAway(controller), !visibleAfter);
+    QCOMPARE(!putAway(controller), visibleAfter); // shown, not put away after a login
     QCOMPARE(qobject_cast<usersettings_code *>(currentPage(controller)) != nullptr, codePageAfter);
     QVERIFY(!warningWindow()->isVisible());
     QVERIFY(!activityLog().contains("demande d'appel recu"));
