@@ -169,7 +169,7 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     QVERIFY(listen(*m_certs));
     controller.timer_test_connexion_timeout();
     QTRY_COMPARE(count(m_server->received(), "login"), 1);
-    QTRY_VERIFY(!controller.isVisible());
+    QTRY_VERIFY(putAway(controller));
 }
 
 void TestNetworkFaults::untrustedCertificate_neverLogsIn_thenRecovers_data()
