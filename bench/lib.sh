@@ -217,9 +217,11 @@ start_operator() {
   port_free "$operator_port" || die "port $operator_port is taken: the client of this build must reach its operator there"
   mkfifo "$work/operator.in"
   exec 3<> "$work/operator.in" # opened both ways, so that neither end waits for the other
-  start_bg "$work/operator.log" "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" \
-    --key "$work/certs/server.key" --port "$operator_port" --record "$work/wire.jsonl" \
-    --accounts "$work/accounts.json" < "$work/operator.in"
+  # Its input redirected here: a command put in the background gets /dev/null otherwise.
+  "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
+    --port "$operator_port" --record "$work/wire.jsonl" --accounts "$work/accounts.json" \
+    < "$work/operator.in" > "$work/operator.log" 2>&1 &
+  pids+=($!)
   wait_line "$work/operator.log" '^listening' || die "operator did not start: $(cat "$work/operator.log")"
 }
 
