@@ -3,9 +3,10 @@
 // from "accept" to media, beside which the client is measured. Makes N calls
 // one after the other (default 1), each with a core of its own, and prints
 // each event as "<seconds since the epoch> <call number> <EVENT>", from CORE
-// (before the core is created) through REGISTERED, INVITE, STREAMS and FRAME
-// (first decoded video frame) to ENDED.
-//   barecall TARGET [--calls N] [--register IDENTITY --proxy ADDR --password P --ca FILE]
+// (before the core is created) through REGISTERED, INVITE, STREAMS, FRAME
+// (first decoded video frame) and DOOR (with --door: "opendoor:" and the code
+// sent as a chat message of the call) to ENDED.
+//   barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
 #include <X11/Xlib.h>
 #include <linphone/core.h>
@@ -35,6 +36,7 @@ struct Options {
     std::string proxy;
     std::string password;
     std::string caFile;
+    std::string doorCode; // sent as "opendoor:" and the code once the picture is there
     int calls = 1;
 };
 
@@ -110,6 +112,7 @@ bool parse(int argc, char **argv, Options &options)
             : name == "--proxy"                   ? &options.proxy
             : name == "--password"                ? &options.password
             : name == "--ca"                      ? &options.caFile
+            : name == "--door"                    ? &options.doorCode
                                                   : nullptr;
         if (!value)
             return false;
@@ -173,6 +176,15 @@ Window openVideoWindow(Display *display)
     return window;
 }
 
+void openDoor(LinphoneCall *call, const std::string &code)
+{
+    report("DOOR");
+    LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(
+        linphone_call_get_chat_room(call), ("opendoor:" + code).c_str());
+    linphone_chat_message_send(message);
+    linphone_chat_message_unref(message);
+}
+
 // One call with a core of its own, as the client's engine has one per call.
 bool oneCall(const Options &options, Display *display)
 {
@@ -212,6 +224,8 @@ bool oneCall(const Options &options, Display *display)
         if (call)
             linphone_call_set_native_video_window_id(call, reinterpret_cast<void *>(window));
         ok = call && iterateUntil(core, [] { return (current.streams && current.frame) || current.ended; });
+        if (ok && !options.doorCode.empty())
+            openDoor(call, options.doorCode);
     }
     if (ok && !current.ended) {
         const auto held = std::chrono::steady_clock::now();
@@ -235,7 +249,7 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
