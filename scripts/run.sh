@@ -15,9 +15,6 @@ state="$root/build/operator"
 certs="$bin/local-certs" # deployment.ini trusts local-certs/ca.pem beside the program
 port=443                 # this build (2.24) is a production build
 panel_ns=dvxrun
-panel_net=7 # tools/netns: the door panel is 10.250.7.2
-panel_address=10.250.$panel_net.2
-default_call="panel $panel_address 1 1234 1"
 sip_state="$state/sip-server"
 sip_tls=tls:127.0.0.1:5061 # where a bare host name in the client's SIP domain leads
 sip_udp=udp:127.0.0.1:5070
@@ -55,7 +52,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-$sudo bash "$root/tools/netns/netns-up.sh" "$panel_ns" "$panel_net" >/dev/null
+panel_address=$($sudo bash "$root/tools/netns/netns-up.sh" "$panel_ns")
+default_call="panel $panel_address 1 1234 1"
 $sudo ip netns exec "$panel_ns" "$bin/domivox-doorpanel" --answer-delay 1000 \
   > >(sed -u 's/^/door panel: /') 2>&1 &
 pids+=($!)

@@ -134,6 +134,11 @@ QList<QVariantMap> NotificationDaemon::received()
     return notifications;
 }
 
+void NotificationDaemon::closeAll()
+{
+    callDunst(DunstInterface, "NotificationCloseAll");
+}
+
 bool NotificationDaemon::click()
 {
     const QString window = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),

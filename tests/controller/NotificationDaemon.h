@@ -22,6 +22,8 @@ public:
     void stop();
 
     int displayed() const;
+    // Takes every notification off the screen.
+    void closeAll();
     // Every notification dunst has received, oldest first: "appname", "summary", "body",
     // "id", "timeout" (ms) as texts, and "actions" as a map of action key to label.
     QList<QVariantMap> received();

@@ -84,14 +84,19 @@ QList<DesktopSession::WindowId> DesktopSession::search(const QString &title)
     return windows;
 }
 
-DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, int timeoutMs)
+DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, const QSize &atLeast, int timeoutMs)
 {
     WindowId found = 0;
     const bool shown = QTest::qWaitFor(
         [&] {
-            const QList<WindowId> windows = search(title);
-            found = windows.isEmpty() ? 0 : windows.first();
-            return found != 0;
+            for (const WindowId window : search(title)) {
+                const QSize size = windowSize(window);
+                if (size.width() >= atLeast.width() && size.height() >= atLeast.height()) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
         },
         timeoutMs);
     return shown ? found : 0;

@@ -25,8 +25,9 @@ public:
     // This environment with DISPLAY set to the private display.
     QProcessEnvironment environment() const;
 
-    // The visible window with exactly this title; 0 when none shows up in time.
-    WindowId waitForWindow(const QString &title, int timeoutMs = 15000);
+    // A visible window with exactly this title and at least this size; 0 when none
+    // shows up in time.
+    WindowId waitForWindow(const QString &title, const QSize &atLeast = QSize(), int timeoutMs = 15000);
     bool isVisible(WindowId window);
     bool waitUntilHidden(WindowId window, int timeoutMs = 15000);
     QSize windowSize(WindowId window);

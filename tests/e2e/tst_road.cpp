@@ -9,6 +9,7 @@
 #include "DoorPanelProcess.h"
 #include "OperatorProcess.h"
 #include "PanelNamespace.h"
+#include "PulseAudioServer.h"
 #include "SettingsKeys.h"
 #include "TestCertificates.h"
 #include "TestMain.h"
@@ -22,6 +23,7 @@ constexpr int ProductionPort = 443; // this build, 2.24, is a production build
 constexpr char Email[] = "marie.durand@example.org";
 constexpr char Telephone[] = "0612345678";
 constexpr char RegistrationTitle[] = "Domivox - Configuration";
+constexpr char PanelUser[] = "panel";
 // Where the form puts "Suivant" on both registration pages, from the window's
 // bottom-right corner, with this platform's style and fonts.
 constexpr QPoint SuivantFromCorner(61, 33);
@@ -82,10 +84,14 @@ class RoadTest : public QObject
     TestCertificates m_certificates;
     QTemporaryDir m_program;
     DesktopSession m_desktop;
+    // The resident's loudspeaker and microphone.
+    PulseAudioServer m_sound{PulseAudioServer::NullSink | PulseAudioServer::NullSource};
     PanelNamespace m_namespace{QStringLiteral("dvxr")};
     DoorPanelProcess m_panel;
     OperatorProcess m_operator;
     LineProcess m_client;
+
+    QString m_panelAddress;
 
     QString everyOutput()
     {
@@ -116,18 +122,22 @@ private slots:
         store.sync();
 
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.errorString()));
+        QVERIFY2(m_sound.start(), qPrintable(m_sound.errorString()));
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
         QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("500")}, m_namespace.name()),
                  qPrintable(m_panel.output()));
         const QString operatorFolder = TestEnvironment::current().root() + QLatin1String("/operator");
         QVERIFY(QDir().mkpath(operatorFolder));
-        const QString defaultCall = QStringLiteral("panel %1 1 1234 1").arg(m_namespace.panelAddress());
+        m_panelAddress = m_namespace.panelAddress();
+        const QString defaultCall = QStringLiteral("%1 %2 1 1234 1").arg(QLatin1String(PanelUser), m_panelAddress);
         QVERIFY2(m_operator.start(operatorFolder, m_certificates.certificateFile(), m_certificates.keyFile(),
                                   ProductionPort, {QStringLiteral("--default-call"), defaultCall}),
                  qPrintable(m_operator.output()));
 
         QProcessEnvironment environment = m_desktop.environment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Call messages then go to the tray, as on a desktop without a notification service.
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         QVERIFY2(m_client.start(m_program.filePath(QStringLiteral("domivox")), {}, QString(), true, environment),
                  qPrintable(m_client.output()));
         QVERIFY2(m_operator.waitForLine(QStringLiteral("client connected")), qPrintable(everyOutput()));
@@ -138,7 +148,19 @@ private slots:
         m_client.stop();
         m_operator.stop();
         m_panel.stop();
+        m_sound.stop();
         m_desktop.stop();
+    }
+
+    // No sound server runs here, so the PC has no audio input: the first
+    // connection opens the microphone test, and its "Fermer" puts it away.
+    void firstConnection_noAudioInput_microphoneTestShownAndClosed()
+    {
+        const auto window = m_desktop.waitForWindow(QStringLiteral("Test audio"));
+        QVERIFY2(window, qPrintable(everyOutput()));
+        m_desktop.activate(window);
+        m_desktop.key(QStringLiteral("space")); // "Fermer", the window's one button, has the focus
+        QVERIFY2(m_desktop.waitUntilHidden(window), qPrintable(everyOutput()));
     }
 
     void firstRegistration_typedByHand_logsInAndHides()
