@@ -5,8 +5,7 @@
 # debug output; beside it, barecall: a bare liblinphone core iterated at 20 ms
 # doing the same call, from before its core is created to the same two events.
 # Over UDP straight to the panel in its namespace, and over TLS with
-# registration through the registrar to the panel registered there. Client and
-# bare core take turns, one call each per round.
+# registration through the registrar to the panel registered there.
 set -euo pipefail
 BENCH_TITLE="Accept to voice and picture: call() to streams running and first decoded frame"
 source "$(dirname "$0")/lib.sh"
@@ -29,7 +28,8 @@ client_call() {
   operator ring panel "$host" 1 1234 1
   wait_line "$work/client.log" 'Close Linphone OK' "$from" || { echo "$path run $run: the call did not end" >&2; return; }
   local called invited streams frame
-  called=$(debug_after "$work/client.log" 'call.*DEBUG CRASH WIDGET' "$from")
+  # "uriToCall" is written by the call request's handler right before call().
+  called=$(debug_after "$work/client.log" 'uriToCall' "$from")
   invited=$(debug_after "$work/client.log" 'is in progress' "$from")
   streams=$(debug_after "$work/client.log" 'Media streams established' "$from")
   frame=$(debug_after "$work/client.log" 'First video frame decoded' "$from")
@@ -39,17 +39,21 @@ client_call() {
   record_ms "$work/$path-client-invite-streams.ms" "$invited" "$streams"
 }
 
-bare_call() {
-  local path=$1 out=$work/bare.out
+# The bare core's calls, one process for all, so that it is as warm as the
+# client after its first call; each call has a core of its own, as in the engine.
+bare_calls() {
+  local path=$1 out=$work/bare-$1.out n core invited streams
   shift
-  "$build/bench/barecall" "$@" > "$out" 2>&1 || echo "$path run $run: the bare call failed: $(tail -2 "$out")" >&2
-  local core invited
-  core=$(stamp_after "$out" ' CORE$')
-  invited=$(stamp_after "$out" ' INVITE$')
-  record_ms "$work/$path-bare-invite.ms" "$core" "$invited"
-  record_ms "$work/$path-bare-streams.ms" "$core" "$(stamp_after "$out" ' STREAMS$')"
-  record_ms "$work/$path-bare-frame.ms" "$core" "$(stamp_after "$out" ' FRAME$')"
-  record_ms "$work/$path-bare-invite-streams.ms" "$invited" "$(stamp_after "$out" ' STREAMS$')"
+  "$build/bench/barecall" "$@" --calls "$runs" > "$out" 2>&1 || echo "$path: a bare call failed: $(tail -2 "$out")" >&2
+  for ((n = 1; n <= runs; n++)); do
+    core=$(stamp_after "$out" " $n CORE\$")
+    invited=$(stamp_after "$out" " $n INVITE\$")
+    streams=$(stamp_after "$out" " $n STREAMS\$")
+    record_ms "$work/$path-bare-invite.ms" "$core" "$invited"
+    record_ms "$work/$path-bare-streams.ms" "$core" "$streams"
+    record_ms "$work/$path-bare-frame.ms" "$core" "$(stamp_after "$out" " $n FRAME\$")"
+    record_ms "$work/$path-bare-invite-streams.ms" "$invited" "$streams"
+  done
 }
 
 measure_path() {
@@ -59,9 +63,9 @@ measure_path() {
   start_logged_in_client
   for ((run = 1; run <= runs; run++)); do
     client_call "$path" "$host"
-    bare_call "$path" "sip:panel@$host" "$@"
   done
   stop_client
+  bare_calls "$path" "sip:panel@$host" "$@"
 }
 
 measure_path udp false "$panel_ns_address"

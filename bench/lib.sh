@@ -217,9 +217,11 @@ start_operator() {
   port_free "$operator_port" || die "port $operator_port is taken: the client of this build must reach its operator there"
   mkfifo "$work/operator.in"
   exec 3<> "$work/operator.in" # opened both ways, so that neither end waits for the other
-  start_bg "$work/operator.log" "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" \
-    --key "$work/certs/server.key" --port "$operator_port" --record "$work/wire.jsonl" \
-    --accounts "$work/accounts.json" < "$work/operator.in"
+  # Its input redirected here: a command put in the background gets /dev/null otherwise.
+  "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
+    --port "$operator_port" --record "$work/wire.jsonl" --accounts "$work/accounts.json" \
+    < "$work/operator.in" > "$work/operator.log" 2>&1 &
+  pids+=($!)
   wait_line "$work/operator.log" '^listening' || die "operator did not start: $(cat "$work/operator.log")"
 }
 
@@ -303,13 +305,13 @@ mapped_after() {
     inmap && index($0, id) { print stamp; exit }'
 }
 
-# Clicks at a point given as fractions of the window ID's width and height.
-click_in_window() {
+# Moves the pointer to a point given as fractions of the window ID's width and height.
+move_into_window() {
   local id=$1 fx=$2 fy=$3 x y w h
   eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print "x=" $NF } /Absolute upper-left Y/ { print "y=" $NF }
     /Width:/ { print "w=" $NF } /Height:/ { print "h=" $NF }')"
   xdotool mousemove "$(awk -v a="$x" -v b="$w" -v f="$fx" 'BEGIN { printf "%d", a + b * f }')" \
-    "$(awk -v a="$y" -v b="$h" -v f="$fy" 'BEGIN { printf "%d", a + b * f }')" click 1
+    "$(awk -v a="$y" -v b="$h" -v f="$fy" 'BEGIN { printf "%d", a + b * f }')"
 }
 
 # The largest window of the client on screen: the call window while a call runs.

@@ -29,13 +29,18 @@ for ((run = 1; run <= runs; run++)); do
   operator ring panel "$panel_ns_address" 1 1234 1
   wait_line "$work/sound-events.log" "'new' on sink-input" "$sfrom" || echo "run $run: no ringtone" >&2
   popup=
-  for ((i = 0; i < 500 && -z $popup; i++)); do popup=$(windows_named "$popup_title" | head -1); sleep 0.01; done
+  for ((i = 0; i < 500; i++)); do
+    popup=$(windows_named "$popup_title" | head -1)
+    [ -z "$popup" ] || break
+    sleep 0.01
+  done
   [ -n "$popup" ] || die "run $run: no popup"
   wait_line "$work/x-events.log" "window $popup," "$xfrom" || true
   sent=$(wire_after out '\\"type\\":\\"call\\"' "$wfrom")
   record_ms "$work/popup.ms" "$sent" "$(mapped_after "$popup" "$xfrom")"
   record_ms "$work/ringtone.ms" "$sent" "$(stamp_after "$work/sound-events.log" "'new' on sink-input" "$sfrom")"
-  click_in_window "$popup" "$hangup_x" "$hangup_y"
+  move_into_window "$popup" "$hangup_x" "$hangup_y"
+  xdotool click 1
   wait_line "$work/sound-events.log" "'remove' on sink-input" "$sfrom" || die "run $run: the ringtone did not stop"
   sleep 0.5
 done
