@@ -1,4 +1,5 @@
 #include "Deployment.h"
+#include "LanguageList.h"
 #include "LegacyImport.h"
 #include "LinphoneLogging.h"
 #include "SettingsKeys.h"
@@ -46,8 +47,7 @@ void writeVersionFile()
 void installStartupTranslator(QTranslator &translator, const SettingsStore &store)
 {
     const QString code = store.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
-    if (translator.load(QStringLiteral("lang_%1").arg(code),
-                        QCoreApplication::applicationDirPath() + QLatin1String("/languages/")))
+    if (translator.load(QStringLiteral("lang_%1").arg(code), translationFolder() + QLatin1Char('/')))
         QCoreApplication::installTranslator(&translator);
 }
 } // namespace

@@ -1,11 +1,14 @@
 // barecall: one call to the door panel by a bare liblinphone core, nothing of
 // ours around it, iterated every 20 ms: the library's own limit for the time
-// from "accept" to media, beside which the client is measured. Prints each
-// event as "<seconds since the epoch> <EVENT>", from CORE (before the core is
-// created) through REGISTERED, INVITE, STREAMS and FRAME (first decoded video
-// frame) to ENDED, then exits.
-//   barecall TARGET [--register IDENTITY --proxy ADDR --password P --ca FILE]
+// from "accept" to media, beside which the client is measured. Makes N calls
+// one after the other (default 1), each with a core of its own, and prints
+// each event as "<seconds since the epoch> <call number> <EVENT>", from CORE
+// (before the core is created) through REGISTERED, INVITE, STREAMS, FRAME
+// (first decoded video frame) and DOOR (with --door: "opendoor:" and the code
+// sent as a chat message of the call) to ENDED.
+//   barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
+#include <X11/Xlib.h>
 #include <linphone/core.h>
 
 #include <chrono>
@@ -22,7 +25,10 @@ constexpr int IterateMs = 20;
 constexpr int TimeoutMs = 20000;
 // Kept up after the first frame, as a user would watch the picture.
 constexpr int HoldMs = 500;
+constexpr int PauseMs = 500; // between two calls
 constexpr char DisplayFilter[] = "MSGLXVideo"; // as the client on Linux
+constexpr int WindowWidth = 352;
+constexpr int WindowHeight = 288;
 
 struct Options {
     std::string target;
@@ -30,6 +36,8 @@ struct Options {
     std::string proxy;
     std::string password;
     std::string caFile;
+    std::string doorCode; // sent as "opendoor:" and the code once the picture is there
+    int calls = 1;
 };
 
 struct State {
@@ -38,10 +46,12 @@ struct State {
     bool ended = false;
 };
 
+int callNumber = 0;
+
 void report(const char *event)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("%.6f %s\n", std::chrono::duration<double>(now).count(), event);
+    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event);
     std::fflush(stdout);
 }
 
@@ -92,10 +102,17 @@ bool parse(int argc, char **argv, Options &options)
     options.target = argv[1];
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
+        if (name == "--calls") {
+            options.calls = std::atoi(argv[i + 1]);
+            if (options.calls < 1)
+                return false;
+            continue;
+        }
         std::string *value = name == "--register" ? &options.identity
             : name == "--proxy"                   ? &options.proxy
             : name == "--password"                ? &options.password
             : name == "--ca"                      ? &options.caFile
+            : name == "--door"                    ? &options.doorCode
                                                   : nullptr;
         if (!value)
             return false;
@@ -148,22 +165,37 @@ bool iterateUntil(LinphoneCore *core, Done done)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// A window of our own on the display for the panel's picture, as the client's
+// video widget.
+Window openVideoWindow(Display *display)
 {
-    Options options;
-    if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
-        return 2;
-    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, WindowWidth, WindowHeight, 0,
+                                              0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
+void openDoor(LinphoneCall *call, const std::string &code)
+{
+    report("DOOR");
+    LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(
+        linphone_call_get_chat_room(call), ("opendoor:" + code).c_str());
+    linphone_chat_message_send(message);
+    linphone_chat_message_unref(message);
+}
+
+// One call with a core of its own, as the client's engine has one per call.
+bool oneCall(const Options &options, Display *display)
+{
     std::string dataDir = (std::filesystem::temp_directory_path() / "dvx-barecall-XXXXXX").string();
     if (!mkdtemp(dataDir.data()))
-        return 1;
+        return false;
     dataDir += '/';
     const bool tls = !options.identity.empty();
+    current = State();
+    const Window window = openVideoWindow(display);
 
-    linphone_logging_service_set_log_level_mask(linphone_logging_service_get(), 0);
     report("CORE");
     LinphoneFactory *factory = linphone_factory_get();
     linphone_factory_set_data_dir(factory, dataDir.c_str());
@@ -184,13 +216,16 @@ int main(int argc, char **argv)
         LinphoneProxyConfig *proxy = linphone_core_get_default_proxy_config(core);
         ok = iterateUntil(core, [proxy] { return linphone_proxy_config_get_state(proxy) == LinphoneRegistrationOk; });
     }
-    LinphoneCall *call = nullptr;
     if (ok) {
         linphone_core_enable_video_capture(core, FALSE);
         linphone_core_enable_video_display(core, TRUE);
         report("INVITE");
-        call = linphone_core_invite(core, options.target.c_str());
+        LinphoneCall *call = linphone_core_invite(core, options.target.c_str());
+        if (call)
+            linphone_call_set_native_video_window_id(call, reinterpret_cast<void *>(window));
         ok = call && iterateUntil(core, [] { return (current.streams && current.frame) || current.ended; });
+        if (ok && !options.doorCode.empty())
+            openDoor(call, options.doorCode);
     }
     if (ok && !current.ended) {
         const auto held = std::chrono::steady_clock::now();
@@ -201,7 +236,38 @@ int main(int argc, char **argv)
     report("ENDED");
     linphone_core_stop(core);
     linphone_core_unref(core);
+    XDestroyWindow(display, window);
+    XSync(display, False);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
-    return ok && current.streams && current.frame ? 0 : 1;
+    return ok && current.streams && current.frame;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        return 2;
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "barecall: no X display\n");
+        return 2;
+    }
+    linphone_logging_service_set_log_level_mask(linphone_logging_service_get(), 0);
+    int failed = 0;
+    for (callNumber = 1; callNumber <= options.calls; ++callNumber) {
+        // A thread per call, as the client's engine: the display filter's GLX
+        // state belongs to the thread that drew, and a second call on it crashes.
+        bool ok = false;
+        std::thread([&] { ok = oneCall(options, display); }).join();
+        if (!ok)
+            ++failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(PauseMs));
+    }
+    XCloseDisplay(display);
+    return failed ? 1 : 0;
 }

@@ -4,9 +4,10 @@
 // in a network namespace and over TLS through Kamailio with registration.
 // Needs root (network namespace). Prints medians of a few runs as a table.
 
+#include "CallCodes.h"
+#include "Deployment.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
-#include "LinphoneLogging.h"
 #include "LogCapture.h"
 #include "PanelNamespace.h"
 #include "SettingsKeys.h"
@@ -14,8 +15,6 @@
 #include "SipServerProcess.h"
 #include "StoredValueCipher.h"
 #include "TestEnvironment.h"
-#include "CallCodes.h"
-#include "Deployment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -239,7 +238,6 @@ void prepareSettings(const QString &caFile)
     bench.cipherKey = CipherKey;
     setDeployment(bench);
     SettingsStore store;
-    store.setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
     store.setValue(QLatin1String(SettingsKey::Tel), QStringLiteral("0600000000"));
     store.setValue(QLatin1String(SettingsKey::Uuid), QStringLiteral("{abcd0000-0000-4000-8000-000000000000}"));
     store.setValue(QLatin1String(SettingsKey::Driver),
@@ -259,12 +257,11 @@ int main(int argc, char *argv[])
         qputenv("DOMIVOX_SOURCE_DIR", DOMIVOX_DEFAULT_SOURCE_DIR);
     TestEnvironment environment; // a private HOME: the user's settings stay untouched
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
     if (geteuid() != 0) {
         std::fprintf(stderr, "callbench: needs root for the door panel's network namespace\n");
         return 2;
     }
-    silenceLinphoneLog();
+    prepareCallTests();
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
         if (type != QtDebugMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -1,7 +1,5 @@
 # Shared by the benchmark scripts (sourced, not run), which bench/run.sh starts
-# inside a network namespace of their own, so that their ports (443, 5061...)
-# never meet those of tests running on this host: a private world for the
-# real client (program tree, HOME, TMPDIR, tray, sound server, operator, door
+# inside a network namespace of their own: a private world for the real client (program tree, HOME, TMPDIR, tray, sound server, operator, door
 # panel, registrar), event time stamps, statistics and the results files.
 # Every process started here is recorded and ended by its id on exit.
 
@@ -17,9 +15,8 @@ uuid="{abcd0000-0000-4000-8000-000000000000}"
 code=482915                 # the activation code, also the SIP password
 sip_user=${tel}_abcd        # what the client derives from TEL and UUID
 panel_password=bench-panel
-panel_ns=dvxbenchpnl        # the door panel's namespace (tools/netns), subnet 9
-panel_ns_index=9
-panel_ns_address=10.250.$panel_ns_index.2
+panel_ns=${BENCH_PANEL_NS:?}  # the door panel's namespace, made by bench/run.sh
+panel_ns_address=10.250.${BENCH_PANEL_NET:?}.2
 panel_registered_port=5090  # the panel behind the registrar, on this host
 operator_port=443           # this build is a production build
 registrar_tls_port=5061
@@ -31,7 +28,6 @@ export TZ=UTC               # every time stamp below is read as UTC
 export QT_MESSAGE_PATTERN='%{time yyyy-MM-ddThh:mm:ss.zzz} %{message}'
 
 pids=()
-netns_made=
 cleanup() {
   local i
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
@@ -40,9 +36,9 @@ cleanup() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     wait "${pids[i]}" 2>/dev/null || true
   done
-  [ -z "$netns_made" ] || bash "$root/tools/netns/netns-down.sh" "$panel_ns"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT
 
 die() { echo "bench: $*" >&2; exit 1; }
 
@@ -221,9 +217,11 @@ start_operator() {
   port_free "$operator_port" || die "port $operator_port is taken: the client of this build must reach its operator there"
   mkfifo "$work/operator.in"
   exec 3<> "$work/operator.in" # opened both ways, so that neither end waits for the other
-  start_bg "$work/operator.log" "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" \
-    --key "$work/certs/server.key" --port "$operator_port" --record "$work/wire.jsonl" \
-    --accounts "$work/accounts.json" < "$work/operator.in"
+  # Its input redirected here: a command put in the background gets /dev/null otherwise.
+  "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
+    --port "$operator_port" --record "$work/wire.jsonl" --accounts "$work/accounts.json" \
+    < "$work/operator.in" > "$work/operator.log" 2>&1 &
+  pids+=($!)
   wait_line "$work/operator.log" '^listening' || die "operator did not start: $(cat "$work/operator.log")"
 }
 
@@ -231,10 +229,8 @@ operator() { echo "$*" >&3; }
 
 # The door panel in its own network namespace, as a real panel on port 5060.
 start_panel_in_namespace() {
-  bash "$root/tools/netns/netns-up.sh" "$panel_ns" "$panel_ns_index" > /dev/null
-  netns_made=1
-  start_stamped "$work/panel.log" ip netns exec "$panel_ns" "$work/bin/domivox-doorpanel" "$@"
-  wait_line "$work/panel.log" ' READY' || die "door panel did not start: $(cat "$work/panel.log")"
+  start_stamped "$work/panel-udp.log" ip netns exec "$panel_ns" "$work/bin/domivox-doorpanel" "$@"
+  wait_line "$work/panel-udp.log" ' READY' || die "door panel did not start: $(cat "$work/panel-udp.log")"
 }
 
 # The registrar (Kamailio over TLS for the client) and the door panel registered to it.
@@ -251,9 +247,9 @@ start_registrar_and_panel() {
   local i
   for ((i = 0; i < 1500; i++)); do ! port_free "$registrar_tls_port" && break; sleep 0.01; done
   port_free "$registrar_tls_port" && die "registrar did not start: $(cat "$work/kamailio.log")"
-  start_stamped "$work/panel.log" "$work/bin/domivox-doorpanel" --port "$panel_registered_port" \
+  start_stamped "$work/panel-tls.log" "$work/bin/domivox-doorpanel" --port "$panel_registered_port" \
     --register sip:panel@127.0.0.1 --proxy "sip:127.0.0.1:$registrar_udp_port" --password "$panel_password" "$@"
-  wait_line "$work/panel.log" ' REGISTERED' || die "door panel did not register: $(cat "$work/panel.log")"
+  wait_line "$work/panel-tls.log" ' REGISTERED' || die "door panel did not register: $(cat "$work/panel-tls.log")"
 }
 
 # The real client, its debug output (time-stamped by Qt) in client.log.
@@ -261,4 +257,69 @@ start_client() {
   client_start=$(now)
   start_bg "$work/client.log" "$work/bin/domivox"
   client_pid=$!
+}
+
+# Starts the client and waits until the operator has accepted its login.
+start_logged_in_client() {
+  local from
+  from=$(lines_of "$work/wire.jsonl")
+  start_client
+  wait_line "$work/wire.jsonl" '"dir":"out".*\\"type\\":\\"login\\"' "$from" \
+    || die "the client did not log in: $(tail -5 "$work/client.log")"
+  # The answer on the wire is read by the client a moment later.
+  wait_line "$work/client.log" 'Message received: .*login' || true
+}
+
+stop_client() {
+  kill "$client_pid" 2>/dev/null || true
+  wait "$client_pid" 2>/dev/null || true
+}
+
+# Appends the milliseconds from A to B to FILE, when both are known.
+record_ms() {
+  local file=$1
+  ms_between "$2" "$3" >> "$file" || true
+}
+
+# The ratio of the medians of two files of numbers, "-" when either is empty.
+median_ratio() {
+  local a b
+  a=$(median_of "$1")
+  b=$(median_of "$2")
+  [ -n "$a" ] && [ -n "$b" ] && awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f\n", a / b }' || echo "-"
+}
+
+# The ids (hex, as xev writes them) of the windows whose title is exactly TITLE.
+windows_named() {
+  local id
+  for id in $(xdotool search --name "^$1\$" 2>/dev/null); do printf '0x%x\n' "$id"; done
+}
+
+# The epoch time of the first MapNotify of window ID after line FROM of the X events.
+mapped_after() {
+  local id=$1 from=${2:-0}
+  # xev writes an event over several lines; the stamp is on its first.
+  tail -n +"$((from + 1))" "$work/x-events.log" | awk -v id="window $id," '
+    / MapNotify event,/ { stamp = $1; inmap = 1 }
+    / (Unmap|Create|Destroy|Configure|Reparent|Circulate|Gravity)[A-Za-z]* event,/ { inmap = 0 }
+    inmap && index($0, id) { print stamp; exit }'
+}
+
+# Moves the pointer to a point given as fractions of the window ID's width and height.
+move_into_window() {
+  local id=$1 fx=$2 fy=$3 x y w h
+  eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print "x=" $NF } /Absolute upper-left Y/ { print "y=" $NF }
+    /Width:/ { print "w=" $NF } /Height:/ { print "h=" $NF }')"
+  xdotool mousemove "$(awk -v a="$x" -v b="$w" -v f="$fx" 'BEGIN { printf "%d", a + b * f }')" \
+    "$(awk -v a="$y" -v b="$h" -v f="$fy" 'BEGIN { printf "%d", a + b * f }')"
+}
+
+# The largest window of the client on screen: the call window while a call runs.
+client_main_window() {
+  local id best= area best_area=0
+  for id in $(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null); do
+    area=$(xwininfo -id "$id" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w * h }')
+    [ "$area" -gt "$best_area" ] && { best=$id; best_area=$area; }
+  done
+  echo "$best"
 }

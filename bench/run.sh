@@ -21,10 +21,31 @@ esac
 bash "$root/scripts/build.sh"
 bash "$root/scripts/install-bench-deps.sh"
 
-# The benchmarks' own network: a namespace of tools/netns, with its loopback.
+# The benchmarks' own network, so that their ports (443, 5061...) never meet
+# those of tests running on this host: a namespace of tools/netns with its own
+# loopback for the client, the emulators and the registrar, and one behind it
+# for the door panel, as a real panel on port 5060. Made from here: a namespace
+# made inside "ip netns exec" does not outlive that command.
 world=dvxbench
-trap 'bash "$root/tools/netns/netns-down.sh" $world' EXIT
-bash "$root/tools/netns/netns-up.sh" $world 8 > /dev/null
+export BENCH_PANEL_NS=dvxbenchpnl BENCH_PANEL_NET=9
+# Their DNS look-ups (the library asks for SIP service records) go to this
+# loopback, where nothing answers, so they fail at once as on a PC whose resolver
+# knows no such name, and never leave the host ("ip netns exec" puts
+# /etc/netns/NAME/resolv.conf in place of /etc/resolv.conf).
+namespaces=($world $BENCH_PANEL_NS)
+cleanup() {
+  for ns in "${namespaces[@]}"; do
+    bash "$root/tools/netns/netns-down.sh" "$ns"
+    rm -rf "/etc/netns/$ns"
+  done
+}
+trap cleanup EXIT
+bash "$root/tools/netns/netns-up.sh" $world > /dev/null
+bash "$root/tools/netns/netns-up.sh" $BENCH_PANEL_NS $BENCH_PANEL_NET $world > /dev/null
+for ns in "${namespaces[@]}"; do
+  mkdir -p "/etc/netns/$ns"
+  echo "nameserver 127.0.0.1" > "/etc/netns/$ns/resolv.conf"
+done
 for name in "${names[@]}"; do
   echo "== $name"
   BENCH_NAME=$name ip netns exec $world bash "$root/bench/$name.sh"

@@ -59,6 +59,22 @@ QString firstAddressOf(const QString &host)
     return first.toString();
 }
 
+// When the panel's picture can first be shown: a mark in the debug output.
+void reportFirstVideoFrame(LinphoneCall *)
+{
+    qDebug() << "First video frame decoded";
+}
+
+// Asked before the media starts, so that the next frame decoded is the first.
+void watchFirstVideoFrame(LinphoneCall *call)
+{
+    LinphoneCallCbs *cbs = linphone_factory_create_call_cbs(linphone_factory_get());
+    linphone_call_cbs_set_next_video_frame_decoded(cbs, &reportFirstVideoFrame);
+    linphone_call_add_callbacks(call, cbs);
+    linphone_call_cbs_unref(cbs);
+    linphone_call_request_notify_next_video_frame_decoded(call);
+}
+
 QString maskedDoorCode(const QString &text)
 {
     if (!text.startsWith(QLatin1String(OpenDoorPrefix)))
@@ -263,6 +279,7 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     }
     linphone_call_set_native_video_window_id(call, reinterpret_cast<void *>(videoWindow()));
     linphone_call_enable_echo_cancellation(call, TRUE);
+    watchFirstVideoFrame(call);
     qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";
     linphone_call_ref(call);
     linphone_core_enable_video_capture(core, FALSE);

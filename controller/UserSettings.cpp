@@ -1,18 +1,23 @@
 #include "UserSettings.h"
 
 #include "ActivityLog.h"
+#include "CallCodes.h"
+#include "CallNotification.h"
 #include "Configuration.h"
 #include "Deployment.h"
 #include "Endpoints.h"
 #include "LanguageList.h"
+#include "Mainappli.h"
 #include "MessageDispatch.h"
 #include "Messages.h"
 #include "MicrophonePresence.h"
 #include "MultimediaTest.h"
+#include "Ringtone.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
 #include "VersionCheck.h"
+#include "d_trayinfo.h"
 #include "dialog_error.h"
 #include "error_connexion.h"
 #include "ui_UserSettings.h"
@@ -22,6 +27,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
@@ -37,6 +43,10 @@ namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
+// The connection test closes a call window older than this.
+constexpr qint64 CallWindowMaxAgeSecs = 60;
+constexpr char TestCallUser[] = "tls:test_call_auth@";
+constexpr char TestCallCode[] = "*";
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
 constexpr char WarningImage[] = "ic_error_red_36pt_3x";
 
@@ -73,9 +83,13 @@ UserSettings::UserSettings(QWidget *parent)
     writeActivityLog(QStringLiteral("APP START "));
 
     trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/img/phoneon_old")), this);
+    callNotification = new CallNotification(trayIcon, this);
+    connect(callNotification, &CallNotification::clicked, this, &UserSettings::messageClicked);
+    connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
 
     timer_test_call = new QTimer(this);
     timer_test_call->setObjectName(QStringLiteral("timer_test_call"));
+    connect(timer_test_call, &QTimer::timeout, this, &UserSettings::timer_test_call_timeout);
     // Deprecated in Qt 5.15 but the only online/offline notification Qt 5 has.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
@@ -83,6 +97,10 @@ UserSettings::UserSettings(QWidget *parent)
     connect(networkManager, &QNetworkConfigurationManager::onlineStateChanged, this,
             &UserSettings::onlineStateChanged);
     QT_WARNING_POP
+
+    trayInfo = std::make_unique<d_trayinfo>();
+    connect(trayInfo.get(), &d_trayinfo::accept, this, &UserSettings::tray_accept);
+    connect(trayInfo.get(), &d_trayinfo::decline, this, &UserSettings::tray_decline);
 
     informationWindow = std::make_unique<userInfo>();
     connect(informationWindow.get(), &userInfo::reconfigure, this, &UserSettings::reconfigure);
@@ -95,6 +113,7 @@ UserSettings::UserSettings(QWidget *parent)
     warning = std::make_unique<dialog_error>();
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
+    player = new Ringtone(Ringtone::besideProgram(), this);
     createLanguageMenu();
 
     timer_test_connexion = new QTimer(this);
@@ -348,8 +367,114 @@ void UserSettings::callRequest(const QJsonObject &message)
     nbcodes = call.nbcodes;
     ip_adress = call.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
-    // The call is opened or offered from here ("mode_display_call": call window at
-    // once, otherwise ringtone, tray message and popup).
+    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0)
+        this->call(); // the local "call" is the request
+    else
+        offerCall();
+}
+
+void UserSettings::offerCall()
+{
+    player->play();
+    callNotification->offerCall(tr("Appel en cours. Cliquez pour décrocher"));
+    trayInfo->show();
+}
+
+void UserSettings::tray_accept()
+{
+    player->stop();
+    callNotification->withdraw();
+    call();
+}
+
+void UserSettings::messageClicked()
+{
+    trayInfo->close();
+    player->stop();
+    // A daemon may leave a notification up after one of its actions.
+    callNotification->withdraw();
+    // Before any call request (a notice of the test call) there is nobody to call.
+    if (uriToCall.isEmpty())
+        return;
+    call();
+}
+
+void UserSettings::tray_decline()
+{
+    player->stop();
+    trayInfo->close();
+    callNotification->withdraw();
+}
+
+void UserSettings::call()
+{
+    Mainappli *window = openCallWindow();
+    writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
+    qDebug() << this << "call" << "DEBUG CRASH WIDGET";
+    window->show();
+    window->activateWindow();
+    window->raise();
+    window->setLv(LV);
+    window->startCall(uriToCall, nbcodes, codes, ip_adress);
+}
+
+void UserSettings::startTestCall()
+{
+    if (mainappli)
+        return;
+    openCallWindow()->startCall(QLatin1String(TestCallUser) + sipDomain(), 1, QLatin1String(TestCallCode), ip_adress);
+}
+
+Mainappli *UserSettings::openCallWindow()
+{
+    // One call at a time: a running one (the hidden test call, or the call of an
+    // earlier request) ends its call and goes away by itself.
+    if (mainappli)
+        mainappli->close();
+    mainappli = new Mainappli;
+    connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
+    connect(mainappli, &Mainappli::state, this, &UserSettings::state);
+    connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
+    return mainappli;
+}
+
+void UserSettings::state(int state)
+{
+    if (state == STATE_RINGING)
+        callNotification->notice(tr("Appel en cours"));
+    else if (state == STATE_CALL_ENDED)
+        callNotification->notice(tr("Fin d'appel"));
+}
+
+void UserSettings::finAppel(int code)
+{
+    qDebug() << "reception finAppel ";
+    // The window that reports, which need not be the tracked one.
+    if (QObject *window = sender())
+        window->deleteLater();
+    if (code != CALL_END_FAILED)
+        return;
+    warning->setText(tr("Communication avec l'interphone impossible !"));
+    warning->setImage(QLatin1String(WarningImage));
+    qDebug() << this << "finAppel" << "DEBUG CRASH WIDGET";
+    warning->show();
+}
+
+void UserSettings::mainappli_destroyed(QObject *window)
+{
+    qDebug() << "mainappli destroyed";
+    if (window == mainappli)
+        mainappli = nullptr;
+    qDebug() << "mainappli destroyed end";
+}
+
+void UserSettings::timer_test_call_timeout()
+{
+    qDebug() << "in timer";
+    if (mainappli)
+        return;
+    qDebug() << "in timer call ";
+    startTestCall();
 }
 
 void UserSettings::initSocket()
@@ -414,7 +539,21 @@ void UserSettings::timer_test_connexion_timeout()
         link->close(); // no answer since the last tick: the loss handling takes over
     }
     qDebug() << "timer_test_connexion_timeout 2";
+    closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());
     qDebug() << "timer_test_connexion_timeout end";
+}
+
+void UserSettings::closeOverdueCallWindow(qint64 nowSecs)
+{
+    if (!mainappli) {
+        qDebug() << "mainAppli 1";
+        return;
+    }
+    qDebug() << "mainAppli 2";
+    if (nowSecs - mainappli->creationTime() > CallWindowMaxAgeSecs) {
+        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
+        mainappli->close();
+    }
 }
 
 void UserSettings::onlineStateChanged(bool online)

@@ -9,13 +9,17 @@
 
 #include <memory>
 
+class CallNotification;
 class Configuration;
+class Mainappli;
 class MultimediaTest;
 class QAction;
 class QMenu;
 class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class QTimer;
+class Ringtone;
+class d_trayinfo;
 class dialog_error;
 class error_connexion;
 class userInfo;
@@ -50,6 +54,12 @@ public:
 
     // Reloads the stored registration and acts on the stored situation.
     void situation();
+    // Opens a call window for the last call request.
+    void call();
+    // Opens a hidden call window for the periodic test call.
+    void startTestCall();
+    // The connection test's guard: a call window older than a minute is closed.
+    void closeOverdueCallWindow(qint64 nowSecs);
 
 public slots:
     void onConnected();
@@ -58,11 +68,18 @@ public slots:
     void on_B_SUIVANT_clicked();
     void sB_CODE_NEXT(QString code);
     void sB_CODE_PREC();
+    void finAppel(int code);
     void SMenu(QAction *action);
+    void state(int state);
+    void timer_test_call_timeout();
+    void mainappli_destroyed(QObject *window);
     void onlineStateChanged(bool online);
+    void tray_accept();
+    void tray_decline();
     void timer_test_connexion_timeout();
     void on_list_lang_activated(int index);
     void reconfigure();
+    void messageClicked();
     void initSocket();
     void on_telephone_returnPressed();
 
@@ -82,6 +99,8 @@ private:
     void loginAccepted(const QJsonObject &message);
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
+    void offerCall();
+    Mainappli *openCallWindow();
     void releaseLink();
     void centreOnPrimaryScreen();
 
@@ -116,6 +135,12 @@ private:
     error_connexion *unreachablePage = nullptr;
     QString systemLocaleName;
     QTimer *timer_test_connexion = nullptr;
+    std::unique_ptr<d_trayinfo> trayInfo;
+    Ringtone *player = nullptr;
+    CallNotification *callNotification = nullptr;
+    // The call window whose call is running; windows ending a call they were told to
+    // end are no longer tracked, and each deletes only itself.
+    Mainappli *mainappli = nullptr;
 
     // The last call request.
     QString uriToCall;

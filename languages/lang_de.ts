@@ -2,6 +2,20 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="fr">
 <context>
+    <name>CallNotification</name>
+    <message>
+        <location filename="../controller/CallNotification.cpp" line="+43"/>
+        <location line="+8"/>
+        <source>Décrocher</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Raccrocher</source>
+        <translation>Auflegen</translation>
+    </message>
+</context>
+<context>
     <name>Configuration</name>
     <message>
         <location filename="../forms/Configuration.ui" line="+14"/>
@@ -35,6 +49,41 @@
     </message>
 </context>
 <context>
+    <name>Mainappli</name>
+    <message>
+        <location filename="../call/Mainappli.cpp" line="+63"/>
+        <source>Initialisation de l&apos;appel</source>
+        <translation>Anruf wird aufgebaut</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Appel en cours</source>
+        <translation>Anruf läuft</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Cliquer pour parler</source>
+        <translation>Zum Sprechen klicken</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Fin d&apos;appel</source>
+        <translation>Anruf beendet</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+22"/>
+        <source>Communication établie</source>
+        <translation>Verbindung hergestellt</translation>
+    </message>
+    <message>
+        <location line="-19"/>
+        <location line="+53"/>
+        <source>La porte est ouverte</source>
+        <translation>Die Tür ist offen</translation>
+    </message>
+</context>
+<context>
     <name>MultimediaTest</name>
     <message>
         <location filename="../forms/MultimediaTest.ui" line="+14"/>
@@ -60,6 +109,89 @@
         <location line="+3"/>
         <source>Microphone absent</source>
         <translation>Kein Mikrofon</translation>
+    </message>
+</context>
+<context>
+    <name>SaisieCodes</name>
+    <message>
+        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <source>Codes</source>
+        <translation>Codes</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <location line="+3"/>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <location line="+3"/>
+        <source>*</source>
+        <translation>*</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Ctrl+Alt+#</source>
+        <translation>Ctrl+Alt+#</translation>
     </message>
 </context>
 <context>
@@ -100,12 +232,12 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+72"/>
+        <location filename="../controller/UserSettings.cpp" line="+79"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+249"/>
+        <location line="+258"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbunden mit der Nummer: %1</translation>
     </message>
@@ -115,7 +247,27 @@
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+30"/>
+        <source>Appel en cours. Cliquez pour décrocher</source>
+        <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
+    </message>
+    <message>
+        <location line="+65"/>
+        <source>Appel en cours</source>
+        <translation>Anruf läuft</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fin d&apos;appel</source>
+        <translation>Anruf beendet</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Communication avec l&apos;interphone impossible !</source>
+        <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
+    </message>
+    <message>
+        <location line="+108"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -148,6 +300,19 @@
         <location line="+71"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
+    </message>
+</context>
+<context>
+    <name>d_trayinfo</name>
+    <message>
+        <location filename="../forms/d_trayinfo.ui" line="+132"/>
+        <source>Domivox - Appel</source>
+        <translation>Domivox - Anruf</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Nouvel appel</source>
+        <translation>Neuer Anruf</translation>
     </message>
 </context>
 <context>

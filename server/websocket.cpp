@@ -11,8 +11,11 @@
 QList<QSslCertificate> trustedAuthorities()
 {
     // defaultConfiguration().caCertificates() stays empty on Linux until Qt loads
-    // the system roots on demand, so the system store is asked directly.
-    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    // the system roots on demand, so the system store is asked directly. Once per
+    // run, as Qt does: reading its few hundred files costs ~90 ms of the GUI thread,
+    // at every attempt of a server that stays down.
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> authorities = system;
     const QString extra = deployment().extraCaCertificates;
     if (!extra.isEmpty()) {
         const QList<QSslCertificate> added = QSslCertificate::fromPath(extra, QSsl::Pem);

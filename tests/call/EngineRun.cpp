@@ -1,6 +1,17 @@
 #include "EngineRun.h"
 
+#include "LinphoneLogging.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
 #include <QtTest>
+
+void prepareCallTests()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
+    silenceLinphoneLog();
+    SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
+}
 
 EngineRun::EngineRun()
 {

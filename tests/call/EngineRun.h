@@ -5,6 +5,10 @@
 #include <QList>
 #include <QObject>
 
+// What every call test process sets up first: the application name (which
+// names the activity log), a silent liblinphone and the activity log on.
+void prepareCallTests();
+
 // One engine under test, its state and end codes collected in the test's thread.
 class EngineRun : public QObject
 {

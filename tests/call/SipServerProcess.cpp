@@ -6,11 +6,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-SipServerProcess::~SipServerProcess()
-{
-    stop();
-}
-
 bool SipServerProcess::start(const QString &panelSideAddress, const QString &user, const QString &password,
                              const QString &panelUser, const QString &panelPassword)
 {
@@ -27,31 +22,24 @@ bool SipServerProcess::start(const QString &panelSideAddress, const QString &use
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DVX_PASSWORD"), password);
     environment.insert(QStringLiteral("DVX_PANEL_PASSWORD"), panelPassword);
-    m_process.setProcessEnvironment(environment);
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(TestEnvironment::sourceDir() + QLatin1String("/tools/sip-server/start-kamailio.sh"),
-                    {m_dir.path(), QStringLiteral("tls:127.0.0.1:%1").arg(TlsPort),
-                     QStringLiteral("udp:%1:%2").arg(panelSideAddress).arg(UdpPort), user, panelUser});
-    if (!m_process.waitForStarted(5000))
+    if (!m_process.start(TestEnvironment::sourceDir() + QLatin1String("/tools/sip-server/start-kamailio.sh"),
+                         {m_dir.path(), QStringLiteral("tls:127.0.0.1:%1").arg(TlsPort),
+                          QStringLiteral("udp:%1:%2").arg(panelSideAddress).arg(UdpPort), user, panelUser},
+                         QString(), true, environment))
         return false;
     auto listening = [this] {
-        if (m_process.state() == QProcess::NotRunning)
+        if (!m_process.isRunning())
             return true;
         QTcpSocket probe;
         probe.connectToHost(QStringLiteral("127.0.0.1"), TlsPort);
         return probe.waitForConnected(200);
     };
-    return QTest::qWaitFor(listening, 15000) && m_process.state() == QProcess::Running;
+    return QTest::qWaitFor(listening, 15000) && m_process.isRunning();
 }
 
 void SipServerProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000))
-        m_process.kill();
-    m_process.waitForFinished(2000);
+    m_process.stop();
 }
 
 QStringList SipServerProcess::panelOptions(int port) const
@@ -69,5 +57,5 @@ QString SipServerProcess::caFile() const
 
 QString SipServerProcess::output()
 {
-    return m_error + QString::fromLocal8Bit(m_process.readAll());
+    return m_error + m_process.output();
 }

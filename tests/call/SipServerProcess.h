@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "LineProcess.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,8 +14,6 @@ class SipServerProcess
 public:
     static constexpr int TlsPort = 5061;
     static constexpr int UdpPort = 5070;
-
-    ~SipServerProcess();
 
     bool start(const QString &panelSideAddress, const QString &user, const QString &password,
                const QString &panelUser, const QString &panelPassword);
@@ -31,5 +30,5 @@ private:
     QString m_panelSideAddress;
     QString m_panelUser;
     QString m_panelPassword;
-    QProcess m_process;
+    LineProcess m_process;
 };

@@ -3,14 +3,12 @@
 
 #include "CallCodes.h"
 #include "DoorPanelProcess.h"
-#include "LinphoneLogging.h"
+#include "EngineRun.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
 #include "PanelNamespace.h"
 #include "PictureCheck.h"
 #include "SaisieCodes.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -65,15 +63,7 @@ class CallWindowTest : public QObject
         return window;
     }
 
-    QStringList panelMessages() { return m_panel.messages().mid(messagesBefore()); }
-    int messagesBefore()
-    {
-        int n = 0;
-        const QStringList lines = m_panel.lines();
-        for (int i = 0; i < m_from && i < lines.size(); ++i)
-            n += lines.at(i).startsWith(QLatin1String("MESSAGE ")) ? 1 : 0;
-        return n;
-    }
+    QStringList panelMessages() { return m_panel.messages(m_from); }
 
     bool waitForPanelMessage(const QString &text)
     {
@@ -114,9 +104,7 @@ private slots:
     {
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
-        QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
-        silenceLinphoneLog();
-        SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
+        prepareCallTests();
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
         m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
         QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("200")}, m_namespace.name()),

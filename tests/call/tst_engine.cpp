@@ -5,7 +5,6 @@
 #include "Deployment.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
-#include "LinphoneLogging.h"
 #include "LogCapture.h"
 #include "PanelNamespace.h"
 #include "SettingsKeys.h"
@@ -76,28 +75,16 @@ class EngineTest : public QObject
         QVERIFY2(m_panel.start(options, m_namespace.name()), qPrintable(m_panel.output()));
     }
 
-    QStringList panelMessagesSince(int line)
-    {
-        QStringList texts;
-        const QStringList lines = m_panel.lines();
-        for (int i = line; i < lines.size(); ++i)
-            if (lines.at(i).startsWith(QLatin1String("MESSAGE ")))
-                texts.append(lines.at(i).mid(8));
-        return texts;
-    }
-
 private slots:
     void initTestCase()
     {
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
-        QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
-        silenceLinphoneLog();
+        prepareCallTests();
         Deployment testDeployment;
         testDeployment.sipProduction = testDeployment.sipTest = QStringLiteral("localhost");
         testDeployment.cipherKey = CipherKey;
         setDeployment(testDeployment);
-        SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
         m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
         restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
@@ -107,6 +94,22 @@ private slots:
     {
         clearActivityLog();
         storeAccount(QString(), false);
+    }
+
+    void call_panelVideo_marksFirstDecodedFrameOnce()
+    {
+        DebugCapture debug;
+        EngineRun run;
+        run.start(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        const QString mark = QStringLiteral("First video frame decoded");
+        QTRY_VERIFY_WITH_TIMEOUT(debug.contains(mark), 10000);
+        // Later frames leave no mark.
+        QTest::qWait(500);
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(debug.lines().filter(mark).size(), 1);
     }
 
     void call_deliversMessagesInOrder_keepsNothingAfter()
@@ -126,7 +129,7 @@ private slots:
         QVERIFY(run.waitForEnd());
         run.finish();
 
-        QCOMPARE(panelMessagesSince(from), QStringList({"MUTE_OFF", "opendoor:4711", "hangup"}));
+        QCOMPARE(m_panel.messages(from), QStringList({"MUTE_OFF", "opendoor:4711", "hangup"}));
         QVERIFY(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from));
         QCOMPARE(m_panel.lines().mid(from).filter(QRegularExpression("^INCOMING ")).size(), 1);
         QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
@@ -168,7 +171,7 @@ private slots:
             run.engine.sendMessage(text);
         run.engine.setCallTarget(m_panelUri);
         QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from + 1), qPrintable(m_panel.output()));
-        QTRY_COMPARE_WITH_TIMEOUT(panelMessagesSince(from), texts, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel.messages(from), texts, 10000);
     }
 
     void endsOnce_data()

@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 constexpr int StartTimeoutMs = 10000;
@@ -47,4 +51,19 @@ PrivateSessionBus::~PrivateSessionBus()
 {
     m_daemon.terminate();
     m_daemon.waitForFinished();
+}
+
+bool enterOwnNetwork()
+{
+    if (geteuid() != 0) {
+        std::fprintf(stderr, "FAIL: an own network namespace needs root\n");
+        return false;
+    }
+    if (unshare(CLONE_NEWNET) != 0) {
+        std::fprintf(stderr, "FAIL: no own network namespace: %s\n", std::strerror(errno));
+        return false;
+    }
+    return QProcess::execute(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
+                                                    QStringLiteral("up")})
+           == 0;
 }

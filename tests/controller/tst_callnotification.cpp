@@ -224,6 +224,6 @@ void CallNotificationTest::daemon_actionSignalFromAnotherSender_isIgnored()
     QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
 }
 
-DOMIVOX_BUS_TEST_MAIN(CallNotificationTest, QApplication)
+DOMIVOX_BUS_TEST_MAIN(CallNotificationTest, QApplication, TestNetwork::Shared)
 
 #include "tst_callnotification.moc"

@@ -152,6 +152,17 @@ private slots:
         m_desktop.stop();
     }
 
+    // No sound server runs here, so the PC has no audio input: the first
+    // connection opens the microphone test, and its "Fermer" puts it away.
+    void firstConnection_noAudioInput_microphoneTestShownAndClosed()
+    {
+        const auto window = m_desktop.waitForWindow(QStringLiteral("Test audio"));
+        QVERIFY2(window, qPrintable(everyOutput()));
+        m_desktop.activate(window);
+        m_desktop.key(QStringLiteral("space")); // "Fermer", the window's one button, has the focus
+        QVERIFY2(m_desktop.waitUntilHidden(window), qPrintable(everyOutput()));
+    }
+
     void firstRegistration_typedByHand_logsInAndHides()
     {
         const auto window = m_desktop.waitForWindow(QLatin1String(RegistrationTitle));

@@ -78,7 +78,7 @@ std::unique_ptr<UserSettings> TestHostile::loggedIn()
     auto controller = std::make_unique<UserSettings>();
     controller->show(); // as start-up does
     [&] { QTRY_COMPARE(count(m_server->received(), "login"), 1); }();
-    [&] { QTRY_VERIFY(!controller->isVisible()); }();
+    [&] { QTRY_VERIFY(putAway(*controller)); }();
     return controller;
 }
 
@@ -170,7 +170,7 @@ void TestHostile::faultWhileLoggedIn()
     QCOMPARE(activityLog().count(QLatin1String("socket fermee")), closedWith > 0 ? 1 : 0);
     QVERIFY2(closedWith <= 0 || activityLog().contains(closeLine), qPrintable(activityLog()));
     QVERIFY(!activityLog().contains("RECEIVE CODE"));
-    QVERIFY(!controller->isVisible());
+    QVERIFY(putAway(*controller));
     QVERIFY(!warningWindow()->isVisible());
     QCOMPARE(storedState(), before);
 }
@@ -225,13 +225,13 @@ void TestHostile::unexpectedAnswer()
     if (request.contains(etat))
         QTRY_COMPARE(count(m_server->received(), request.value(etat)), 1);
     if (loggedInFirst)
-        QTRY_VERIFY(!controller.isVisible());
+        QTRY_VERIFY(putAway(controller));
 
     QCOMPARE(m_server->sendText(message), 1);
     QCOMPARE(m_server->sendText(R"({"type":"ping"})"), 1); // read in order: after it, the message was handled
     QTRY_VERIFY(activityLog().contains("ping serveur\r\n"));
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), etatAfter);
-    QCOMPARE(controller.isVisible(), visibleAfter);
+    QCOMPARE(!putAway(controller), visibleAfter); // shown, not put away after a login
     QCOMPARE(qobject_cast<usersettings_code *>(currentPage(controller)) != nullptr, codePageAfter);
     QVERIFY(!warningWindow()->isVisible());
     QVERIFY(!activityLog().contains("demande d'appel recu"));
@@ -306,7 +306,7 @@ void TestHostile::faultyOpening()
     m_server->setOpening(HostileOperator::Opening::Serve);
     controller.timer_test_connexion_timeout(); // a stalled link is replaced, a lost one opened again
     QTRY_COMPARE(count(m_server->received(), "login"), 1);
-    QTRY_VERIFY(!controller.isVisible());
+    QTRY_VERIFY(putAway(controller));
     QCOMPARE(m_server->acceptedCount(), 2);
     QTRY_COMPARE(m_server->connectionCount(), 1);
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), int(UserSettings::ETAT_ENREGISTRE));

@@ -20,19 +20,11 @@ bool DoorPanelProcess::start(const QStringList &options, const QString &networkN
                            false, environment);
 }
 
-QStringList DoorPanelProcess::messages()
+QStringList DoorPanelProcess::messages(int fromIndex)
 {
     QStringList texts;
-    for (const QString &line : lines())
+    for (const QString &line : lines().mid(fromIndex))
         if (line.startsWith(QLatin1String(MessagePrefix)))
             texts.append(line.mid(int(qstrlen(MessagePrefix))));
     return texts;
-}
-
-int DoorPanelProcess::count(const QString &prefix)
-{
-    int n = 0;
-    for (const QString &line : lines())
-        n += line.startsWith(prefix) ? 1 : 0;
-    return n;
 }

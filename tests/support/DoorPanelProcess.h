@@ -20,9 +20,8 @@ public:
         return m_process.waitForLine(prefix, fromIndex, timeoutMs);
     }
     QStringList lines() { return m_process.lines(); }
-    // The texts of the chat messages received so far, in order.
-    QStringList messages();
-    int count(const QString &prefix);
+    // The texts of the chat messages received so far, in order, from a line index on.
+    QStringList messages(int fromIndex = 0);
     QString output() { return m_process.output(); }
 
 private:

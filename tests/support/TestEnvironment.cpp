@@ -23,6 +23,9 @@ TestEnvironment::TestEnvironment()
     const QString runtime = makeDir(m_dir.path(), "runtime");
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    // No session bus unless a test starts its own: nothing reaches the developer's
+    // desktop, and libdbus does not launch one on the X display.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.toLocal8Bit() + "/no-session-bus");
     currentEnvironment = this;
 }
 

@@ -63,17 +63,24 @@ bool parseInt(const char *text, int &value)
 
 bool parse(int argc, char **argv, DoorPanelOptions &options)
 {
-    enum { Port = 1, Picture, Tone, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy, Password, Ca, Ring,
-           Verbose, Help };
+    enum { Port = 1, Picture, Tone, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy,
+           Password, Ca, Ring, Verbose, Help };
     static const option longOptions[] = {
-        {"port", required_argument, nullptr, Port},           {"picture", required_argument, nullptr, Picture},
-        {"tone", no_argument, nullptr, Tone},                 {"refuse", required_argument, nullptr, Refuse},
-        {"no-answer", no_argument, nullptr, NoAnswer},        {"answer-delay", required_argument, nullptr, AnswerDelay},
+        {"port", required_argument, nullptr, Port},
+        {"picture", required_argument, nullptr, Picture},
+        {"tone", no_argument, nullptr, Tone},
+        {"refuse", required_argument, nullptr, Refuse},
+        {"no-answer", no_argument, nullptr, NoAnswer},
+        {"answer-delay", required_argument, nullptr, AnswerDelay},
         {"hangup-after", required_argument, nullptr, HangupAfter},
-        {"iterate", required_argument, nullptr, Iterate},     {"register", required_argument, nullptr, Register},
-        {"proxy", required_argument, nullptr, Proxy},         {"password", required_argument, nullptr, Password},
-        {"ca", required_argument, nullptr, Ca},               {"ring", required_argument, nullptr, Ring},
-        {"verbose", no_argument, nullptr, Verbose},           {"help", no_argument, nullptr, Help},
+        {"iterate", required_argument, nullptr, Iterate},
+        {"register", required_argument, nullptr, Register},
+        {"proxy", required_argument, nullptr, Proxy},
+        {"password", required_argument, nullptr, Password},
+        {"ca", required_argument, nullptr, Ca},
+        {"ring", required_argument, nullptr, Ring},
+        {"verbose", no_argument, nullptr, Verbose},
+        {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0}};
     int refuse = 0;
     int opt;

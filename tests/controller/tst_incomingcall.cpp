@@ -1,0 +1,464 @@
+// Incoming calls end to end on a real X display: the controller logged in to the
+// operator emulator (TLS on the loopback of the test's own network namespace, a
+// test build on port 9444), the door-panel
+// emulator in a network namespace of its own, a second one standing in for the SIP
+// server that the test call reaches, and a real notification daemon on the test's
+// private session bus.
+#include "ActivityLog.h"
+#include "ControllerTestSupport.h"
+#include "DoorPanelProcess.h"
+#include "LinphoneLogging.h"
+#include "LogCapture.h"
+#include "Mainappli.h"
+#include "NotificationDaemon.h"
+#include "OperatorServer.h"
+#include "PanelNamespace.h"
+#include "PrivateSessionBus.h"
+#include "Ringtone.h"
+#include "SettingsKeys.h"
+#include "SettingsReaders.h"
+#include "StoredValueCipher.h"
+#include "TestCertificates.h"
+#include "UserSettings.h"
+#include "d_trayinfo.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+constexpr quint16 TestPort = 9444;
+constexpr int CallTimeoutMs = 15000;
+const QString Tel = QStringLiteral("0601020304");
+const QString Mail = QStringLiteral("resident@example.org");
+const QString Code = QStringLiteral("58213947");
+const QString OfferText = QStringLiteral("Appel en cours. Cliquez pour décrocher");
+
+template<typename T>
+QList<T *> topLevel()
+{
+    QList<T *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *w = qobject_cast<T *>(widget))
+            found << w;
+    return found;
+}
+
+d_trayinfo *popup()
+{
+    return topLevel<d_trayinfo>().value(0);
+}
+
+QList<Mainappli *> callWindows()
+{
+    return topLevel<Mainappli>();
+}
+
+QPushButton *button(QWidget *window, const char *name)
+{
+    return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+void store(const char *key, const QVariant &value)
+{
+    SettingsStore s;
+    s.setValue(QLatin1String(key), value);
+    s.sync();
+}
+
+} // namespace
+
+class IncomingCallTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void callRequest_automaticAnswerOff_ringsNotifiesAndShowsPopup();
+    void answer_data();
+    void answer();
+    void decline_data();
+    void decline();
+    void automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup();
+    void connectionTest_closesCallWindowOlderThanAMinute();
+    void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
+    void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
+    void secondRequestDuringCall_unanswered_callGoesOn();
+    void clickOnEndNotice_callsTheSameAddressAgain();
+    void clickOnTestCallNotice_beforeAnyRequest_opensNothing();
+    void endCode_data();
+    void endCode();
+
+private:
+    std::unique_ptr<UserSettings> loggedIn();
+    OperatorServer::CallRequest panelCall() const;
+    // The call request from the server, offered (popup shown).
+    void offer();
+    Mainappli *onlyCallWindow();
+    bool panelSays(const QString &prefix) { return m_panel.waitForLine(prefix, m_panelFrom, CallTimeoutMs); }
+    bool sipServerSays(const QString &prefix)
+    {
+        return m_sipServer.waitForLine(prefix, m_sipServerFrom, CallTimeoutMs);
+    }
+    // Lines of the panel since the test began that start with prefix.
+    int panelCount(const QString &prefix);
+    bool wasReceived(const QString &body);
+    bool received(const QString &body) { return QTest::qWaitFor([&] { return wasReceived(body); }); }
+    // Hangs the window up and waits until it is gone.
+    void hangUp(Mainappli *window);
+
+    PanelNamespace m_namespace{QStringLiteral("dvxi")};
+    DoorPanelProcess m_panel;
+    PanelNamespace m_sipServerNamespace{QStringLiteral("dvxt")};
+    DoorPanelProcess m_sipServer;
+    NotificationDaemon m_daemon;
+    std::unique_ptr<TestCertificates> m_certs;
+    std::unique_ptr<OperatorServer> m_server;
+    std::unique_ptr<UserSettings> m_controller;
+    std::unique_ptr<DebugCapture> m_debug;
+    int m_panelFrom = 0;
+    int m_sipServerFrom = 0;
+    int m_receivedFrom = 0;
+};
+
+void IncomingCallTest::initTestCase()
+{
+    if (!PanelNamespace::canCreate())
+        QSKIP("the door panel needs a network namespace: run as root");
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
+    silenceLinphoneLog();
+    m_certs = std::make_unique<TestCertificates>();
+    QVERIFY(m_certs->isValid());
+    setTestDeployment(m_certs->caFile());
+    const QStringList answering{QStringLiteral("--answer-delay"), QStringLiteral("200")};
+    QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
+    QVERIFY2(m_panel.start(answering, m_namespace.name()), qPrintable(m_panel.output()));
+    QVERIFY2(m_sipServerNamespace.up(), qPrintable(m_sipServerNamespace.errorText()));
+    QVERIFY2(m_sipServer.start(answering, m_sipServerNamespace.name()), qPrintable(m_sipServer.output()));
+    // The test call goes to the SIP domain.
+    Deployment withSipServer = deployment();
+    withSipServer.sipTest = m_sipServerNamespace.panelAddress();
+    setDeployment(withSipServer);
+    QVERIFY2(m_daemon.start(), "dunst did not start");
+}
+
+void IncomingCallTest::init()
+{
+    clearStore();
+    store(SettingsKey::ActiveLogs, 1);
+    clearActivityLog();
+    m_debug = std::make_unique<DebugCapture>();
+    m_panelFrom = m_panel.lines().size();
+    m_sipServerFrom = m_sipServer.lines().size();
+    m_daemon.closeAll();
+    m_receivedFrom = m_daemon.received().size();
+    m_server = std::make_unique<OperatorServer>();
+    QSslConfiguration tls;
+    QString error;
+    QVERIFY2(OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error), qPrintable(error));
+    QVERIFY2(m_server->listen(tls, QHostAddress::LocalHost, TestPort), qPrintable(m_server->errorString()));
+    m_controller = loggedIn();
+    QVERIFY(m_controller);
+}
+
+void IncomingCallTest::cleanup()
+{
+    for (Mainappli *window : callWindows())
+        window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(callWindows().isEmpty(), CallTimeoutMs);
+    m_controller.reset();
+    m_server.reset();
+    m_debug.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+}
+
+std::unique_ptr<UserSettings> IncomingCallTest::loggedIn()
+{
+    store(SettingsKey::Tel, Tel);
+    store(SettingsKey::Mail, Mail);
+    store(SettingsKey::Etat, UserSettings::ETAT_ENREGISTRE);
+    store(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
+    m_server->addAccount({Tel, Mail, deviceId(), Code});
+    auto controller = std::make_unique<UserSettings>();
+    controller->show();
+    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && putAway(*controller); }))
+        return nullptr;
+    return controller;
+}
+
+OperatorServer::CallRequest IncomingCallTest::panelCall() const
+{
+    return {QStringLiteral("panel"), m_namespace.panelAddress(), 1, QStringLiteral("4321"), QStringLiteral("1")};
+}
+
+void IncomingCallTest::offer()
+{
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_VERIFY(popup() && popup()->isVisible());
+}
+
+Mainappli *IncomingCallTest::onlyCallWindow()
+{
+    const QList<Mainappli *> windows = callWindows();
+    return windows.size() == 1 ? windows.first() : nullptr;
+}
+
+int IncomingCallTest::panelCount(const QString &prefix)
+{
+    const QStringList lines = m_panel.lines().mid(m_panelFrom);
+    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(prefix); }));
+}
+
+bool IncomingCallTest::wasReceived(const QString &body)
+{
+    const QList<QVariantMap> all = m_daemon.received().mid(m_receivedFrom);
+    return std::any_of(all.cbegin(), all.cend(),
+                       [&](const QVariantMap &n) { return n.value(QStringLiteral("body")).toString() == body; });
+}
+
+void IncomingCallTest::hangUp(Mainappli *window)
+{
+    QPointer<Mainappli> watched = window;
+    button(window, "B_RACCROCHE")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), CallTimeoutMs);
+}
+
+void IncomingCallTest::callRequest_automaticAnswerOff_ringsNotifiesAndShowsPopup()
+{
+    offer();
+
+    QVERIFY(m_controller->findChild<Ringtone *>()->isPlaying());
+    // This test runs no sound server: the offer goes on and says why it may be silent.
+    QVERIFY(m_debug->contains(QStringLiteral("Ringtone may not be heard: no audio output device found")));
+    QVERIFY(received(OfferText));
+    QCOMPARE(m_daemon.displayed(), 1);
+    QVERIFY(callWindows().isEmpty());
+    QVERIFY(activityLogMessages().contains(QStringLiteral("demande d'appel recu")));
+}
+
+void IncomingCallTest::answer_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("popup pick-up") << QStringLiteral("popup");
+    QTest::newRow("click on the tray message") << QStringLiteral("click");
+    QTest::newRow("Décrocher on the tray message") << QStringLiteral("#Décrocher");
+}
+
+void IncomingCallTest::answer()
+{
+    QFETCH(QString, by);
+    offer();
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+
+    if (by == QLatin1String("popup"))
+        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    else if (by == QLatin1String("click"))
+        QVERIFY(m_daemon.click());
+    else
+        QVERIFY(m_daemon.choose(by));
+
+    QTRY_VERIFY(onlyCallWindow());
+    Mainappli *window = onlyCallWindow();
+    QVERIFY(window->isVisible());
+    QVERIFY(!popup()->isVisible());
+    QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
+    QTRY_COMPARE(m_daemon.displayed(), 0);
+    QVERIFY(activityLogMessages().contains(QStringLiteral("Tentative affichage ihm appel video")));
+    QVERIFY(m_debug->contains(QStringLiteral("Linphone call uri=sip:panel@%1 & ip_adress=%1").arg(m_namespace.panelAddress())));
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QVERIFY(received(QStringLiteral("Appel en cours")));
+
+    hangUp(window);
+    QVERIFY(received(QStringLiteral("Fin d'appel")));
+    QVERIFY(!warningWindow() || !warningWindow()->isVisible());
+    // Nothing is tracked any more: a test-call tick places the test call.
+    m_controller->timer_test_call_timeout();
+    QCOMPARE(callWindows().size(), 1);
+}
+
+void IncomingCallTest::decline_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("popup hang-up") << QStringLiteral("popup");
+    QTest::newRow("no answer for 15 s") << QStringLiteral("timeout");
+    QTest::newRow("Raccrocher on the tray message") << QStringLiteral("#Raccrocher");
+}
+
+void IncomingCallTest::decline()
+{
+    QFETCH(QString, by);
+    offer();
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+
+    if (by == QLatin1String("popup"))
+        QTest::mouseClick(button(popup(), "Raccroche"), Qt::LeftButton);
+    else if (by == QLatin1String("timeout"))
+        popup()->t_hide_timeOut();
+    else
+        QVERIFY(m_daemon.choose(by));
+
+    QTRY_VERIFY(!popup()->isVisible());
+    QTRY_VERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
+    QTRY_COMPARE(m_daemon.displayed(), 0);
+    QVERIFY(callWindows().isEmpty());
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+}
+
+void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
+{
+    store(SettingsKey::ModeDisplayCall, 1);
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+
+    QTRY_VERIFY(onlyCallWindow());
+    Mainappli *window = onlyCallWindow();
+    QVERIFY(window->isVisible());
+    QVERIFY(!popup()->isVisible());
+    QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QVERIFY(received(QStringLiteral("Appel en cours")));
+    QVERIFY(!wasReceived(OfferText));
+    hangUp(window);
+}
+
+void IncomingCallTest::connectionTest_closesCallWindowOlderThanAMinute()
+{
+    store(SettingsKey::ModeDisplayCall, 1);
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_VERIFY(onlyCallWindow());
+    QPointer<Mainappli> window = onlyCallWindow();
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+
+    // The guard is the connection test's: driven here with a chosen clock.
+    m_controller->closeOverdueCallWindow(window->creationTime() + 60);
+    QTest::qWait(200);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!m_debug->contains(QStringLiteral("demande de fermeture")));
+
+    m_controller->closeOverdueCallWindow(window->creationTime() + 61);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+    QVERIFY(panelSays(QStringLiteral("ENDED")));
+    QVERIFY(m_debug->contains(QStringLiteral("mainAppli 3")));
+}
+
+void IncomingCallTest::testCallTick_hiddenWindowCallsTestAddressWithCodeStar()
+{
+    m_controller->timer_test_call_timeout();
+
+    Mainappli *window = onlyCallWindow();
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    // Before any call request the test call carries no IP address.
+    QVERIFY(m_debug->contains(QStringLiteral("Linphone call uri=tls:test_call_auth@%1 & ip_adress=")
+                                  .arg(m_sipServerNamespace.panelAddress())));
+    QVERIFY(sipServerSays(QStringLiteral("STREAMS")));
+    // One code: the door button sends it without a keypad.
+    button(window, "B_OFF")->click();
+    QVERIFY(sipServerSays(QStringLiteral("DOOR OPEN code=*")));
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+}
+
+void IncomingCallTest::callRequestDuringTestCall_testCallEnds_newCallKeepsRunning()
+{
+    m_controller->timer_test_call_timeout();
+    QPointer<Mainappli> testCall = onlyCallWindow();
+    QVERIFY(testCall);
+    QVERIFY(sipServerSays(QStringLiteral("STREAMS")));
+    // A tick during the test call starts nothing.
+    m_controller->timer_test_call_timeout();
+    QCOMPARE(callWindows().size(), 1);
+
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+
+    // The test call ends its call and goes; the new window stays and reaches the panel.
+    QTRY_VERIFY_WITH_TIMEOUT(testCall.isNull(), CallTimeoutMs);
+    QPointer<Mainappli> call = onlyCallWindow();
+    QVERIFY(call);
+    QVERIFY(call->isVisible());
+    QVERIFY(sipServerSays(QStringLiteral("ENDED")));
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QVERIFY(call);
+
+    // The controller tracks the new window: a tick starts nothing.
+    m_controller->timer_test_call_timeout();
+    QCOMPARE(callWindows().size(), 1);
+    hangUp(call);
+}
+
+void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn()
+{
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QTRY_VERIFY(onlyCallWindow());
+    QPointer<Mainappli> call = onlyCallWindow();
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+
+    offer();
+    popup()->t_hide_timeOut();
+
+    QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
+    // The running call was not asked to close (a close request is handled at once).
+    QVERIFY(!m_debug->contains(QStringLiteral("mainappli demande de fermeture")));
+    QVERIFY(call);
+    QVERIFY(call->isVisible());
+    hangUp(call);
+}
+
+void IncomingCallTest::clickOnEndNotice_callsTheSameAddressAgain()
+{
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QTRY_VERIFY(onlyCallWindow());
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    hangUp(onlyCallWindow());
+    QVERIFY(received(QStringLiteral("Fin d'appel")));
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+
+    QVERIFY(m_daemon.click());
+    QTRY_VERIFY(onlyCallWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(panelCount(QStringLiteral("STREAMS")) == 2, CallTimeoutMs);
+    QCOMPARE(m_debug->lines().filter(QStringLiteral("Linphone call uri=sip:panel@")).size(), 2);
+    hangUp(onlyCallWindow());
+}
+
+void IncomingCallTest::clickOnTestCallNotice_beforeAnyRequest_opensNothing()
+{
+    m_controller->timer_test_call_timeout();
+    QPointer<Mainappli> testCall = onlyCallWindow();
+    QVERIFY(received(QStringLiteral("Appel en cours")));
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+
+    QVERIFY(m_daemon.click());
+    QTRY_COMPARE(m_daemon.displayed(), 0);
+    QCOMPARE(callWindows().size(), 1);
+    QVERIFY(testCall);
+    QVERIFY(!testCall->isVisible());
+}
+
+void IncomingCallTest::endCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("0 call failed") << 0 << true;
+    QTest::newRow("1 engine stopped") << 1 << false;
+}
+
+void IncomingCallTest::endCode()
+{
+    QFETCH(int, code);
+    QFETCH(bool, warned);
+    m_controller->finAppel(code);
+    QCOMPARE(warningWindow() && warningWindow()->isVisible(), warned);
+    if (warned)
+        QCOMPARE(warningText(), QStringLiteral("Communication avec l'interphone impossible !"));
+}
+
+// An own network: the test build's port 9444 on loopback is this test's alone.
+DOMIVOX_BUS_TEST_MAIN(IncomingCallTest, QApplication, TestNetwork::Own)
+
+#include "tst_incomingcall.moc"
