@@ -502,8 +502,9 @@ void UserSettings::onConnected()
 {
     qDebug() << "Web Socket Connect";
     writeActivityLog(QStringLiteral("Connecte au serveur"));
-    warnIfNoMicrophone();
+    // The pending request first: looking for a microphone takes tens of milliseconds.
     situation();
+    warnIfNoMicrophone();
 }
 
 void UserSettings::onWSDisconnected()

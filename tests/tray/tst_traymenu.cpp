@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 
+#include <functional>
+
 namespace {
 
 QMenu *trayMenu(UserSettings &controller)
@@ -47,6 +49,23 @@ T *topLevel()
     }
     return nullptr;
 }
+
+// Calls a function when a microphone test window is shown.
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(std::function<void()> onShow) : onShow(std::move(onShow)) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<MultimediaTest *>(watched))
+            onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> onShow;
+};
 
 bool sameImage(const QIcon &icon, const QString &resource)
 {
@@ -78,6 +97,7 @@ private slots:
     void reconfigure_fromInformationWindow_storesSituation0_enablesFields_showsWindow();
     void loginAccepted_noSystemTray_windowMinimisedAndOffersTheMenu();
     void connected_noMicrophone_warnsOncePerRun();
+    void connectedRegistered_noMicrophone_loginPreparedBeforeWarning();
 
 private:
     // Lays out the program's languages folder with (empty) files of these names.
@@ -358,6 +378,21 @@ void TestTrayMenu::connected_noMicrophone_warnsOncePerRun()
     microphoneTest->hide();
     controller.onConnected();
     QVERIFY(!microphoneTest->isVisible());
+}
+
+void TestTrayMenu::connectedRegistered_noMicrophone_loginPreparedBeforeWarning()
+{
+    // A plain code is moved into "driver" when the login is built.
+    storeRegisteredClient();
+    SettingsStore().setValue(SettingsKey::Code, QStringLiteral("123456"));
+    UserSettings controller;
+    bool loginBuiltFirst = false;
+    ShowWatcher watcher([&] { loginBuiltFirst = !SettingsStore().value(SettingsKey::Driver).toString().isEmpty(); });
+    qApp->installEventFilter(&watcher);
+    controller.onConnected();
+    qApp->removeEventFilter(&watcher);
+    QVERIFY(topLevel<MultimediaTest>()->isVisible());
+    QVERIFY(loginBuiltFirst);
 }
 
 DOMIVOX_TEST_MAIN(TestTrayMenu, QApplication)
