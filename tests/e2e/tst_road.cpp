@@ -31,6 +31,7 @@ constexpr char KeypadTitle[] = "Codes";
 constexpr char CallWindowTitle[] = "Domivox";
 constexpr QSize CallWindowAtLeast(400, 400);
 constexpr char PanelUser[] = "panel";
+constexpr char DoorCode[] = "1234"; // the one code of the default call request
 constexpr int CallTimeoutMs = 20000;
 // Where the forms put their buttons, with this platform's style and fonts: "Suivant"
 // on both registration pages from the window's bottom-right corner; the call
@@ -58,18 +59,16 @@ enum CallButton { DoorButton, TalkButton, HangUpButton };
 bool copyProgram(const QString &to, const QString &caFile)
 {
     const QDir from(TestEnvironment::runDir());
-    for (const char *entry : {"domivox", "languages", "raw", "share"}) {
-        QDirIterator files(from.filePath(QLatin1String(entry)), QDir::Files, QDirIterator::Subdirectories);
-        QStringList paths = QFileInfo(from.filePath(QLatin1String(entry))).isFile()
-            ? QStringList{from.filePath(QLatin1String(entry))}
-            : QStringList();
+    QStringList paths{from.filePath(QStringLiteral("domivox"))};
+    for (const char *folder : {"languages", "raw", "share"}) {
+        QDirIterator files(from.filePath(QLatin1String(folder)), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext())
             paths.append(files.next());
-        for (const QString &path : paths) {
-            const QString target = to + QLatin1Char('/') + from.relativeFilePath(path);
-            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
-                return false;
-        }
+    }
+    for (const QString &path : paths) {
+        const QString target = to + QLatin1Char('/') + from.relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
+            return false;
     }
     QFile source(from.filePath(QStringLiteral("deployment.ini")));
     QFile target(to + QLatin1String("/deployment.ini"));
@@ -121,6 +120,8 @@ class RoadTest : public QObject
 
     QString m_panelAddress;
     DesktopSession::WindowId m_callWindow = 0;
+    // The door panel's first line of the current call.
+    int m_callFrom = 0;
 
     QString everyOutput()
     {
@@ -183,8 +184,6 @@ class RoadTest : public QObject
         QVERIFY2(m_desktop.waitUntilHidden(m_callWindow), qPrintable(everyOutput()));
     }
 
-    int m_callFrom = 0;
-
 private slots:
     void initTestCase()
     {
@@ -205,7 +204,7 @@ private slots:
         const QString operatorFolder = TestEnvironment::current().root() + QLatin1String("/operator");
         QVERIFY(QDir().mkpath(operatorFolder));
         m_panelAddress = m_namespace.panelAddress();
-        const QString defaultCall = QStringLiteral("%1 %2 1 1234 1").arg(QLatin1String(PanelUser), m_panelAddress);
+        const QString defaultCall = QStringLiteral("%1 %2 1 %3 1").arg(QLatin1String(PanelUser), m_panelAddress, QLatin1String(DoorCode));
         QVERIFY2(m_operator.start(operatorFolder, m_certificates.certificateFile(), m_certificates.keyFile(),
                                   ProductionPort, {QStringLiteral("--default-call"), defaultCall}),
                  qPrintable(m_operator.output()));
@@ -296,11 +295,13 @@ private slots:
         QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), m_callFrom), qPrintable(everyOutput()));
         saveScreenshot(m_desktop.grabStill(m_callWindow), "road-call.png");
         press(DoorButton);
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=1234"), m_callFrom), qPrintable(everyOutput()));
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=") + QLatin1String(DoorCode), m_callFrom),
+                 qPrintable(everyOutput()));
         press(DoorButton); // once per call
         hangUp();
 
-        QCOMPARE(panelMessagesFrom(m_callFrom), QStringList({"MUTE_OFF", "opendoor:1234", "hangup"}));
+        QCOMPARE(panelMessagesFrom(m_callFrom),
+                 QStringList({"MUTE_OFF", QStringLiteral("opendoor:") + QLatin1String(DoorCode), "hangup"}));
         QCOMPARE(m_panel.lines().mid(m_callFrom).filter(QRegularExpression(QStringLiteral("^INCOMING "))).size(), 1);
         const QList<QJsonObject> calls = m_operator.messages(false, {QStringLiteral("call")});
         QCOMPARE(calls.size(), 1);
