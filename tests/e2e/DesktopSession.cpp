@@ -18,9 +18,10 @@ DesktopSession::~DesktopSession()
 
 bool DesktopSession::start()
 {
-    // Xvfb picks a free display number and prints it on the file descriptor given.
+    // Xvfb picks a free display number and prints it on the file descriptor given:
+    // its first line.
     if (!m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"})
-        || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs) || m_xvfb.lines().isEmpty()) {
+        || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.output();
         return false;
     }
