@@ -155,8 +155,10 @@ QString maskSecrets(const QString &text)
     // Also applied to texts that are not valid JSON, so it works on the raw text.
     // Possessive: with a backtracking point per character, a value of some 20000
     // characters exhausts the matcher's stack, the match fails and the value shows.
+    // An escaped line break is an escape too: Qt's parser takes it.
     static const QRegularExpression secret(
-        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"));
+        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"),
+        QRegularExpression::DotMatchesEverythingOption);
     QString masked = text;
     masked.replace(secret, QStringLiteral("\\1\"***\""));
     return masked;
