@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -33,7 +32,7 @@ constexpr char VideoDisplayFilter[] = "MSGLXVideo";
 #endif
 
 // The factory's folders are process-wide: set them and create the core as one step.
-QMutex factoryLock;
+std::mutex factoryLock;
 
 void setTransports(LinphoneCore *core, int udp, int tcp, int tls)
 {
@@ -83,7 +82,20 @@ QString maskedDoorCode(const QString &text)
 }
 } // namespace
 
-TLinphone::TLinphone() : settings(std::make_unique<SettingsStore>()) {}
+TLinphone::TLinphone() : settings(std::make_unique<SettingsStore>())
+{
+    // QThread's own "finished" is the thread's last use of this object. Messages
+    // still waiting are dropped there, under the lock that the destructor takes too:
+    // whoever deletes the engine then sees all that the thread did, also to
+    // ThreadSanitizer, which cannot see the lock inside QThread.
+    connect(
+        this, &QThread::finished, this,
+        [this] {
+            const std::lock_guard<std::mutex> locker(lock);
+            pendingMessages.clear();
+        },
+        Qt::DirectConnection);
+}
 
 TLinphone::~TLinphone()
 {
@@ -91,17 +103,18 @@ TLinphone::~TLinphone()
         stop();
         wait();
     }
+    const std::lock_guard<std::mutex> locker(lock); // after the thread's last step ("finished")
 }
 
 void TLinphone::setWindowId(intptr_t id)
 {
-    QMutexLocker locker(&lock);
+    const std::lock_guard<std::mutex> locker(lock);
     windowId = id;
 }
 
 void TLinphone::setCallTarget(const QString &uri)
 {
-    QMutexLocker locker(&lock);
+    const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
 }
@@ -109,7 +122,7 @@ void TLinphone::setCallTarget(const QString &uri)
 void TLinphone::sendMessage(const QString &text, MessageLog log)
 {
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
-    QMutexLocker locker(&lock);
+    const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append(text.toUtf8());
 }
 
@@ -121,13 +134,13 @@ void TLinphone::stop()
 
 QString TLinphone::target()
 {
-    QMutexLocker locker(&lock);
+    const std::lock_guard<std::mutex> locker(lock);
     return callTarget;
 }
 
 intptr_t TLinphone::videoWindow()
 {
-    QMutexLocker locker(&lock);
+    const std::lock_guard<std::mutex> locker(lock);
     return windowId;
 }
 
@@ -156,7 +169,7 @@ void TLinphone::run()
 
 bool TLinphone::createCore(const QByteArray &dataDir)
 {
-    QMutexLocker locker(&factoryLock);
+    const std::lock_guard<std::mutex> locker(factoryLock);
     LinphoneFactory *factory = linphone_factory_get();
     linphone_factory_set_data_dir(factory, dataDir.constData());
     linphone_factory_set_config_dir(factory, dataDir.constData());
@@ -301,7 +314,7 @@ void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
 {
     QList<QByteArray> messages;
     {
-        QMutexLocker locker(&lock);
+        const std::lock_guard<std::mutex> locker(lock);
         messages.swap(pendingMessages);
     }
     for (const QByteArray &text : qAsConst(messages)) {

@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include <linphone/core.h>
 
@@ -69,7 +69,9 @@ private:
     intptr_t videoWindow();
 
     std::unique_ptr<SettingsStore> settings;
-    QMutex lock; // guards windowId, callTarget, pendingMessages
+    // Guards windowId, callTarget, pendingMessages. A std::mutex, not a QMutex:
+    // ThreadSanitizer sees it (our Qt is not instrumented).
+    std::mutex lock;
     intptr_t windowId = -1;
     QString callTarget;
     QList<QByteArray> pendingMessages;

@@ -5,13 +5,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStandardPaths>
+
+#include <mutex>
 
 namespace {
 // The GUI thread and the SIP engine thread both append; one at a time keeps lines whole.
-QMutex logMutex;
+// A std::mutex, not a QMutex: ThreadSanitizer sees it (our Qt is not instrumented).
+std::mutex logMutex;
 } // namespace
 
 QString activityLogPath()
@@ -31,7 +32,7 @@ void writeActivityLog(const QString &message)
         return;
 
     const QByteArray line = activityLogLine(QDateTime::currentDateTime(), message);
-    QMutexLocker lock(&logMutex);
+    const std::lock_guard<std::mutex> lock(logMutex);
     QFile file(activityLogPath());
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return;

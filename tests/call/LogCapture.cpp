@@ -3,7 +3,6 @@
 #include "ActivityLog.h"
 
 #include <QFile>
-#include <QMutexLocker>
 
 namespace {
 DebugCapture *currentCapture = nullptr;
@@ -37,7 +36,7 @@ void DebugCapture::handler(QtMsgType type, const QMessageLogContext &context, co
     if (!capture)
         return;
     {
-        QMutexLocker locker(&capture->m_lock);
+        const std::lock_guard<std::mutex> locker(capture->m_lock);
         capture->m_lines.append(message);
     }
     if (capture->m_previous)
@@ -46,7 +45,7 @@ void DebugCapture::handler(QtMsgType type, const QMessageLogContext &context, co
 
 QStringList DebugCapture::lines() const
 {
-    QMutexLocker locker(&m_lock);
+    const std::lock_guard<std::mutex> locker(m_lock);
     return m_lines;
 }
 

@@ -2,10 +2,11 @@
 
 #include "ActivityLogFile.h"
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <mutex>
 
 // The activity log's messages without their time stamps, in order.
 QStringList activityLogMessages();
@@ -23,7 +24,8 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
-    mutable QMutex m_lock;
+    // A std::mutex: ThreadSanitizer sees it (our Qt is not instrumented).
+    mutable std::mutex m_lock;
     QStringList m_lines;
     QtMessageHandler m_previous;
 };

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <future>
+
 class SettingsTest : public QObject
 {
     Q_OBJECT
@@ -172,12 +174,13 @@ private slots:
     {
         SettingsStore().setValue(SettingsKey::Tel, QStringLiteral("0700000000"));
         SettingsStore().setValue(SettingsKey::Uuid, QStringLiteral("{feed0000-0000-4000-8000-000000000000}"));
-        QString seen;
-        QThread *thread = QThread::create([&seen] { seen = ::sipUserName(); });
+        // Handed back through a promise, whose lock ThreadSanitizer sees (not QThread's).
+        std::promise<QString> seen;
+        QThread *thread = QThread::create([&seen] { seen.set_value(::sipUserName()); });
         thread->start();
         QVERIFY(thread->wait(5000));
         delete thread;
-        QCOMPARE(seen, QStringLiteral("0700000000_feed"));
+        QCOMPARE(seen.get_future().get(), QStringLiteral("0700000000_feed"));
     }
 
     void etatThatIsNotANumberReadsZero()
