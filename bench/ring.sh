@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Ring to popup: from the operator emulator sending "call" (its record of the
 # message) to the incoming-call popup mapped on screen (the X server's
-# MapNotify, seen by xev on the root window) and to the ringtone playing (a new
-# playback stream at the sound server, seen by "pactl subscribe"), in the real
+# MapNotify, seen by xev on the root window) and to the ringtone playing (its
+# playback stream opened at the sound server, seen by "pactl subscribe"), in the real
 # client with "mode_display_call" off. Each call is declined with the popup's
 # hang-up button before the next.
 set -euo pipefail
@@ -14,12 +14,7 @@ popup_title="Domivox - Appel"
 hangup_x=0.75
 hangup_y=0.7
 
-fresh_work
-make_program_tree
-start_xserver_tray
-start_sound_server
-make_client_home 0 false
-start_operator
+start_world 0 false
 start_logged_in_client
 
 for ((run = 1; run <= runs; run++)); do
@@ -38,10 +33,14 @@ for ((run = 1; run <= runs; run++)); do
   wait_line "$work/x-events.log" "window $popup," "$xfrom" || true
   sent=$(wire_after out '\\"type\\":\\"call\\"' "$wfrom")
   record_ms "$work/popup.ms" "$sent" "$(mapped_after "$popup" "$xfrom")"
-  record_ms "$work/ringtone.ms" "$sent" "$(stamp_after "$work/sound-events.log" "'new' on sink-input" "$sfrom")"
   move_into_window "$popup" "$hangup_x" "$hangup_y"
+  dfrom=$(lines_of "$work/sound-events.log")
   xdotool click 1
-  wait_line "$work/sound-events.log" "'remove' on sink-input" "$sfrom" || die "run $run: the ringtone did not stop"
+  wait_line "$work/sound-events.log" "'remove' on sink-input" "$dfrom" || die "run $run: the ringtone did not stop"
+  # The stream that the decline ends is the one that played; the player may open
+  # and close a first one before it.
+  stream=$(tail -n +"$((dfrom + 1))" "$work/sound-events.log" | grep -m1 "'remove' on sink-input" | grep -o '#[0-9]*$')
+  record_ms "$work/ringtone.ms" "$sent" "$(stamp_after "$work/sound-events.log" "'new' on sink-input $stream\$" "$sfrom")"
   sleep 0.5
 done
 
@@ -53,5 +52,5 @@ Xvfb with trayer's tray and a private PulseAudio server with a null sink).
 | From \`call\` sent to | ms |
 |---|---|
 | popup mapped on screen | $(summary "$work/popup.ms") |
-| ringtone stream playing at the sound server | $(summary "$work/ringtone.ms") |
+| ringtone's playback stream opened at the sound server | $(summary "$work/ringtone.ms") |
 TABLE
