@@ -27,6 +27,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
@@ -42,6 +43,8 @@ namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
+// The connection test closes a call window older than this.
+constexpr qint64 CallWindowMaxAgeSecs = 60;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
 constexpr char TestCallCode[] = "*";
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
@@ -537,7 +540,21 @@ void UserSettings::timer_test_connexion_timeout()
         link->close(); // no answer since the last tick: the loss handling takes over
     }
     qDebug() << "timer_test_connexion_timeout 2";
+    closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());
     qDebug() << "timer_test_connexion_timeout end";
+}
+
+void UserSettings::closeOverdueCallWindow(qint64 nowSecs)
+{
+    if (!mainappli) {
+        qDebug() << "mainAppli 1";
+        return;
+    }
+    qDebug() << "mainAppli 2";
+    if (nowSecs - mainappli->creationTime() > CallWindowMaxAgeSecs) {
+        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
+        mainappli->close();
+    }
 }
 
 void UserSettings::onlineStateChanged(bool online)

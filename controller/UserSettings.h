@@ -58,6 +58,8 @@ public:
     void call();
     // Opens a hidden call window for the periodic test call.
     void startTestCall();
+    // The connection test's guard: a call window older than a minute is closed.
+    void closeOverdueCallWindow(qint64 nowSecs);
 
 public slots:
     void onConnected();

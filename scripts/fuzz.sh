@@ -18,12 +18,14 @@ fi
 cmake --build "$root/build-fuzz" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 rm -rf "$root/build-fuzz/artifacts" && mkdir -p "$root/build-fuzz/artifacts"
 status=0
+# The message target takes as much as the link lets through (websocket::MaxIncomingSize).
+declare -A max_len=([message]=65536 [decipher]=4096)
 for t in "${targets[@]}"; do
   work="$root/build-fuzz/corpus/$t"
   rm -rf "$work" && mkdir -p "$work"
   cp "$root/tests/fuzz/corpus/$t/"* "$work/"
   echo "fuzzing $t for ${seconds}s"
-  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" QT_QPA_PLATFORM=offscreen "$root/build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=4096 \
+  LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" QT_QPA_PLATFORM=offscreen "$root/build-fuzz/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${max_len[$t]:-4096}" \
     -artifact_prefix="$root/build-fuzz/artifacts/$t-" -print_final_stats=1 "$work" > "$root/build-fuzz/$t.log" 2>&1 \
     || status=1
   grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)|ERROR|SUMMARY' "$root/build-fuzz/$t.log" || true

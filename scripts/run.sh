@@ -15,6 +15,7 @@ state="$root/build/operator"
 certs="$bin/local-certs" # deployment.ini trusts local-certs/ca.pem beside the program
 port=443                 # this build (2.24) is a production build
 panel_ns=dvxrun
+door_code=1234 # the one door code of a bare "ring"
 sip_state="$state/sip-server"
 sip_tls=tls:127.0.0.1:5061 # where a bare host name in the client's SIP domain leads
 sip_udp=udp:127.0.0.1:5070
@@ -53,7 +54,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 panel_address=$($sudo bash "$root/tools/netns/netns-up.sh" "$panel_ns")
-default_call="panel $panel_address 1 1234 1"
+default_call="panel $panel_address 1 $door_code 1"
 $sudo ip netns exec "$panel_ns" "$bin/domivox-doorpanel" --answer-delay 1000 \
   > >(sed -u 's/^/door panel: /') 2>&1 &
 pids+=($!)
@@ -115,9 +116,9 @@ Domivox runs against the emulators of this machine:
 Type in this terminal:
 EOF
 printf '  %-32s %s\n' \
-  "ring" "a visitor rings: one door code (1234), click to talk" \
+  "ring" "a visitor rings: one door code ($door_code), click to talk" \
   "ring panel $panel_address 3 123" "a visitor rings at a panel with a keypad (3 codes)" \
   "help" "every command of the operator emulator" \
-  "quit (or Ctrl-C)" "ends everything started here"
+  "quit (or Ctrl-C)" "ends everything started here, as quitting the client does"
 
 wait -n "$operator_pid" "$client" || true

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the screenshots under docs/screenshots: the tray menu, the options
-# dialog and the microphone test, in French and in German, on a private Xvfb.
+# dialog and the microphone test, in French and in German, on a private Xvfb;
+# and the road of the user guide (registration, popup, call, keypad).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
@@ -10,3 +11,5 @@ shoot() { QT_QPA_PLATFORM=xcb bash "$root/scripts/with-xvfb.sh" "$root/build/too
 shoot fr
 shoot de
 shoot fr --no-microphone
+# The road's screenshots come from the end-to-end test (root: network namespaces).
+(cd "$root/build" && DOMIVOX_SCREENSHOT_DIR="$out" ctest -R '^road$' --output-on-failure)

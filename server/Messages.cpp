@@ -153,8 +153,10 @@ CallRequest readCallRequest(const QJsonObject &message)
 QString maskSecrets(const QString &text)
 {
     // Also applied to texts that are not valid JSON, so it works on the raw text.
+    // Possessive: with a backtracking point per character, a value of some 20000
+    // characters exhausts the matcher's stack, the match fails and the value shows.
     static const QRegularExpression secret(
-        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\s]+))re"));
+        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"));
     QString masked = text;
     masked.replace(secret, QStringLiteral("\\1\"***\""));
     return masked;

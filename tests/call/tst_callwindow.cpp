@@ -354,6 +354,18 @@ private slots:
         QCOMPARE(dtmf.first().first().toString(), sent);
         QVERIFY(keypad.isVisible());
     }
+
+    // The keys are black: their writing must be light to be read.
+    void keypad_keysAreReadable()
+    {
+        SaisieCodes keypad;
+        const QPalette palette = button(&keypad, "B_5")->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const int text = qGray(palette.color(group, QPalette::ButtonText).rgb());
+            const int key = qGray(palette.color(group, QPalette::Button).rgb());
+            QVERIFY2(text - key > 100, qPrintable(QStringLiteral("group %1: %2 on %3").arg(group).arg(text).arg(key)));
+        }
+    }
 };
 
 DOMIVOX_TEST_MAIN(CallWindowTest, QApplication)

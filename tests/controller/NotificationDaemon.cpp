@@ -4,18 +4,16 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
+#include <QtTest>
 
 namespace {
 constexpr char Service[] = "org.freedesktop.Notifications";
 constexpr char Path[] = "/org/freedesktop/Notifications";
 constexpr char DunstInterface[] = "org.dunstproject.cmd0";
 constexpr int ReadyTimeoutMs = 10000;
-constexpr int PollIntervalMs = 20;
-constexpr int StopTimeoutMs = 5000;
+constexpr int ToolTimeoutMs = 5000;
 
 QDBusMessage callDunst(const char *interface, const char *method, const QVariantList &arguments = {})
 {
@@ -29,21 +27,11 @@ QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(StopTimeoutMs) || process.exitCode() != 0)
+    if (!process.waitForFinished(ToolTimeoutMs) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 } // namespace
-
-NotificationDaemon::NotificationDaemon()
-{
-    m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-}
-
-NotificationDaemon::~NotificationDaemon()
-{
-    stop();
-}
 
 QString NotificationDaemon::file(const char *name) const
 {
@@ -75,31 +63,15 @@ bool NotificationDaemon::writeFiles()
 
 bool NotificationDaemon::start()
 {
-    if (!writeFiles())
-        return false;
     // -print writes each notification received on standard output, line-buffered by stdbuf.
-    m_dunst.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("dunst"), QStringLiteral("-config"),
-                                             file("dunstrc"), QStringLiteral("-print")});
-    if (!m_dunst.waitForStarted())
+    if (!writeFiles()
+        || !m_dunst.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("dunst"),
+                                                     QStringLiteral("-config"), file("dunstrc"), QStringLiteral("-print")}))
         return false;
-    const QDeadlineTimer deadline(ReadyTimeoutMs);
-    while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(Service))) {
-        if (deadline.hasExpired() || m_dunst.state() != QProcess::Running)
-            return false;
-        QThread::msleep(PollIntervalMs);
-    }
-    return true;
-}
-
-void NotificationDaemon::stop()
-{
-    if (m_dunst.state() == QProcess::NotRunning)
-        return;
-    m_dunst.terminate();
-    if (!m_dunst.waitForFinished(StopTimeoutMs)) {
-        m_dunst.kill();
-        m_dunst.waitForFinished(StopTimeoutMs);
-    }
+    const auto owned = [] {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(Service)).value();
+    };
+    return QTest::qWaitFor([&] { return owned() || !m_dunst.isRunning(); }, ReadyTimeoutMs) && owned();
 }
 
 int NotificationDaemon::displayed() const
@@ -113,12 +85,11 @@ int NotificationDaemon::displayed() const
 
 QList<QVariantMap> NotificationDaemon::received()
 {
-    m_printed += m_dunst.readAllStandardOutput();
     static const QRegularExpression field(QStringLiteral("^\\t(appname|summary|body|id|timeout): '?(.*?)'?$"));
     static const QRegularExpression action(QStringLiteral("^\\t\\t\"(.*)\": \"(.*)\"$"));
     QList<QVariantMap> notifications;
     QVariantMap actions;
-    for (const QString &line : QString::fromUtf8(m_printed).split(QLatin1Char('\n'))) {
+    for (const QString &line : m_dunst.lines()) {
         if (line == QLatin1String("{")) {
             notifications << QVariantMap();
             actions.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildProcess.h"
+#include "LineProcess.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,14 +12,9 @@
 class NotificationDaemon
 {
 public:
-    NotificationDaemon();
-    ~NotificationDaemon();
-    NotificationDaemon(const NotificationDaemon &) = delete;
-    NotificationDaemon &operator=(const NotificationDaemon &) = delete;
-
-    // Starts dunst and waits until it owns the notification service.
+    // Starts dunst and waits until it owns the notification service. It ends with
+    // the test, or with the test's bus.
     bool start();
-    void stop();
 
     int displayed() const;
     // Takes every notification off the screen.
@@ -36,6 +31,5 @@ private:
     bool writeFiles();
     QString file(const char *name) const;
 
-    ChildProcess m_dunst;
-    QByteArray m_printed;
+    LineProcess m_dunst;
 };

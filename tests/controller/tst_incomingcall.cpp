@@ -84,6 +84,7 @@ private slots:
     void decline_data();
     void decline();
     void automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup();
+    void connectionTest_closesCallWindowOlderThanAMinute();
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
     void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
     void secondRequestDuringCall_unanswered_callGoesOn();
@@ -185,7 +186,7 @@ std::unique_ptr<UserSettings> IncomingCallTest::loggedIn()
     m_server->addAccount({Tel, Mail, deviceId(), Code});
     auto controller = std::make_unique<UserSettings>();
     controller->show();
-    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && !controller->isVisible(); }))
+    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && putAway(*controller); }))
         return nullptr;
     return controller;
 }
@@ -322,6 +323,26 @@ void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
     QVERIFY(received(QStringLiteral("Appel en cours")));
     QVERIFY(!wasReceived(OfferText));
     hangUp(window);
+}
+
+void IncomingCallTest::connectionTest_closesCallWindowOlderThanAMinute()
+{
+    store(SettingsKey::ModeDisplayCall, 1);
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_VERIFY(onlyCallWindow());
+    QPointer<Mainappli> window = onlyCallWindow();
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+
+    // The guard is the connection test's: driven here with a chosen clock.
+    m_controller->closeOverdueCallWindow(window->creationTime() + 60);
+    QTest::qWait(200);
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!m_debug->contains(QStringLiteral("demande de fermeture")));
+
+    m_controller->closeOverdueCallWindow(window->creationTime() + 61);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+    QVERIFY(panelSays(QStringLiteral("ENDED")));
+    QVERIFY(m_debug->contains(QStringLiteral("mainAppli 3")));
 }
 
 void IncomingCallTest::testCallTick_hiddenWindowCallsTestAddressWithCodeStar()

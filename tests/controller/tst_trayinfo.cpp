@@ -25,8 +25,8 @@ private slots:
     void constructed_sitsAboveBottomCentreOfPrimaryScreen();
     void shown_isBlackPanelWithWhiteTextAndTwoIcons();
 
-    void pickUp_hidesAndAcceptsOnce();
-    void hangUp_hidesAndDeclinesOnce();
+    void button_hidesAndAnswersOnce_data();
+    void button_hidesAndAnswersOnce();
     void noAnswer_timeOutDeclinesOnce();
     void closedByController_emitsNothingNowOrLater();
     void secondShowWhileVisible_keepsFirstCountdown();
@@ -116,32 +116,31 @@ void TrayInfoTest::shown_isBlackPanelWithWhiteTextAndTwoIcons()
     }
 }
 
-void TrayInfoTest::pickUp_hidesAndAcceptsOnce()
+void TrayInfoTest::button_hidesAndAnswersOnce_data()
 {
-    popup->show();
-    QTest::mouseClick(button("decroche"), Qt::LeftButton);
-
-    QVERIFY(!popup->isVisible());
-    QCOMPARE(accepted->count(), 1);
-    QVERIFY(!hideTimer()->isActive());
-    // A late time-out or a second click must not add a signal to this showing.
-    popup->t_hide_timeOut();
-    popup->on_decroche_clicked();
-    QCOMPARE(accepted->count(), 1);
-    QCOMPARE(declined->count(), 0);
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("accepts");
+    QTest::addColumn<int>("declines");
+    QTest::newRow("pick-up") << QStringLiteral("decroche") << 1 << 0;
+    QTest::newRow("hang-up") << QStringLiteral("Raccroche") << 0 << 1;
 }
 
-void TrayInfoTest::hangUp_hidesAndDeclinesOnce()
+void TrayInfoTest::button_hidesAndAnswersOnce()
 {
+    QFETCH(QString, button);
+    QFETCH(int, accepts);
+    QFETCH(int, declines);
     popup->show();
-    QTest::mouseClick(button("Raccroche"), Qt::LeftButton);
+    QTest::mouseClick(popup->findChild<QPushButton *>(button), Qt::LeftButton);
 
     QVERIFY(!popup->isVisible());
-    QCOMPARE(declined->count(), 1);
     QVERIFY(!hideTimer()->isActive());
+    // Neither a late time-out nor a second click adds a signal to this showing.
     popup->t_hide_timeOut();
-    QCOMPARE(declined->count(), 1);
-    QCOMPARE(accepted->count(), 0);
+    popup->on_decroche_clicked();
+    popup->on_Raccroche_clicked();
+    QCOMPARE(accepted->count(), accepts);
+    QCOMPARE(declined->count(), declines);
 }
 
 void TrayInfoTest::noAnswer_timeOutDeclinesOnce()

@@ -18,9 +18,10 @@ DesktopSession::~DesktopSession()
 
 bool DesktopSession::start()
 {
-    // Xvfb picks a free display number and prints it on the file descriptor given.
+    // Xvfb picks a free display number and prints it on the file descriptor given:
+    // its first line.
     if (!m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"})
-        || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs) || m_xvfb.lines().isEmpty()) {
+        || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.output();
         return false;
     }
@@ -73,30 +74,39 @@ QByteArray DesktopSession::run(const QString &program, const QStringList &argume
     return tool.readAllStandardOutput();
 }
 
-QList<DesktopSession::WindowId> DesktopSession::search(const QString &title)
+QList<DesktopSession::WindowId> DesktopSession::search(const QString &title, qint64 processId)
 {
-    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    // xdotool matches either the name or the process; the exact title is checked here.
+    const QStringList arguments = processId
+        ? QStringList{"search", "--onlyvisible", "--pid", QString::number(processId)}
+        : QStringList{"search", "--onlyvisible", "--name", QLatin1Char('^') + QRegularExpression::escape(title) + '$'};
     QList<WindowId> windows;
-    for (const QByteArray &line : run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern})
-                                      .split('\n'))
-        if (!line.isEmpty())
-            windows.append(line.toULongLong());
+    for (const QByteArray &line : run(QStringLiteral("xdotool"), arguments).split('\n')) {
+        const WindowId window = line.toULongLong();
+        if (window && QString::fromUtf8(run(QStringLiteral("xdotool"), {"getwindowname", QString::number(window)}))
+                              .trimmed() == title)
+            windows.append(window);
+    }
     return windows;
 }
 
-DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, const QSize &atLeast, int timeoutMs)
+DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, const QSize &atLeast, qint64 processId,
+                                                       int timeoutMs)
 {
     WindowId found = 0;
     const bool shown = QTest::qWaitFor(
         [&] {
-            for (const WindowId window : search(title)) {
+            // The biggest: a window's native children carry its title too.
+            int largest = 0;
+            for (const WindowId window : search(title, processId)) {
                 const QSize size = windowSize(window);
-                if (size.width() >= atLeast.width() && size.height() >= atLeast.height()) {
+                const int area = size.width() * size.height();
+                if (size.width() >= atLeast.width() && size.height() >= atLeast.height() && area > largest) {
                     found = window;
-                    return true;
+                    largest = area;
                 }
             }
-            return false;
+            return largest > 0;
         },
         timeoutMs);
     return shown ? found : 0;
@@ -138,7 +148,7 @@ void DesktopSession::key(const QString &keys)
 
 void DesktopSession::click(WindowId window, const QPoint &at)
 {
-    run(QStringLiteral("xdotool"), {"mousemove", "--sync", "--window", QString::number(window), QString::number(at.x()),
+    run(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(window), QString::number(at.x()),
                                     QString::number(at.y()), "click", "1"});
 }
 

@@ -25,9 +25,10 @@ public:
     // This environment with DISPLAY set to the private display.
     QProcessEnvironment environment() const;
 
-    // A visible window with exactly this title and at least this size; 0 when none
-    // shows up in time.
-    WindowId waitForWindow(const QString &title, const QSize &atLeast = QSize(), int timeoutMs = 15000);
+    // The biggest visible window with exactly this title, and when given at least
+    // this size and of this process; 0 when none shows up in time.
+    WindowId waitForWindow(const QString &title, const QSize &atLeast = QSize(), qint64 processId = 0,
+                           int timeoutMs = 15000);
     bool isVisible(WindowId window);
     bool waitUntilHidden(WindowId window, int timeoutMs = 15000);
     QSize windowSize(WindowId window);
@@ -46,7 +47,7 @@ public:
 private:
     bool waitForWindowManager();
     QByteArray run(const QString &program, const QStringList &arguments);
-    QList<WindowId> search(const QString &title);
+    QList<WindowId> search(const QString &title, qint64 processId);
 
     LineProcess m_xvfb;
     LineProcess m_windowManager;

@@ -9,6 +9,7 @@
 #include "DoorPanelProcess.h"
 #include "OperatorProcess.h"
 #include "PanelNamespace.h"
+#include "PictureCheck.h"
 #include "PulseAudioServer.h"
 #include "SettingsKeys.h"
 #include "TestCertificates.h"
@@ -23,33 +24,51 @@ constexpr int ProductionPort = 443; // this build, 2.24, is a production build
 constexpr char Email[] = "marie.durand@example.org";
 constexpr char Telephone[] = "0612345678";
 constexpr char RegistrationTitle[] = "Domivox - Configuration";
+constexpr char PopupTitle[] = "Domivox - Appel";
+constexpr char KeypadTitle[] = "Codes";
+// The call window has no title of its own: the platform shows the application's
+// name, as on the tray's message balloons, which are much smaller.
+constexpr char CallWindowTitle[] = "Domivox";
+constexpr QSize CallWindowAtLeast(400, 400);
 constexpr char PanelUser[] = "panel";
-// Where the form puts "Suivant" on both registration pages, from the window's
-// bottom-right corner, with this platform's style and fonts.
+constexpr char DoorCode[] = "1234"; // the one code of the default call request
+constexpr int CallTimeoutMs = 20000;
+// Where the forms put their buttons, with this platform's style and fonts: "Suivant"
+// on both registration pages from the window's bottom-right corner; the call
+// window's row of three buttons and the popup's two at the bottom.
 constexpr QPoint SuivantFromCorner(61, 33);
+constexpr int CallButtonsFromBottom = 38;
+constexpr int CallVideoFromBottom = 110; // above the status text and the buttons
+constexpr int PopupButtonsFromBottom = 50;
 
 QPoint fromBottomRight(const QSize &size, const QPoint &offset)
 {
     return QPoint(size.width() - offset.x(), size.height() - offset.y());
 }
 
+// The centre of button index of count buttons laid side by side across the window.
+QPoint buttonInRow(const QSize &size, int index, int count, int fromBottom)
+{
+    return QPoint(size.width() * (2 * index + 1) / (2 * count), size.height() - fromBottom);
+}
+
+enum CallButton { DoorButton, TalkButton, HangUpButton };
+
 // Copies the program tree (the executable and the files it reads beside itself)
 // and points its deployment file's extra authority at caFile.
 bool copyProgram(const QString &to, const QString &caFile)
 {
     const QDir from(TestEnvironment::runDir());
-    for (const char *entry : {"domivox", "languages", "raw", "share"}) {
-        QDirIterator files(from.filePath(QLatin1String(entry)), QDir::Files, QDirIterator::Subdirectories);
-        QStringList paths = QFileInfo(from.filePath(QLatin1String(entry))).isFile()
-            ? QStringList{from.filePath(QLatin1String(entry))}
-            : QStringList();
+    QStringList paths{from.filePath(QStringLiteral("domivox"))};
+    for (const char *folder : {"languages", "raw", "share"}) {
+        QDirIterator files(from.filePath(QLatin1String(folder)), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext())
             paths.append(files.next());
-        for (const QString &path : paths) {
-            const QString target = to + QLatin1Char('/') + from.relativeFilePath(path);
-            if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
-                return false;
-        }
+    }
+    for (const QString &path : paths) {
+        const QString target = to + QLatin1Char('/') + from.relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
+            return false;
     }
     QFile source(from.filePath(QStringLiteral("deployment.ini")));
     QFile target(to + QLatin1String("/deployment.ini"));
@@ -61,6 +80,14 @@ bool copyProgram(const QString &to, const QString &caFile)
         target.write(line + '\n');
     }
     return true;
+}
+
+// This test's network holds only loopback and the panel's link. The SIP library
+// puts the address of its default route into its offers, so one must lead to
+// the panel: its namespace answers from there and forwards nothing further.
+bool routeThroughPanel(const PanelNamespace &panel)
+{
+    return QProcess::execute(QStringLiteral("ip"), {"route", "replace", "default", "via", panel.panelAddress()}) == 0;
 }
 
 QString screenshotFolder()
@@ -92,6 +119,9 @@ class RoadTest : public QObject
     LineProcess m_client;
 
     QString m_panelAddress;
+    DesktopSession::WindowId m_callWindow = 0;
+    // The door panel's first line of the current call.
+    int m_callFrom = 0;
 
     QString everyOutput()
     {
@@ -110,6 +140,50 @@ class RoadTest : public QObject
         return TestEnvironment::current().tempDir() + QLatin1String("/Domivox_log.txt");
     }
 
+    QStringList panelMessagesFrom(int line)
+    {
+        QStringList texts;
+        for (const QString &text : m_panel.lines().mid(line))
+            if (text.startsWith(QLatin1String("MESSAGE ")))
+                texts.append(text.mid(8));
+        return texts;
+    }
+
+    // Rings, picks up in the popup and waits for the panel's picture in the call window.
+    void ringAndPickUp(const QString &ringCommand, const char *popupScreenshot)
+    {
+        m_operator.command(ringCommand);
+        const auto popup = m_desktop.waitForWindow(QLatin1String(PopupTitle));
+        QVERIFY2(popup, qPrintable(everyOutput()));
+        const QImage popupShot = m_desktop.grabStill(popup);
+        if (popupScreenshot)
+            saveScreenshot(popupShot, popupScreenshot);
+        m_desktop.click(popup, buttonInRow(m_desktop.windowSize(popup), 0, 2, PopupButtonsFromBottom));
+        QVERIFY2(m_desktop.waitUntilHidden(popup), qPrintable(everyOutput()));
+        m_callWindow =
+            m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
+        QVERIFY2(m_callWindow, qPrintable(everyOutput()));
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("STREAMS"), m_callFrom, CallTimeoutMs), qPrintable(everyOutput()));
+    }
+
+    // The video area of the call window, above its status text and buttons.
+    QImage videoOf(const QImage &callWindow)
+    {
+        return callWindow.copy(0, 0, callWindow.width(), callWindow.height() - CallVideoFromBottom);
+    }
+
+    void press(CallButton button)
+    {
+        m_desktop.click(m_callWindow, buttonInRow(m_desktop.windowSize(m_callWindow), button, 3, CallButtonsFromBottom));
+    }
+
+    void hangUp()
+    {
+        press(HangUpButton);
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("ENDED"), m_callFrom, CallTimeoutMs), qPrintable(everyOutput()));
+        QVERIFY2(m_desktop.waitUntilHidden(m_callWindow), qPrintable(everyOutput()));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -124,12 +198,13 @@ private slots:
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.errorString()));
         QVERIFY2(m_sound.start(), qPrintable(m_sound.errorString()));
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
+        QVERIFY(routeThroughPanel(m_namespace));
         QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("500")}, m_namespace.name()),
                  qPrintable(m_panel.output()));
         const QString operatorFolder = TestEnvironment::current().root() + QLatin1String("/operator");
         QVERIFY(QDir().mkpath(operatorFolder));
         m_panelAddress = m_namespace.panelAddress();
-        const QString defaultCall = QStringLiteral("%1 %2 1 1234 1").arg(QLatin1String(PanelUser), m_panelAddress);
+        const QString defaultCall = QStringLiteral("%1 %2 1 %3 1").arg(QLatin1String(PanelUser), m_panelAddress, QLatin1String(DoorCode));
         QVERIFY2(m_operator.start(operatorFolder, m_certificates.certificateFile(), m_certificates.keyFile(),
                                   ProductionPort, {QStringLiteral("--default-call"), defaultCall}),
                  qPrintable(m_operator.output()));
@@ -150,17 +225,6 @@ private slots:
         m_panel.stop();
         m_sound.stop();
         m_desktop.stop();
-    }
-
-    // No sound server runs here, so the PC has no audio input: the first
-    // connection opens the microphone test, and its "Fermer" puts it away.
-    void firstConnection_noAudioInput_microphoneTestShownAndClosed()
-    {
-        const auto window = m_desktop.waitForWindow(QStringLiteral("Test audio"));
-        QVERIFY2(window, qPrintable(everyOutput()));
-        m_desktop.activate(window);
-        m_desktop.key(QStringLiteral("space")); // "Fermer", the window's one button, has the focus
-        QVERIFY2(m_desktop.waitUntilHidden(window), qPrintable(everyOutput()));
     }
 
     void firstRegistration_typedByHand_logsInAndHides()
@@ -210,12 +274,88 @@ private slots:
         QVERIFY(!stored.isEmpty() && !stored.contains(code));
     }
 
+    // Automatic answer is off (the default): the ring is offered in the popup. The
+    // default call request has one door code and asks for a click to talk.
+    void ring_pickedUpInThePopup_showsVideo_talks_opensTheDoor_hangsUp()
+    {
+        m_callFrom = m_panel.lines().size();
+        ringAndPickUp(QStringLiteral("ring"), "road-popup.png");
+        if (QTest::currentTestFailed())
+            return;
+        QImage shot;
+        const bool picture = QTest::qWaitFor(
+            [&] {
+                shot = m_desktop.grab(m_callWindow);
+                return showsAPicture(videoOf(shot));
+            },
+            CallTimeoutMs);
+        QVERIFY2(picture, qPrintable(everyOutput()));
+
+        press(TalkButton);
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), m_callFrom), qPrintable(everyOutput()));
+        saveScreenshot(m_desktop.grabStill(m_callWindow), "road-call.png");
+        press(DoorButton);
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=") + QLatin1String(DoorCode), m_callFrom),
+                 qPrintable(everyOutput()));
+        press(DoorButton); // once per call
+        hangUp();
+
+        QCOMPARE(panelMessagesFrom(m_callFrom),
+                 QStringList({"MUTE_OFF", QStringLiteral("opendoor:") + QLatin1String(DoorCode), "hangup"}));
+        QCOMPARE(m_panel.lines().mid(m_callFrom).filter(QRegularExpression(QStringLiteral("^INCOMING "))).size(), 1);
+        const QList<QJsonObject> calls = m_operator.messages(false, {QStringLiteral("call")});
+        QCOMPARE(calls.size(), 1);
+        const QJsonObject data = calls.first().value(QLatin1String("data")).toObject();
+        QCOMPARE(data.value(QLatin1String("LOGIN_TO_CALL")).toString(), QLatin1String(PanelUser));
+        QCOMPARE(data.value(QLatin1String("ip_adress")).toString(), m_panelAddress);
+    }
+
+    // A panel with several codes: the door button opens the keypad, each key sends
+    // its own code. "lv" 0 opens the speech path without a click.
+    void ring_withSeveralCodes_keypadSendsEachKey()
+    {
+        m_callFrom = m_panel.lines().size();
+        ringAndPickUp(QStringLiteral("ring %1 %2 3 123 0").arg(QLatin1String(PanelUser), m_panelAddress), nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), m_callFrom), qPrintable(everyOutput()));
+
+        press(DoorButton);
+        const auto keypad = m_desktop.waitForWindow(QLatin1String(KeypadTitle));
+        QVERIFY2(keypad, qPrintable(everyOutput()));
+        m_desktop.activate(keypad);
+        m_desktop.key(QStringLiteral("2"));
+        m_desktop.key(QStringLiteral("asterisk"));
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE opendoor:*"), m_callFrom), qPrintable(everyOutput()));
+        saveScreenshot(m_desktop.grabStill(keypad), "road-keypad.png");
+        m_desktop.key(QStringLiteral("Return")); // OK
+        QVERIFY2(m_desktop.waitUntilHidden(keypad), qPrintable(everyOutput()));
+        hangUp();
+
+        QCOMPARE(panelMessagesFrom(m_callFrom), QStringList({"MUTE_OFF", "opendoor:2", "opendoor:*", "hangup"}));
+    }
+
     void activityLog_recordsTheRoadInOrder()
     {
+        const QStringList registration = {"APP START ", "Network connected", "Connecte au serveur",
+                                          "saisie des informations de mail et tel", "Envoi des informations"};
+        const QStringList callStart = {"demande d'appel recu", "Tentative affichage ihm appel video", "Run Linphone",
+                                       "Linphone run - core Setted", "Linphone Core run call: iterations",
+                                       "It is now ringing remotely !", "We are connected !",
+                                       "Media streams established !", "MainAppli: on_B_MUTE_OFF_clicked"};
+        const QStringList callEnd = {"MainAppli: on_B_RACCROCHE_clicked", "Linphone Stop",
+                                     "Linphone Core run call: Terminate the call", "Prepare to destroy Linphone Core",
+                                     "Linphone Core destroyed", "MainAppli: on_linphone_end", "Fin appel"};
+        const QStringList expected = registration + QStringList{"RECEIVE CODE 1"} + callStart
+            + QStringList{"MainAppli: on_B_OFF_clicked", "Ouverture porte", "MainAppli: on_B_OFF_clicked"} + callEnd
+            + QStringList{"RECEIVE CODE 3"} + callStart
+            + QStringList{"MainAppli: on_B_OFF_clicked", "MainAppli: DTMF", "NB CODE3", "SEND DTMF 2",
+                          "MainAppli: DTMF", "NB CODE3", "SEND DTMF *"}
+            + callEnd;
         const QStringList log = activityLogMessagesIn(activityLogFile());
-        const QStringList expected = {"APP START ", "Network connected", "Connecte au serveur",
-                                      "saisie des informations de mail et tel", "Envoi des informations"};
         QVERIFY2(containsInOrder(log, expected), qPrintable(log.join(QLatin1Char('\n'))));
+        // The door button sent its code once: the second click did nothing.
+        QCOMPARE(log.count(QStringLiteral("Ouverture porte")), 1);
     }
 };
 

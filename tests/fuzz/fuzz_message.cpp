@@ -11,6 +11,7 @@
 #include <cstdint>
 
 namespace {
+constexpr int MinTelltaleLength = 16;
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 } // namespace
 
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     newerClientAnnounced(readObject(message, QStringLiteral("versions")), QStringLiteral("2.24"));
-    maskSecrets(text);
+    // Door codes written once and long enough not to match by chance never show in a debug line.
+    const QString codes = readText(readObject(message, QStringLiteral("data")), QStringLiteral("codes"));
+    if (codes.size() >= MinTelltaleLength && text.count(codes) == 1 && maskSecrets(text).contains(codes))
+        __builtin_trap();
     return 0;
 }

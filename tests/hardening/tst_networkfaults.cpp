@@ -16,7 +16,9 @@ using namespace hardening;
 namespace {
 
 constexpr int WarmUpAttempts = 50;
-constexpr int Attempts = 1000;
+constexpr int DefaultAttempts = 1000;
+// Set by scripts/soak.sh for longer runs.
+constexpr char AttemptsVariable[] = "DOMIVOX_SOAK_ATTEMPTS";
 // A leak of 1 KiB an attempt shows well above this; heap noise stays below it.
 constexpr qint64 MaxResidentGrowth = 1 << 20;
 
@@ -50,6 +52,23 @@ qint64 residentBytes()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
+
+// Each attempt writes some ten debug lines: thousands of them are kept out of the
+// test's output (where they would also use up its count of messages).
+class QuietDebug
+{
+public:
+    QuietDebug() { s_previous = qInstallMessageHandler(forwardAllButDebug); }
+    ~QuietDebug() { qInstallMessageHandler(s_previous); }
+
+private:
+    static void forwardAllButDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtDebugMsg)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 struct Usage
 {
@@ -127,6 +146,7 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth_data()
 void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
 {
     QFETCH(bool, accepting);
+    const QuietDebug quiet;
     if (accepting)
         QVERIFY(listen(*m_certs, HostileOperator::Opening::StallInTls));
     const auto before = storedState();
@@ -149,10 +169,12 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     QVERIFY(spinUntil(attemptOver));
     QVERIFY(runAttempts(WarmUpAttempts));
     const Usage start = usage(controller);
-    QVERIFY(runAttempts(Attempts));
+    const int measured = qEnvironmentVariableIsSet(AttemptsVariable) ? qEnvironmentVariableIntValue(AttemptsVariable)
+                                                                      : DefaultAttempts;
+    QVERIFY(runAttempts(measured));
     const Usage end = usage(controller);
     qInfo("after %d attempts: %d open files (%d before), resident %lld KiB (%lld before), %d objects (%d before)",
-          Attempts, end.files, start.files, end.resident >> 10, start.resident >> 10, end.objects, start.objects);
+          measured, end.files, start.files, end.resident >> 10, start.resident >> 10, end.objects, start.objects);
 
     QCOMPARE(end.files, start.files);
     QCOMPARE(end.objects, start.objects);
@@ -169,7 +191,7 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     QVERIFY(listen(*m_certs));
     controller.timer_test_connexion_timeout();
     QTRY_COMPARE(count(m_server->received(), "login"), 1);
-    QTRY_VERIFY(!controller.isVisible());
+    QTRY_VERIFY(putAway(controller));
 }
 
 void TestNetworkFaults::untrustedCertificate_neverLogsIn_thenRecovers_data()

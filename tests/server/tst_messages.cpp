@@ -171,6 +171,11 @@ void TestMessages::maskSecrets_data()
     QTest::newRow("codes as number") << R"({"codes": 1234})" << R"({"codes": "***"})";
     QTest::newRow("truncated JSON") << R"({"code":"5555)" << R"({"code":"***")";
     QTest::newRow("nothing secret") << R"({"type":"ping","nbcodes":3})" << R"({"type":"ping","nbcodes":3})";
+    // As long as the link lets a message be (64 KiB), plain and full of escapes.
+    QTest::newRow("60000 characters") << QStringLiteral(R"({"codes":"%1"})").arg(QString(60000, '7'))
+                                      << R"({"codes":"***"})";
+    QTest::newRow("30000 escapes") << QStringLiteral(R"({"codes":"%1"})").arg(QString(60000, '\\'))
+                                   << R"({"codes":"***"})";
 }
 
 void TestMessages::maskSecrets()

@@ -20,6 +20,7 @@ public:
                bool mergeErrors = false, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     void stop();
     bool isRunning() const;
+    qint64 processId() const { return m_process.processId(); }
     // Writes one line to the process's standard input.
     void writeLine(const QString &line);
 
