@@ -48,5 +48,10 @@ for ns in "${namespaces[@]}"; do
 done
 for name in "${names[@]}"; do
   echo "== $name"
-  BENCH_NAME=$name ip netns exec $world bash "$root/bench/$name.sh"
+  if [ "$name" = engine ]; then
+    # callbench makes its own namespaces, named after its process, from this one.
+    BENCH_NAME=$name bash "$root/bench/engine.sh"
+  else
+    BENCH_NAME=$name ip netns exec $world bash "$root/bench/$name.sh"
+  fi
 done
