@@ -1,6 +1,7 @@
 # Shared by the benchmark scripts (sourced, not run), which bench/run.sh starts
-# inside a network namespace of their own: a private world for the real client (program tree, HOME, TMPDIR, tray, sound server, operator, door
-# panel, registrar), event time stamps, statistics and the results files.
+# inside a network namespace of their own: a private world for the real client
+# (program tree, HOME, TMPDIR, tray, sound server, operator, door panel,
+# registrar), event time stamps, statistics and the results files.
 # Every process started here is recorded and ended by its id on exit.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,7 +25,7 @@ registrar_udp_port=5070
 timeout_s=20                # longest wait for any one event
 
 export TZ=UTC               # every time stamp below is read as UTC
-# Millisecond stamps on the client's debug output, read back by stamp_of.
+# Millisecond stamps on the client's debug output, read back by debug_after.
 export QT_MESSAGE_PATTERN='%{time yyyy-MM-ddThh:mm:ss.zzz} %{message}'
 
 pids=()

@@ -14,7 +14,7 @@ start_world 0 false
 for ((run = 1; run <= runs; run++)); do
   xfrom=$(lines_of "$work/x-events.log")
   wfrom=$(lines_of "$work/wire.jsonl")
-  cfrom=$(lines_of "$work/client.log")
+  cfrom=0 # client.log is written anew by each start
   start_client
   wait_line "$work/wire.jsonl" '"dir":"in".*\\"login\\"' "$wfrom" || die "run $run: no login ($(tail -3 "$work/client.log"))"
   wait_line "$work/x-events.log" ' ReparentNotify' "$xfrom" || echo "run $run: no tray icon" >&2
