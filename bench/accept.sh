@@ -12,12 +12,7 @@ source "$(dirname "$0")/lib.sh"
 runs=${BENCH_RUNS:-10}
 hangup_after_s=2 # the panel ends each call: enough for the first frame
 
-fresh_work
-make_program_tree
-start_xserver_tray
-start_sound_server
-make_client_home 1 false
-start_operator
+start_world 1 false
 start_panel_in_namespace --hangup-after "$hangup_after_s"
 start_registrar_and_panel --hangup-after "$hangup_after_s"
 

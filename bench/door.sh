@@ -15,12 +15,7 @@ door_code=1234
 door_x=0.17
 door_y=0.93
 
-fresh_work
-make_program_tree
-start_xserver_tray
-start_sound_server
-make_client_home 1 false
-start_operator
+start_world 1 false
 start_panel_in_namespace --hangup-after 3
 start_logged_in_client
 
