@@ -3,6 +3,7 @@
 #include "Endpoints.h"
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -150,14 +151,57 @@ CallRequest readCallRequest(const QJsonObject &message)
     return call;
 }
 
+namespace {
+
+const QString HiddenSecret = QStringLiteral("***");
+
+bool isSecretName(const QString &name)
+{
+    return name == QLatin1String("code") || name == QLatin1String("codes");
+}
+
+QJsonValue withSecretsHidden(const QJsonValue &value);
+
+QJsonObject withSecretsHidden(const QJsonObject &object)
+{
+    QJsonObject hidden;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        hidden.insert(it.key(), isSecretName(it.key()) ? QJsonValue(HiddenSecret) : withSecretsHidden(it.value()));
+    return hidden;
+}
+
+QJsonValue withSecretsHidden(const QJsonValue &value)
+{
+    if (value.isObject())
+        return withSecretsHidden(value.toObject());
+    if (!value.isArray())
+        return value;
+    QJsonArray hidden;
+    for (const QJsonValue &item : value.toArray())
+        hidden.append(withSecretsHidden(item));
+    return hidden;
+}
+
+} // namespace
+
 QString maskSecrets(const QString &text)
 {
     // Also applied to texts that are not valid JSON, so it works on the raw text.
     // Possessive: with a backtracking point per character, a value of some 20000
     // characters exhausts the matcher's stack, the match fails and the value shows.
+    // An escaped line break is an escape too: Qt's parser takes it.
     static const QRegularExpression secret(
-        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"));
+        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"),
+        QRegularExpression::DotMatchesEverythingOption);
     QString masked = text;
-    masked.replace(secret, QStringLiteral("\\1\"***\""));
-    return masked;
+    masked.replace(secret, QStringLiteral("\\1\"") + HiddenSecret + QLatin1Char('"'));
+    const QJsonDocument message = QJsonDocument::fromJson(text.toUtf8());
+    if (!message.isObject())
+        return masked;
+    // A name written with escapes ("\u0063odes") slips past the pattern: a message
+    // that does not read back with every secret hidden is shown rebuilt instead.
+    const QJsonObject hidden = withSecretsHidden(message.object());
+    if (QJsonDocument::fromJson(masked.toUtf8()).object() == hidden)
+        return masked;
+    return QString::fromUtf8(QJsonDocument(hidden).toJson(QJsonDocument::Compact));
 }

@@ -5,14 +5,32 @@
 #include "Messages.h"
 #include "VersionCheck.h"
 
+#include <QJsonArray>
 #include <QString>
+
+#include <algorithm>
 #include <QtGlobal>
 
 #include <cstdint>
 
 namespace {
-constexpr int MinTelltaleLength = 16;
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// A "code" or "codes" member anywhere whose value is not the mask.
+bool showsSecret(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        const QJsonArray items = value.toArray();
+        return std::any_of(items.begin(), items.end(), [](const QJsonValue &item) { return showsSecret(item); });
+    }
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const bool secret = it.key() == QLatin1String("code") || it.key() == QLatin1String("codes");
+        if ((secret && it.value() != QJsonValue(QStringLiteral("***"))) || showsSecret(it.value()))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -30,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     newerClientAnnounced(readObject(message, QStringLiteral("versions")), QStringLiteral("2.24"));
-    // Door codes written once and long enough not to match by chance never show in a debug line.
-    const QString codes = readText(readObject(message, QStringLiteral("data")), QStringLiteral("codes"));
-    if (codes.size() >= MinTelltaleLength && text.count(codes) == 1 && maskSecrets(text).contains(codes))
+    // What the debug line shows of a message reads back with every secret hidden.
+    if (!message.isEmpty() && showsSecret(parseJsonObject(maskSecrets(text))))
         __builtin_trap();
     return 0;
 }

@@ -21,6 +21,18 @@ constexpr int DefaultAttempts = 1000;
 constexpr char AttemptsVariable[] = "DOMIVOX_SOAK_ATTEMPTS";
 // A leak of 1 KiB an attempt shows well above this; heap noise stays below it.
 constexpr qint64 MaxResidentGrowth = 1 << 20;
+// AddressSanitizer keeps freed blocks in its quarantine: resident size then measures nothing.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ResidentSizeIsMemoryUse = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ResidentSizeIsMemoryUse = false;
+#else
+constexpr bool ResidentSizeIsMemoryUse = true;
+#endif
+#else
+constexpr bool ResidentSizeIsMemoryUse = true;
+#endif
 
 // Runs the event loop until done() holds, without the fixed pauses of QTRY_*: a
 // thousand attempts must not cost a thousand pauses.
@@ -178,7 +190,8 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
 
     QCOMPARE(end.files, start.files);
     QCOMPARE(end.objects, start.objects);
-    QVERIFY2(end.resident - start.resident < MaxResidentGrowth, "resident memory grows with the attempts");
+    QVERIFY2(!ResidentSizeIsMemoryUse || end.resident - start.resident < MaxResidentGrowth,
+             "resident memory grows with the attempts");
     if (accepting) {
         QVERIFY(spinUntil([&] { return m_server->connectionCount() == 1; })); // replaced links are closed
     } else {

@@ -171,6 +171,9 @@ void TestMessages::maskSecrets_data()
     QTest::newRow("codes as number") << R"({"codes": 1234})" << R"({"codes": "***"})";
     QTest::newRow("truncated JSON") << R"({"code":"5555)" << R"({"code":"***")";
     QTest::newRow("nothing secret") << R"({"type":"ping","nbcodes":3})" << R"({"type":"ping","nbcodes":3})";
+    QTest::newRow("name written with escapes") << R"({"type":"call","data":{"\u0063odes":"4711"}})"
+                                               << R"({"data":{"codes":"***"},"type":"call"})";
+    QTest::newRow("escaped line break") << "{\"codes\":\"\\\n4711\"}" << R"({"codes":"***"})";
     // As long as the link lets a message be (64 KiB), plain and full of escapes.
     QTest::newRow("60000 characters") << QStringLiteral(R"({"codes":"%1"})").arg(QString(60000, '7'))
                                       << R"({"codes":"***"})";
