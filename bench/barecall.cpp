@@ -8,6 +8,8 @@
 // sent as a chat message of the call) to ENDED.
 //   barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
+#include "SipAccount.h"
+
 #include <X11/Xlib.h>
 #include <linphone/core.h>
 
@@ -121,26 +123,6 @@ bool parse(int argc, char **argv, Options &options)
     return argc % 2 == 0;
 }
 
-void registerAccount(LinphoneCore *core, const Options &options)
-{
-    linphone_core_verify_server_certificates(core, TRUE);
-    linphone_core_verify_server_cn(core, TRUE);
-    linphone_core_set_root_ca(core, options.caFile.c_str());
-    LinphoneAddress *identity = linphone_core_create_address(core, options.identity.c_str());
-    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(identity), nullptr,
-                                                    options.password.c_str(), nullptr, nullptr, nullptr);
-    linphone_core_add_auth_info(core, auth);
-    linphone_auth_info_unref(auth);
-    LinphoneProxyConfig *proxy = linphone_core_create_proxy_config(core);
-    linphone_proxy_config_set_identity_address(proxy, identity);
-    linphone_proxy_config_set_server_addr(proxy, options.proxy.c_str());
-    linphone_proxy_config_enable_register(proxy, TRUE);
-    linphone_core_add_proxy_config(core, proxy);
-    linphone_core_set_default_proxy_config(core, proxy);
-    linphone_proxy_config_unref(proxy);
-    linphone_address_unref(identity);
-}
-
 void setTransports(LinphoneCore *core, bool tls)
 {
     LinphoneTransports *transports = linphone_factory_create_transports(linphone_factory_get());
@@ -212,9 +194,11 @@ bool oneCall(const Options &options, Display *display)
 
     bool ok = true;
     if (tls) {
-        registerAccount(core, options);
-        LinphoneProxyConfig *proxy = linphone_core_get_default_proxy_config(core);
-        ok = iterateUntil(core, [proxy] { return linphone_proxy_config_get_state(proxy) == LinphoneRegistrationOk; });
+        ok = addSipAccount(core, options.identity, options.proxy, options.password, options.caFile);
+        LinphoneProxyConfig *account = linphone_core_get_default_proxy_config(core);
+        ok = ok && iterateUntil(core, [account] {
+                 return linphone_proxy_config_get_state(account) == LinphoneRegistrationOk;
+             });
     }
     if (ok) {
         linphone_core_enable_video_capture(core, FALSE);
