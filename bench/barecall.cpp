@@ -5,8 +5,11 @@
 // each event as "<seconds since the epoch> <call number> <EVENT>", from CORE
 // (before the core is created) through REGISTERED, INVITE, STREAMS, FRAME
 // (first decoded video frame) and DOOR (with --door: "opendoor:" and the code
-// sent as a chat message of the call) to ENDED.
-//   barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]
+// sent as a chat message of the call) to ENDED, then MEMORY with the KiB the
+// process has allocated once the core is gone. --display picks the video
+// display filter (default MSGLXVideo, as the client on Linux).
+//   barecall TARGET [--calls N] [--door CODE] [--display FILTER]
+//            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
 #include "SipAccount.h"
 
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -28,7 +32,7 @@ constexpr int TimeoutMs = 20000;
 // Kept up after the first frame, as a user would watch the picture.
 constexpr int HoldMs = 500;
 constexpr int PauseMs = 500; // between two calls
-constexpr char DisplayFilter[] = "MSGLXVideo"; // as the client on Linux
+constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Linux
 constexpr int WindowWidth = 352;
 constexpr int WindowHeight = 288;
 
@@ -39,6 +43,7 @@ struct Options {
     std::string password;
     std::string caFile;
     std::string doorCode; // sent as "opendoor:" and the code once the picture is there
+    std::string displayFilter = DefaultDisplayFilter;
     int calls = 1;
 };
 
@@ -50,11 +55,23 @@ struct State {
 
 int callNumber = 0;
 
-void report(const char *event)
+void report(const std::string &event)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event);
+    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event.c_str());
     std::fflush(stdout);
+}
+
+// The memory this process allocated itself, in KiB ("Anonymous" of smaps_rollup).
+std::string anonymousMemory()
+{
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string key, kib;
+    while (in >> key >> kib) {
+        if (key == "Anonymous:")
+            return kib;
+    }
+    return "?";
 }
 
 long long elapsedMs(std::chrono::steady_clock::time_point since)
@@ -115,6 +132,7 @@ bool parse(int argc, char **argv, Options &options)
             : name == "--password"                ? &options.password
             : name == "--ca"                      ? &options.caFile
             : name == "--door"                    ? &options.doorCode
+            : name == "--display"                 ? &options.displayFilter
                                                   : nullptr;
         if (!value)
             return false;
@@ -189,7 +207,7 @@ bool oneCall(const Options &options, Display *display)
     linphone_core_add_callbacks(core, cbs);
     linphone_core_cbs_unref(cbs);
     setTransports(core, tls);
-    linphone_core_set_video_display_filter(core, DisplayFilter);
+    linphone_core_set_video_display_filter(core, options.displayFilter.c_str());
     linphone_core_start(core);
 
     bool ok = true;
@@ -222,6 +240,7 @@ bool oneCall(const Options &options, Display *display)
     linphone_core_unref(core);
     XDestroyWindow(display, window);
     XSync(display, False);
+    report("MEMORY " + anonymousMemory());
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     return ok && current.streams && current.frame;
@@ -233,7 +252,8 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] "
+                             "[--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
