@@ -66,10 +66,10 @@ void report(const std::string &event)
 std::string anonymousMemory()
 {
     std::ifstream in("/proc/self/smaps_rollup");
-    std::string key, kib;
-    while (in >> key >> kib) {
-        if (key == "Anonymous:")
-            return kib;
+    const std::string key = "Anonymous:";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::to_string(std::strtol(line.c_str() + key.size(), nullptr, 10));
     }
     return "?";
 }
