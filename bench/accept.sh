@@ -64,8 +64,7 @@ measure_path() {
 }
 
 measure_path udp false "$panel_ns_address"
-measure_path tls true localhost --register "sip:$sip_user@127.0.0.1" --proxy "sip:localhost;transport=tls" \
-  --password "$code" --ca "$work/certs/ca.pem"
+measure_path tls true localhost "${bare_tls_options[@]}"
 
 row() {
   local path=$1 label=$2

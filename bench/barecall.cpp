@@ -5,8 +5,13 @@
 // each event as "<seconds since the epoch> <call number> <EVENT>", from CORE
 // (before the core is created) through REGISTERED, INVITE, STREAMS, FRAME
 // (first decoded video frame) and DOOR (with --door: "opendoor:" and the code
-// sent as a chat message of the call) to ENDED.
-//   barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]
+// sent as a chat message of the call) to ENDED, then MEMORY with the KiB the
+// process has allocated once the core is gone. --display picks the video
+// display filter (default MSGLXVideo, as the client on Linux).
+//   barecall TARGET [--calls N] [--door CODE] [--display FILTER]
+//            [--register IDENTITY --proxy ADDR --password P --ca FILE]
+
+#include "SipAccount.h"
 
 #include <X11/Xlib.h>
 #include <linphone/core.h>
@@ -16,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -26,7 +32,7 @@ constexpr int TimeoutMs = 20000;
 // Kept up after the first frame, as a user would watch the picture.
 constexpr int HoldMs = 500;
 constexpr int PauseMs = 500; // between two calls
-constexpr char DisplayFilter[] = "MSGLXVideo"; // as the client on Linux
+constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Linux
 constexpr int WindowWidth = 352;
 constexpr int WindowHeight = 288;
 
@@ -37,6 +43,7 @@ struct Options {
     std::string password;
     std::string caFile;
     std::string doorCode; // sent as "opendoor:" and the code once the picture is there
+    std::string displayFilter = DefaultDisplayFilter;
     int calls = 1;
 };
 
@@ -48,11 +55,23 @@ struct State {
 
 int callNumber = 0;
 
-void report(const char *event)
+void report(const std::string &event)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event);
+    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event.c_str());
     std::fflush(stdout);
+}
+
+// The memory this process allocated itself, in KiB ("Anonymous" of smaps_rollup).
+std::string anonymousMemory()
+{
+    std::ifstream in("/proc/self/smaps_rollup");
+    std::string key, kib;
+    while (in >> key >> kib) {
+        if (key == "Anonymous:")
+            return kib;
+    }
+    return "?";
 }
 
 long long elapsedMs(std::chrono::steady_clock::time_point since)
@@ -113,32 +132,13 @@ bool parse(int argc, char **argv, Options &options)
             : name == "--password"                ? &options.password
             : name == "--ca"                      ? &options.caFile
             : name == "--door"                    ? &options.doorCode
+            : name == "--display"                 ? &options.displayFilter
                                                   : nullptr;
         if (!value)
             return false;
         *value = argv[i + 1];
     }
     return argc % 2 == 0;
-}
-
-void registerAccount(LinphoneCore *core, const Options &options)
-{
-    linphone_core_verify_server_certificates(core, TRUE);
-    linphone_core_verify_server_cn(core, TRUE);
-    linphone_core_set_root_ca(core, options.caFile.c_str());
-    LinphoneAddress *identity = linphone_core_create_address(core, options.identity.c_str());
-    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(identity), nullptr,
-                                                    options.password.c_str(), nullptr, nullptr, nullptr);
-    linphone_core_add_auth_info(core, auth);
-    linphone_auth_info_unref(auth);
-    LinphoneProxyConfig *proxy = linphone_core_create_proxy_config(core);
-    linphone_proxy_config_set_identity_address(proxy, identity);
-    linphone_proxy_config_set_server_addr(proxy, options.proxy.c_str());
-    linphone_proxy_config_enable_register(proxy, TRUE);
-    linphone_core_add_proxy_config(core, proxy);
-    linphone_core_set_default_proxy_config(core, proxy);
-    linphone_proxy_config_unref(proxy);
-    linphone_address_unref(identity);
 }
 
 void setTransports(LinphoneCore *core, bool tls)
@@ -207,14 +207,16 @@ bool oneCall(const Options &options, Display *display)
     linphone_core_add_callbacks(core, cbs);
     linphone_core_cbs_unref(cbs);
     setTransports(core, tls);
-    linphone_core_set_video_display_filter(core, DisplayFilter);
+    linphone_core_set_video_display_filter(core, options.displayFilter.c_str());
     linphone_core_start(core);
 
     bool ok = true;
     if (tls) {
-        registerAccount(core, options);
-        LinphoneProxyConfig *proxy = linphone_core_get_default_proxy_config(core);
-        ok = iterateUntil(core, [proxy] { return linphone_proxy_config_get_state(proxy) == LinphoneRegistrationOk; });
+        ok = addSipAccount(core, options.identity, options.proxy, options.password, options.caFile);
+        LinphoneProxyConfig *account = linphone_core_get_default_proxy_config(core);
+        ok = ok && iterateUntil(core, [account] {
+                 return linphone_proxy_config_get_state(account) == LinphoneRegistrationOk;
+             });
     }
     if (ok) {
         linphone_core_enable_video_capture(core, FALSE);
@@ -238,6 +240,7 @@ bool oneCall(const Options &options, Display *display)
     linphone_core_unref(core);
     XDestroyWindow(display, window);
     XSync(display, False);
+    report("MEMORY " + anonymousMemory());
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     return ok && current.streams && current.frame;
@@ -249,7 +252,8 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] "
+                             "[--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);

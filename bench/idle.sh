@@ -2,7 +2,8 @@
 # Idle in the tray: CPU time and memory of the logged-in client over an idle
 # period (10 minutes: ten pings answered by the operator), then after 20 calls;
 # beside it Linphone desktop (Debian's linphone-desktop) started at the same
-# moment under the same Xvfb and tray, as what a user might run instead. CPU
+# moment under the same Xvfb and tray, as what a user might run instead; then
+# the bare core's memory over as many calls, with two video displays. CPU
 # time is utime + stime of every thread (/proc/PID/stat); memory is the
 # resident set (Rss) and its anonymous part (Anonymous: what the process
 # allocated itself, which the libraries that both load do not blur) from
@@ -66,6 +67,18 @@ client_after_cpu=$(cpu_percent "$client_ticks2" "$(cpu_ticks "$client_pid")" 60)
 client_memory3=$(memory "$client_pid")
 kill -0 "$linphone_pid" 2>/dev/null || die "Linphone desktop ended during the run"
 
+# The same number of calls by the bare core, with the client's video display
+# filter and with one that draws through X without OpenGL: whose is the growth.
+# MiB per call from the memory after the first call to that after the last.
+bare_growth() {
+  "$build/bench/barecall" "sip:panel@$panel_ns_address" --calls "$calls" --display "$1" > "$work/bare-$1.out" 2>&1 \
+    || echo "a bare call with $1 failed" >&2
+  grep ' MEMORY ' "$work/bare-$1.out" | awk '{ kib[++n] = $4 }
+    END { if (n > 1) printf "%.1f MiB (%.1f MiB after the first call, %.1f after the last)", (kib[n] - kib[1]) / 1024 / (n - 1), kib[1] / 1024, kib[n] / 1024; else print "-" }'
+}
+bare_glx=$(bare_growth MSGLXVideo)
+bare_x11=$(bare_growth MSX11Video)
+
 write_results << TABLE
 The real client, registered and logged in, hidden in trayer's tray under Xvfb;
 Linphone desktop $(dpkg-query -W -f='${Version}' linphone-desktop) started beside it (fresh profile, first-run window open).
@@ -90,6 +103,14 @@ each opening the call window at once, the panel hanging up after a second:
 
 Growth of the anonymous memory per call: $(awk -v a="${client_memory1#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n) printf "%.1f MiB", (b - a) / n; else print "-" }').
 CPU of the client in the 60 s that followed: $client_after_cpu % of one core.
+
+The bare core (\`barecall\`), $calls calls to the same panel, anonymous memory
+growth per call:
+
+| Video display filter | growth per call |
+|---|---|
+| MSGLXVideo (OpenGL, as the client on Linux) | $bare_glx |
+| MSX11Video (X without OpenGL) | $bare_x11 |
 
 Memory once a minute during the idle period:
 

@@ -108,18 +108,18 @@ ms_between() {
   [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
-# "median [min-max] (n)" of the numbers in FILE, one a line; "-" when empty.
-summary() {
-  [ -s "$1" ] || { echo "-"; return; }
-  sort -g "$1" | awk '{ v[NR] = $1 }
-    END {
-      if (NR == 0) { print "-"; exit }
-      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%.1f [%.1f-%.1f] (n=%d)\n", m, v[1], v[NR], NR
-    }'
+# The median of the numbers in FILE, one a line; nothing when there are none.
+median_of() {
+  [ -s "$1" ] || return 0
+  sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-median_of() { [ -s "$1" ] || return 0; sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# "median [min-max] (n=count)" of the numbers in FILE; "-" when there are none.
+summary() {
+  [ -s "$1" ] || { echo "-"; return; }
+  printf '%.1f [%.1f-%.1f] (n=%d)\n' "$(median_of "$1")" "$(sort -g "$1" | head -1)" "$(sort -g "$1" | tail -1)" \
+    "$(wc -l < "$1")"
+}
 
 machine() {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ { printf "%.1f GiB", $2 / 1024 }') memory, $(uname -sr), Debian $(cat /etc/debian_version)"
@@ -181,12 +181,13 @@ INI
 port_free() { ! ss -Hln "sport = :$1" 2>/dev/null | grep -q .; }
 
 start_xserver_tray() {
-  export DISPLAY
   local n
+  DISPLAY= # never the caller's display
   for n in $(seq 150 199); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY=:$n; break; fi
   done
-  [ -n "${DISPLAY:-}" ] || die "no free X display number"
+  [ -n "$DISPLAY" ] || die "no free X display number"
+  export DISPLAY
   start_bg "$work/xvfb.log" Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp
   local i
   for ((i = 0; i < 500; i++)); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.01; done
@@ -252,6 +253,10 @@ start_registrar_and_panel() {
     --register sip:panel@127.0.0.1 --proxy "sip:127.0.0.1:$registrar_udp_port" --password "$panel_password" "$@"
   wait_line "$work/panel-tls.log" ' REGISTERED' || die "door panel did not register: $(cat "$work/panel-tls.log")"
 }
+
+# barecall's options for the TLS path: the client's account, as the client registers it.
+bare_tls_options=(--register "sip:$sip_user@127.0.0.1" --proxy "sip:localhost;transport=tls" --password "$code"
+  --ca "$work/certs/ca.pem")
 
 # The real client, its debug output (time-stamped by Qt) in client.log.
 start_client() {

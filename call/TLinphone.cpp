@@ -83,7 +83,7 @@ QString maskedDoorCode(const QString &text)
 }
 } // namespace
 
-TLinphone::TLinphone() : settings(std::make_unique<SettingsStore>()) {}
+TLinphone::TLinphone(int pollIntervalMs) : settings(std::make_unique<SettingsStore>()), pollInterval(pollIntervalMs) {}
 
 TLinphone::~TLinphone()
 {
@@ -104,6 +104,7 @@ void TLinphone::setCallTarget(const QString &uri)
     QMutexLocker locker(&lock);
     running = true;
     callTarget = uri;
+    wakeLocked();
 }
 
 void TLinphone::sendMessage(const QString &text, MessageLog log)
@@ -111,12 +112,15 @@ void TLinphone::sendMessage(const QString &text, MessageLog log)
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     QMutexLocker locker(&lock);
     pendingMessages.append(text.toUtf8());
+    wakeLocked();
 }
 
 void TLinphone::stop()
 {
     writeActivityLog(QStringLiteral("Linphone Stop"));
     running = false;
+    QMutexLocker locker(&lock);
+    wakeLocked();
 }
 
 QString TLinphone::target()
@@ -293,7 +297,7 @@ void TLinphone::runCallLoop(LinphoneChatRoom *room)
     while (running) {
         linphone_core_iterate(core);
         sendPendingMessages(room);
-        QThread::msleep(PollIntervalMs);
+        pause();
     }
 }
 
@@ -332,7 +336,21 @@ void TLinphone::tearDown(LinphoneCall *call)
 void TLinphone::iterateOnce()
 {
     linphone_core_iterate(core);
-    QThread::msleep(PollIntervalMs);
+    pause();
+}
+
+void TLinphone::pause()
+{
+    QMutexLocker locker(&lock);
+    if (!requestPending)
+        requestArrived.wait(&lock, pollInterval);
+    requestPending = false;
+}
+
+void TLinphone::wakeLocked()
+{
+    requestPending = true;
+    requestArrived.wakeAll();
 }
 
 void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *message)

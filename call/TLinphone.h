@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <cstdint>
@@ -27,10 +28,11 @@ public:
     // How sendMessage shows the text in the debug output.
     enum class MessageLog { Plain, HideDoorCode };
 
-    // The core is driven by polling: one iterate, then this pause.
+    // The core is driven by polling: one iterate, then this pause, cut short
+    // by a request (call target, message, stop) so that it is handled at once.
     static constexpr int PollIntervalMs = 20;
 
-    TLinphone();
+    explicit TLinphone(int pollIntervalMs = PollIntervalMs);
     ~TLinphone() override;
 
     // -1: no video display.
@@ -64,15 +66,22 @@ private:
     void sendPendingMessages(LinphoneChatRoom *room);
     void tearDown(LinphoneCall *call);
     void iterateOnce();
+    // Waits one poll interval, or until a request arrives.
+    void pause();
+    // Ends the pause; the caller holds lock.
+    void wakeLocked();
 
     QString target();
     intptr_t videoWindow();
 
     std::unique_ptr<SettingsStore> settings;
-    QMutex lock; // guards windowId, callTarget, pendingMessages
+    QMutex lock; // guards windowId, callTarget, pendingMessages, requestPending
     intptr_t windowId = -1;
     QString callTarget;
     QList<QByteArray> pendingMessages;
+    QWaitCondition requestArrived;
+    bool requestPending = false;
+    const int pollInterval;
     LinphoneCore *core = nullptr;
     std::atomic<bool> running{true};
 };
