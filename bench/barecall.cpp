@@ -1,4 +1,4 @@
-// barecall: one call to the door panel by a bare liblinphone core, nothing of
+// barecall: calls to the door panel by a bare liblinphone core, nothing of
 // ours around it, iterated every 20 ms: the library's own limit for the time
 // from "accept" to media, beside which the client is measured. Makes N calls
 // one after the other (default 1), each with a core of its own, and prints
@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,10 +65,10 @@ void report(const std::string &event)
 std::string anonymousMemory()
 {
     std::ifstream in("/proc/self/smaps_rollup");
-    std::string key, kib;
-    while (in >> key >> kib) {
-        if (key == "Anonymous:")
-            return kib;
+    const std::string key = "Anonymous:";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::to_string(std::strtol(line.c_str() + key.size(), nullptr, 10));
     }
     return "?";
 }
@@ -79,7 +78,7 @@ long long elapsedMs(std::chrono::steady_clock::time_point since)
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
 
-// One core per process: the callbacks reach its state here.
+// One call, and core, at a time: the callbacks reach its state here.
 State current;
 
 void onFrame(LinphoneCall *)
