@@ -186,7 +186,9 @@ std::unique_ptr<UserSettings> IncomingCallTest::loggedIn()
     m_server->addAccount({Tel, Mail, deviceId(), Code});
     auto controller = std::make_unique<UserSettings>();
     controller->show();
-    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && putAway(*controller); }))
+    // Generous: under ThreadSanitizer the microphone probe after connecting alone takes seconds.
+    constexpr int LoginTimeoutMs = 30000;
+    if (!QTest::qWaitFor([&] { return m_server->received().size() == 1 && putAway(*controller); }, LoginTimeoutMs))
         return nullptr;
     return controller;
 }
