@@ -12,12 +12,7 @@ source "$(dirname "$0")/lib.sh"
 runs=${BENCH_RUNS:-10}
 hangup_after_s=2 # the panel ends each call: enough for the first frame
 
-fresh_work
-make_program_tree
-start_xserver_tray
-start_sound_server
-make_client_home 1 false
-start_operator
+start_world 1 false
 start_panel_in_namespace --hangup-after "$hangup_after_s"
 start_registrar_and_panel --hangup-after "$hangup_after_s"
 
@@ -69,8 +64,7 @@ measure_path() {
 }
 
 measure_path udp false "$panel_ns_address"
-measure_path tls true localhost --register "sip:$sip_user@127.0.0.1" --proxy "sip:localhost;transport=tls" \
-  --password "$code" --ca "$work/certs/ca.pem"
+measure_path tls true localhost "${bare_tls_options[@]}"
 
 row() {
   local path=$1 label=$2

@@ -1,12 +1,17 @@
-// barecall: one call to the door panel by a bare liblinphone core, nothing of
+// barecall: calls to the door panel by a bare liblinphone core, nothing of
 // ours around it, iterated every 20 ms: the library's own limit for the time
 // from "accept" to media, beside which the client is measured. Makes N calls
 // one after the other (default 1), each with a core of its own, and prints
 // each event as "<seconds since the epoch> <call number> <EVENT>", from CORE
 // (before the core is created) through REGISTERED, INVITE, STREAMS, FRAME
 // (first decoded video frame) and DOOR (with --door: "opendoor:" and the code
-// sent as a chat message of the call) to ENDED.
-//   barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]
+// sent as a chat message of the call) to ENDED, then MEMORY with the KiB the
+// process has allocated once the core is gone. --display picks the video
+// display filter (default MSGLXVideo, as the client on Linux).
+//   barecall TARGET [--calls N] [--door CODE] [--display FILTER]
+//            [--register IDENTITY --proxy ADDR --password P --ca FILE]
+
+#include "SipAccount.h"
 
 #include <X11/Xlib.h>
 #include <linphone/core.h>
@@ -14,8 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -26,7 +31,7 @@ constexpr int TimeoutMs = 20000;
 // Kept up after the first frame, as a user would watch the picture.
 constexpr int HoldMs = 500;
 constexpr int PauseMs = 500; // between two calls
-constexpr char DisplayFilter[] = "MSGLXVideo"; // as the client on Linux
+constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Linux
 constexpr int WindowWidth = 352;
 constexpr int WindowHeight = 288;
 
@@ -37,6 +42,7 @@ struct Options {
     std::string password;
     std::string caFile;
     std::string doorCode; // sent as "opendoor:" and the code once the picture is there
+    std::string displayFilter = DefaultDisplayFilter;
     int calls = 1;
 };
 
@@ -48,11 +54,23 @@ struct State {
 
 int callNumber = 0;
 
-void report(const char *event)
+void report(const std::string &event)
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event);
+    std::printf("%.6f %d %s\n", std::chrono::duration<double>(now).count(), callNumber, event.c_str());
     std::fflush(stdout);
+}
+
+// The memory this process allocated itself, in KiB ("Anonymous" of smaps_rollup).
+std::string anonymousMemory()
+{
+    std::ifstream in("/proc/self/smaps_rollup");
+    const std::string key = "Anonymous:";
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, key.size(), key) == 0)
+            return std::to_string(std::strtol(line.c_str() + key.size(), nullptr, 10));
+    }
+    return "?";
 }
 
 long long elapsedMs(std::chrono::steady_clock::time_point since)
@@ -60,7 +78,7 @@ long long elapsedMs(std::chrono::steady_clock::time_point since)
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
 
-// One core per process: the callbacks reach its state here.
+// One call, and core, at a time: the callbacks reach its state here.
 State current;
 
 void onFrame(LinphoneCall *)
@@ -113,32 +131,13 @@ bool parse(int argc, char **argv, Options &options)
             : name == "--password"                ? &options.password
             : name == "--ca"                      ? &options.caFile
             : name == "--door"                    ? &options.doorCode
+            : name == "--display"                 ? &options.displayFilter
                                                   : nullptr;
         if (!value)
             return false;
         *value = argv[i + 1];
     }
     return argc % 2 == 0;
-}
-
-void registerAccount(LinphoneCore *core, const Options &options)
-{
-    linphone_core_verify_server_certificates(core, TRUE);
-    linphone_core_verify_server_cn(core, TRUE);
-    linphone_core_set_root_ca(core, options.caFile.c_str());
-    LinphoneAddress *identity = linphone_core_create_address(core, options.identity.c_str());
-    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(identity), nullptr,
-                                                    options.password.c_str(), nullptr, nullptr, nullptr);
-    linphone_core_add_auth_info(core, auth);
-    linphone_auth_info_unref(auth);
-    LinphoneProxyConfig *proxy = linphone_core_create_proxy_config(core);
-    linphone_proxy_config_set_identity_address(proxy, identity);
-    linphone_proxy_config_set_server_addr(proxy, options.proxy.c_str());
-    linphone_proxy_config_enable_register(proxy, TRUE);
-    linphone_core_add_proxy_config(core, proxy);
-    linphone_core_set_default_proxy_config(core, proxy);
-    linphone_proxy_config_unref(proxy);
-    linphone_address_unref(identity);
 }
 
 void setTransports(LinphoneCore *core, bool tls)
@@ -207,14 +206,16 @@ bool oneCall(const Options &options, Display *display)
     linphone_core_add_callbacks(core, cbs);
     linphone_core_cbs_unref(cbs);
     setTransports(core, tls);
-    linphone_core_set_video_display_filter(core, DisplayFilter);
+    linphone_core_set_video_display_filter(core, options.displayFilter.c_str());
     linphone_core_start(core);
 
     bool ok = true;
     if (tls) {
-        registerAccount(core, options);
-        LinphoneProxyConfig *proxy = linphone_core_get_default_proxy_config(core);
-        ok = iterateUntil(core, [proxy] { return linphone_proxy_config_get_state(proxy) == LinphoneRegistrationOk; });
+        ok = addSipAccount(core, options.identity, options.proxy, options.password, options.caFile);
+        LinphoneProxyConfig *account = linphone_core_get_default_proxy_config(core);
+        ok = ok && iterateUntil(core, [account] {
+                 return linphone_proxy_config_get_state(account) == LinphoneRegistrationOk;
+             });
     }
     if (ok) {
         linphone_core_enable_video_capture(core, FALSE);
@@ -238,6 +239,7 @@ bool oneCall(const Options &options, Display *display)
     linphone_core_unref(core);
     XDestroyWindow(display, window);
     XSync(display, False);
+    report("MEMORY " + anonymousMemory());
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
     return ok && current.streams && current.frame;
@@ -249,7 +251,8 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] "
+                             "[--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);

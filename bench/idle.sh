@@ -2,10 +2,11 @@
 # Idle in the tray: CPU time and memory of the logged-in client over an idle
 # period (10 minutes: ten pings answered by the operator), then after 20 calls;
 # beside it Linphone desktop (Debian's linphone-desktop) started at the same
-# moment under the same Xvfb and tray, as what a user might run instead. CPU
+# moment under the same Xvfb and tray, as what a user might run instead; then
+# the bare core's memory over as many calls, with two video displays. CPU
 # time is utime + stime of every thread (/proc/PID/stat); memory is the
-# resident set (Rss) and the part of it that is the process's own (Private_Clean
-# + Private_Dirty, which the libraries both load do not blur) from
+# resident set (Rss) and its anonymous part (Anonymous: what the process
+# allocated itself, which the libraries that both load do not blur) from
 # /proc/PID/smaps_rollup.
 set -euo pipefail
 BENCH_TITLE="Idle in the tray: CPU and memory, beside Linphone desktop"
@@ -16,20 +17,11 @@ calls=${BENCH_RUNS:-20}
 hz=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# "RSS / private MiB" of a process.
-memory() {
-  awk '$1 == "Rss:" { r = $2 } $1 ~ /^Private_(Clean|Dirty):$/ { p += $2 }
-    END { printf "%.1f / %.1f", r / 1024, p / 1024 }' "/proc/$1/smaps_rollup"
-}
+
 # Percent of one core between two tick counts over a number of seconds.
 cpu_percent() { awk -v a="$1" -v b="$2" -v s="$3" -v hz="$hz" 'BEGIN { printf "%.3f", (b - a) / hz / s * 100 }'; }
 
-fresh_work
-make_program_tree
-start_xserver_tray
-start_sound_server
-make_client_home 1 false
-start_operator
+start_world 1 false
 start_panel_in_namespace --hangup-after 1
 
 mkdir -p "$work/linphone-home"
@@ -41,7 +33,7 @@ sleep "$settle_s"
 kill -0 "$linphone_pid" 2>/dev/null || die "Linphone desktop ended: $(tail -3 "$work/linphone.log")"
 
 # Once a minute, the memory of both, to show any growth.
-echo "| minute | client RSS / private MiB | Linphone desktop RSS / private MiB |" > "$work/minutes.md"
+echo "| minute | client RSS / anonymous MiB | Linphone desktop RSS / anonymous MiB |" > "$work/minutes.md"
 echo "|---|---|---|" >> "$work/minutes.md"
 client_ticks0=$(cpu_ticks "$client_pid")
 linphone_ticks0=$(cpu_ticks "$linphone_pid")
@@ -75,12 +67,24 @@ client_after_cpu=$(cpu_percent "$client_ticks2" "$(cpu_ticks "$client_pid")" 60)
 client_memory3=$(memory "$client_pid")
 kill -0 "$linphone_pid" 2>/dev/null || die "Linphone desktop ended during the run"
 
+# The same number of calls by the bare core, with the client's video display
+# filter and with one that draws through X without OpenGL: whose is the growth.
+# MiB per call from the memory after the first call to that after the last.
+bare_growth() {
+  "$build/bench/barecall" "sip:panel@$panel_ns_address" --calls "$calls" --display "$1" > "$work/bare-$1.out" 2>&1 \
+    || echo "a bare call with $1 failed" >&2
+  grep ' MEMORY ' "$work/bare-$1.out" | awk '{ kib[++n] = $4 }
+    END { if (n > 1) printf "%.1f MiB (%.1f MiB after the first call, %.1f after the last)", (kib[n] - kib[1]) / 1024 / (n - 1), kib[1] / 1024, kib[n] / 1024; else print "-" }'
+}
+bare_glx=$(bare_growth MSGLXVideo)
+bare_x11=$(bare_growth MSX11Video)
+
 write_results << TABLE
 The real client, registered and logged in, hidden in trayer's tray under Xvfb;
 Linphone desktop $(dpkg-query -W -f='${Version}' linphone-desktop) started beside it (fresh profile, first-run window open).
 Both were left ${settle_s} s to settle before the measurement.
 
-| Process | CPU over ${elapsed%.*} s idle, % of one core | memory at start, RSS / private MiB | memory after ${elapsed%.*} s |
+| Process | CPU over ${elapsed%.*} s idle, % of one core | memory at start, RSS / anonymous MiB | memory after ${elapsed%.*} s |
 |---|---|---|---|
 | client | $client_idle_cpu | $client_memory0 | $client_memory1 |
 | Linphone desktop | $linphone_idle_cpu | $linphone_memory0 | $linphone_memory1 |
@@ -91,13 +95,22 @@ a core, and well under Linphone desktop's memory.
 After the idle period the client took $calls calls ($ok_calls ended normally),
 each opening the call window at once, the panel hanging up after a second:
 
-| Client | RSS / private MiB |
+| Client | RSS / anonymous MiB |
 |---|---|
 | before the calls | $client_memory1 |
 | ${settle_s} s after the last call | $client_memory2 |
 | 90 s after the last call | $client_memory3 |
 
+Growth of the anonymous memory per call: $(awk -v a="${client_memory1#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n) printf "%.1f MiB", (b - a) / n; else print "-" }').
 CPU of the client in the 60 s that followed: $client_after_cpu % of one core.
+
+The bare core (\`barecall\`), $calls calls to the same panel, anonymous memory
+growth per call:
+
+| Video display filter | growth per call |
+|---|---|
+| MSGLXVideo (OpenGL, as the client on Linux) | $bare_glx |
+| MSX11Video (X without OpenGL) | $bare_x11 |
 
 Memory once a minute during the idle period:
 

@@ -1,6 +1,7 @@
 # Shared by the benchmark scripts (sourced, not run), which bench/run.sh starts
-# inside a network namespace of their own: a private world for the real client (program tree, HOME, TMPDIR, tray, sound server, operator, door
-# panel, registrar), event time stamps, statistics and the results files.
+# inside a network namespace of their own: a private world for the real client
+# (program tree, HOME, TMPDIR, tray, sound server, operator, door panel,
+# registrar), event time stamps, statistics and the results files.
 # Every process started here is recorded and ended by its id on exit.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,7 +25,7 @@ registrar_udp_port=5070
 timeout_s=20                # longest wait for any one event
 
 export TZ=UTC               # every time stamp below is read as UTC
-# Millisecond stamps on the client's debug output, read back by stamp_of.
+# Millisecond stamps on the client's debug output, read back by debug_after.
 export QT_MESSAGE_PATTERN='%{time yyyy-MM-ddThh:mm:ss.zzz} %{message}'
 
 pids=()
@@ -41,8 +42,6 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 die() { echo "bench: $*" >&2; exit 1; }
-
-now() { echo "$EPOCHREALTIME"; }
 
 # Prefixes each line read with the time it was read, in seconds since the epoch.
 stamp_lines() {
@@ -109,17 +108,18 @@ ms_between() {
   [ -n "${1:-}" ] && [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }'
 }
 
-# "median [min-max] (n)" of the numbers in FILE, one a line; "-" when empty.
-summary() {
-  sort -g "$1" | awk '{ v[NR] = $1 }
-    END {
-      if (NR == 0) { print "-"; exit }
-      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%.1f [%.1f-%.1f] (n=%d)\n", m, v[1], v[NR], NR
-    }'
+# The median of the numbers in FILE, one a line; nothing when there are none.
+median_of() {
+  [ -s "$1" ] || return 0
+  sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-median_of() { sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# "median [min-max] (n=count)" of the numbers in FILE; "-" when there are none.
+summary() {
+  [ -s "$1" ] || { echo "-"; return; }
+  printf '%.1f [%.1f-%.1f] (n=%d)\n' "$(median_of "$1")" "$(sort -g "$1" | head -1)" "$(sort -g "$1" | tail -1)" \
+    "$(wc -l < "$1")"
+}
 
 machine() {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ { printf "%.1f GiB", $2 / 1024 }') memory, $(uname -sr), Debian $(cat /etc/debian_version)"
@@ -181,12 +181,13 @@ INI
 port_free() { ! ss -Hln "sport = :$1" 2>/dev/null | grep -q .; }
 
 start_xserver_tray() {
-  export DISPLAY
   local n
+  DISPLAY= # never the caller's display
   for n in $(seq 150 199); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then DISPLAY=:$n; break; fi
   done
-  [ -n "${DISPLAY:-}" ] || die "no free X display number"
+  [ -n "$DISPLAY" ] || die "no free X display number"
+  export DISPLAY
   start_bg "$work/xvfb.log" Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp
   local i
   for ((i = 0; i < 500; i++)); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.01; done
@@ -198,13 +199,14 @@ start_xserver_tray() {
   die "trayer did not start"
 }
 
+# A sound server with a speaker and a microphone, as on a resident's PC.
 start_sound_server() {
   export XDG_RUNTIME_DIR=$work/run
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # Off the session bus: another server there would end this one.
   DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/no-bus DISPLAY= start_bg "$work/pulse.log" \
     pulseaudio --daemonize=no --exit-idle-time=-1 --log-level=error -n -L module-native-protocol-unix \
-    -L "module-null-sink sink_name=spk"
+    -L "module-null-sink sink_name=spk" -L "module-null-source source_name=mic"
   local i
   for ((i = 0; i < 500; i++)); do pactl info > /dev/null 2>&1 && break; sleep 0.01; done
   pactl info > /dev/null 2>&1 || die "pulseaudio did not start"
@@ -252,9 +254,13 @@ start_registrar_and_panel() {
   wait_line "$work/panel-tls.log" ' REGISTERED' || die "door panel did not register: $(cat "$work/panel-tls.log")"
 }
 
+# barecall's options for the TLS path: the client's account, as the client registers it.
+bare_tls_options=(--register "sip:$sip_user@127.0.0.1" --proxy "sip:localhost;transport=tls" --password "$code"
+  --ca "$work/certs/ca.pem")
+
 # The real client, its debug output (time-stamped by Qt) in client.log.
 start_client() {
-  client_start=$(now)
+  client_start=$EPOCHREALTIME
   start_bg "$work/client.log" "$work/bin/domivox"
   client_pid=$!
 }
@@ -322,4 +328,21 @@ client_main_window() {
     [ "$area" -gt "$best_area" ] && { best=$id; best_area=$area; }
   done
   echo "$best"
+}
+
+# Everything the client needs, and its home with the given "mode_display_call"
+# and "auth": program tree, X server with a tray, sound server, operator.
+start_world() {
+  fresh_work
+  make_program_tree
+  start_xserver_tray
+  start_sound_server
+  make_client_home "$1" "$2"
+  start_operator
+}
+
+# "RSS / anonymous MiB" of a process (/proc/PID/smaps_rollup).
+memory() {
+  awk '$1 == "Rss:" { r = $2 } $1 == "Anonymous:" { a = $2 } END { printf "%.1f / %.1f", r / 1024, a / 1024 }' \
+    "/proc/$1/smaps_rollup"
 }

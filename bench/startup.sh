@@ -9,24 +9,20 @@ BENCH_TITLE="Start-up: launch to tray icon and first login"
 source "$(dirname "$0")/lib.sh"
 runs=${BENCH_RUNS:-10}
 
-fresh_work
-make_program_tree
-make_client_home 0 false
-start_xserver_tray
-start_operator
+start_world 0 false
 
-: > "$work/tray.ms"
-: > "$work/login.ms"
 for ((run = 1; run <= runs; run++)); do
   xfrom=$(lines_of "$work/x-events.log")
   wfrom=$(lines_of "$work/wire.jsonl")
+  cfrom=0 # client.log is written anew by each start
   start_client
   wait_line "$work/wire.jsonl" '"dir":"in".*\\"login\\"' "$wfrom" || die "run $run: no login ($(tail -3 "$work/client.log"))"
   wait_line "$work/x-events.log" ' ReparentNotify' "$xfrom" || echo "run $run: no tray icon" >&2
-  ms_between "$client_start" "$(stamp_after "$work/x-events.log" ' ReparentNotify' "$xfrom")" >> "$work/tray.ms" || true
-  ms_between "$client_start" "$(wire_after in '\\"login\\"' "$wfrom")" >> "$work/login.ms"
-  kill "$client_pid"
-  wait "$client_pid" 2>/dev/null || true
+  record_ms "$work/tray.ms" "$client_start" "$(stamp_after "$work/x-events.log" ' ReparentNotify' "$xfrom")"
+  record_ms "$work/login.ms" "$client_start" "$(wire_after in '\\"login\\"' "$wfrom")"
+  record_ms "$work/constructed.ms" "$client_start" "$(debug_after "$work/client.log" 'app start' "$cfrom")"
+  record_ms "$work/connected.ms" "$client_start" "$(debug_after "$work/client.log" 'WebSocket connected' "$cfrom")"
+  stop_client
 done
 
 write_results << TABLE
@@ -35,6 +31,8 @@ trayer as its tray, against the operator emulator on loopback (TLS WebSocket).
 
 | From the launch to | ms |
 |---|---|
+| the controller constructed ("app start" in the debug output) | $(summary "$work/constructed.ms") |
 | tray icon embedded in the tray | $(summary "$work/tray.ms") |
+| the WebSocket connected ("WebSocket connected") | $(summary "$work/connected.ms") |
 | first \`login\` received by the operator | $(summary "$work/login.ms") |
 TABLE

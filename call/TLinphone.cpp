@@ -17,6 +17,7 @@
 #include <QHostInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -82,7 +83,7 @@ QString maskedDoorCode(const QString &text)
 }
 } // namespace
 
-TLinphone::TLinphone() : settings(std::make_unique<SettingsStore>())
+TLinphone::TLinphone(int pollIntervalMs) : settings(std::make_unique<SettingsStore>()), pollInterval(pollIntervalMs)
 {
     // QThread's own "finished" is the thread's last use of this object. Messages
     // still waiting are dropped there, under the lock that the destructor takes too:
@@ -117,6 +118,7 @@ void TLinphone::setCallTarget(const QString &uri)
     const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
+    wakeLocked();
 }
 
 void TLinphone::sendMessage(const QString &text, MessageLog log)
@@ -124,12 +126,15 @@ void TLinphone::sendMessage(const QString &text, MessageLog log)
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append(text.toUtf8());
+    wakeLocked();
 }
 
 void TLinphone::stop()
 {
     writeActivityLog(QStringLiteral("Linphone Stop"));
     running = false;
+    const std::lock_guard<std::mutex> locker(lock);
+    wakeLocked();
 }
 
 QString TLinphone::target()
@@ -306,7 +311,7 @@ void TLinphone::runCallLoop(LinphoneChatRoom *room)
     while (running) {
         linphone_core_iterate(core);
         sendPendingMessages(room);
-        QThread::msleep(PollIntervalMs);
+        pause();
     }
 }
 
@@ -345,7 +350,21 @@ void TLinphone::tearDown(LinphoneCall *call)
 void TLinphone::iterateOnce()
 {
     linphone_core_iterate(core);
-    QThread::msleep(PollIntervalMs);
+    pause();
+}
+
+void TLinphone::pause()
+{
+    std::unique_lock<std::mutex> locker(lock);
+    if (!requestPending)
+        requestArrived.wait_for(locker, std::chrono::milliseconds(pollInterval));
+    requestPending = false;
+}
+
+void TLinphone::wakeLocked()
+{
+    requestPending = true;
+    requestArrived.notify_all();
 }
 
 void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *message)

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,10 +28,11 @@ public:
     // How sendMessage shows the text in the debug output.
     enum class MessageLog { Plain, HideDoorCode };
 
-    // The core is driven by polling: one iterate, then this pause.
+    // The core is driven by polling: one iterate, then this pause, cut short
+    // by a request (call target, message, stop) so that it is handled at once.
     static constexpr int PollIntervalMs = 20;
 
-    TLinphone();
+    explicit TLinphone(int pollIntervalMs = PollIntervalMs);
     ~TLinphone() override;
 
     // -1: no video display.
@@ -64,17 +66,24 @@ private:
     void sendPendingMessages(LinphoneChatRoom *room);
     void tearDown(LinphoneCall *call);
     void iterateOnce();
+    // Waits one poll interval, or until a request arrives.
+    void pause();
+    // Ends the pause; the caller holds lock.
+    void wakeLocked();
 
     QString target();
     intptr_t videoWindow();
 
     std::unique_ptr<SettingsStore> settings;
-    // Guards windowId, callTarget, pendingMessages. A std::mutex, not a QMutex:
-    // ThreadSanitizer sees it (our Qt is not instrumented).
+    // Guards windowId, callTarget, pendingMessages, requestPending. The std:: lock and
+    // condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
     intptr_t windowId = -1;
     QString callTarget;
     QList<QByteArray> pendingMessages;
+    std::condition_variable requestArrived;
+    bool requestPending = false;
+    const int pollInterval;
     LinphoneCore *core = nullptr;
     std::atomic<bool> running{true};
 };

@@ -56,7 +56,11 @@ qint64 websocket::sendMessage(const QJsonObject &message)
     if (!isValid())
         return 0;
     const QByteArray json = QJsonDocument(message).toJson();
-    return m_webSocket.sendTextMessage(QString::fromUtf8(json.constData()));
+    const qint64 sent = m_webSocket.sendTextMessage(QString::fromUtf8(json.constData()));
+    // On the wire now rather than when the event loop next runs: the slot that
+    // sends may go on with slow work (the login is followed by the microphone look-up).
+    m_webSocket.flush();
+    return sent;
 }
 
 void websocket::close()

@@ -13,7 +13,7 @@ void prepareCallTests()
     SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
 }
 
-EngineRun::EngineRun()
+EngineRun::EngineRun(int pollIntervalMs) : engine(pollIntervalMs)
 {
     connect(&engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
     connect(&engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);

@@ -15,7 +15,7 @@ class EngineRun : public QObject
     Q_OBJECT
 
 public:
-    EngineRun();
+    explicit EngineRun(int pollIntervalMs = TLinphone::PollIntervalMs);
     ~EngineRun() override;
 
     // Starts the thread; with a target, hands it over as the call window does.

@@ -25,6 +25,8 @@ constexpr char UserName[] = "0612345678_abcd";
 constexpr char PanelUser[] = "panel";
 constexpr char RingBeforeAnswer[] = "200";
 constexpr int PanelPortBehindRegistrar = 5090;
+// Far longer than any wait of the tests: only a request can cut such a pause short.
+constexpr int LongPauseMs = 600000;
 
 QString randomPassword()
 {
@@ -94,6 +96,23 @@ private slots:
     {
         clearActivityLog();
         storeAccount(QString(), false);
+    }
+
+    void requests_cutTheEnginesPauseShort()
+    {
+        DebugCapture debug;
+        const int from = m_panel.lines().size();
+        EngineRun run(LongPauseMs);
+        run.start();
+        QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core run call: iterations")));
+        run.engine.setCallTarget(m_panelUri);
+        QTRY_VERIFY(debug.contains(QStringLiteral("Call to ") + m_panelUri + QStringLiteral(" is in progress...")));
+        run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_panel.output()));
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
     }
 
     void call_panelVideo_marksFirstDecodedFrameOnce()

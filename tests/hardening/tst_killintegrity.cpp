@@ -28,7 +28,8 @@ const QString Tel = QStringLiteral("0601020304");
 const QString Mail = QStringLiteral("resident@example.org");
 const QString Code = QStringLiteral("58213947");
 const QString Uuid = QStringLiteral("{4d1c2a7e-9b3f-4e8a-a1c5-0f2b6d9e8c71}");
-constexpr int RoadTimeout = 15000;
+// Generous: on a loaded two-core machine a start and its first requests took 32 s.
+constexpr int RoadTimeout = 60000;
 // Set by scripts/soak.sh: that many more rows, each killing after a random delay.
 constexpr char RandomKillsVariable[] = "DOMIVOX_RANDOM_KILLS";
 

@@ -9,8 +9,12 @@
 #include "websocket.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -51,6 +55,7 @@ private slots:
     void init();
     void connected_sendsIndentedJson_passesTextOn_ignoresBinary();
     void sendBeforeHandshake_returnsZero_sendsNothing();
+    void send_leavesAtOnce_whileTheSenderIsBusy();
     void close_reportsDisconnection();
     void refusedPort_reportsLossAndErrorZero();
     void certificate_data();
@@ -120,6 +125,47 @@ void TestWebsocket::sendBeforeHandshake_returnsZero_sendsNothing()
     QCOMPARE(link.sendMessage({{"type", "after"}}) > 0, true);
     QTRY_COMPARE(server.received().size(), 1);
     QVERIFY(server.received().first().contains("after"));
+}
+
+void TestWebsocket::send_leavesAtOnce_whileTheSenderIsBusy()
+{
+    // The server runs its own event loop, so that it reads while this thread does not.
+    QThread serverThread;
+    serverThread.start();
+    auto *server = new OperatorServer;
+    server->moveToThread(&serverThread);
+    std::atomic<int> received{0};
+    connect(server, &OperatorServer::messageReceived, server, [&] { ++received; }, Qt::DirectConnection);
+    quint16 port = 0;
+    QMetaObject::invokeMethod(
+        server,
+        [&] {
+            QSslConfiguration tls;
+            QString error;
+            if (OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error)
+                && server->listen(tls, QHostAddress::LocalHost, 0))
+                port = server->port();
+        },
+        Qt::BlockingQueuedConnection);
+    bool connected = false;
+    bool sent = false;
+    if (port != 0) {
+        websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(port)), nullptr);
+        Spies spies(&link);
+        connected = QTest::qWaitFor([&] { return spies.connected.count() == 1; }, 5000);
+        sent = connected && link.sendMessage({{"type", "busy"}}) > 0;
+        // Busy: no event loop here until the server has the message, or 5 s have passed.
+        const QDeadlineTimer deadline(5000);
+        while (sent && received == 0 && !deadline.hasExpired())
+            QThread::msleep(10);
+    }
+    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+
+    QVERIFY(connected);
+    QVERIFY(sent);
+    QCOMPARE(received.load(), 1);
 }
 
 void TestWebsocket::close_reportsDisconnection()

@@ -1,5 +1,7 @@
 #include "DoorPanel.h"
 
+#include "SipAccount.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -154,29 +156,10 @@ bool DoorPanel::configureRegistration()
 {
     if (m_options.identity.empty())
         return true;
-    LinphoneAddress *identity = linphone_core_create_address(m_core, m_options.identity.c_str());
-    if (!identity) {
+    if (!addSipAccount(m_core, m_options.identity, m_options.proxy, m_options.password, m_options.caFile)) {
         report("ERROR bad identity " + m_options.identity);
         return false;
     }
-    if (!m_options.caFile.empty()) {
-        linphone_core_verify_server_certificates(m_core, TRUE);
-        linphone_core_verify_server_cn(m_core, TRUE);
-        linphone_core_set_root_ca(m_core, m_options.caFile.c_str());
-    }
-    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(identity), nullptr,
-                                                    m_options.password.c_str(), nullptr, nullptr, nullptr);
-    linphone_core_add_auth_info(m_core, auth);
-    linphone_auth_info_unref(auth);
-
-    LinphoneProxyConfig *proxy = linphone_core_create_proxy_config(m_core);
-    linphone_proxy_config_set_identity_address(proxy, identity);
-    linphone_proxy_config_set_server_addr(proxy, m_options.proxy.c_str());
-    linphone_proxy_config_enable_register(proxy, TRUE);
-    linphone_core_add_proxy_config(m_core, proxy);
-    linphone_core_set_default_proxy_config(m_core, proxy);
-    linphone_proxy_config_unref(proxy);
-    linphone_address_unref(identity);
     return true;
 }
 
