@@ -96,9 +96,12 @@ DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, con
     WindowId found = 0;
     const bool shown = QTest::qWaitFor(
         [&] {
-            // The biggest: a window's native children carry its title too.
+            // The biggest top-level: a window's native children carry its title too, and
+            // while the window manager is still taking the window in, only they may show.
             int largest = 0;
             for (const WindowId window : search(title, processId)) {
+                if (!isManaged(window))
+                    continue;
                 const QSize size = windowSize(window);
                 const int area = size.width() * size.height();
                 if (size.width() >= atLeast.width() && size.height() >= atLeast.height() && area > largest) {
@@ -110,6 +113,12 @@ DesktopSession::WindowId DesktopSession::waitForWindow(const QString &title, con
         },
         timeoutMs);
     return shown ? found : 0;
+}
+
+bool DesktopSession::isManaged(WindowId window)
+{
+    // The window manager marks the top-level windows it manages, never their children.
+    return run(QStringLiteral("xprop"), {"-id", QString::number(window), "WM_STATE"}).contains("Normal");
 }
 
 bool DesktopSession::isVisible(WindowId window)

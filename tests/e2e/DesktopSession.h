@@ -46,6 +46,7 @@ public:
 
 private:
     bool waitForWindowManager();
+    bool isManaged(WindowId window);
     QByteArray run(const QString &program, const QStringList &arguments);
     QList<WindowId> search(const QString &title, qint64 processId);
 

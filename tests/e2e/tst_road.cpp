@@ -164,6 +164,10 @@ class RoadTest : public QObject
             m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
         QVERIFY2(m_callWindow, qPrintable(everyOutput()));
         QVERIFY2(m_panel.waitForLine(QStringLiteral("STREAMS"), m_callFrom, CallTimeoutMs), qPrintable(everyOutput()));
+        // Before its picture shows, a loaded machine may still be laying the window out: a click can miss.
+        const bool picture = QTest::qWaitFor(
+            [this] { return showsAPicture(videoOf(m_desktop.grab(m_callWindow))); }, CallTimeoutMs);
+        QVERIFY2(picture, qPrintable(everyOutput()));
     }
 
     // The video area of the call window, above its status text and buttons.
@@ -282,15 +286,6 @@ private slots:
         ringAndPickUp(QStringLiteral("ring"), "road-popup.png");
         if (QTest::currentTestFailed())
             return;
-        QImage shot;
-        const bool picture = QTest::qWaitFor(
-            [&] {
-                shot = m_desktop.grab(m_callWindow);
-                return showsAPicture(videoOf(shot));
-            },
-            CallTimeoutMs);
-        QVERIFY2(picture, qPrintable(everyOutput()));
-
         press(TalkButton);
         QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), m_callFrom), qPrintable(everyOutput()));
         saveScreenshot(m_desktop.grabStill(m_callWindow), "road-call.png");
@@ -339,7 +334,9 @@ private slots:
     {
         const QStringList registration = {"APP START ", "Network connected", "Connecte au serveur",
                                           "saisie des informations de mail et tel", "Envoi des informations"};
-        const QStringList callStart = {"demande d'appel recu", "Tentative affichage ihm appel video", "Run Linphone",
+        // The window's constructor starts the engine thread, so its "Run Linphone" may come
+        // before or after the controller's "Tentative affichage ihm appel video": counted apart.
+        const QStringList callStart = {"demande d'appel recu", "Tentative affichage ihm appel video",
                                        "Linphone run - core Setted", "Linphone Core run call: iterations",
                                        "It is now ringing remotely !", "We are connected !",
                                        "Media streams established !", "MainAppli: on_B_MUTE_OFF_clicked"};
@@ -356,6 +353,7 @@ private slots:
         QVERIFY2(containsInOrder(log, expected), qPrintable(log.join(QLatin1Char('\n'))));
         // The door button sent its code once: the second click did nothing.
         QCOMPARE(log.count(QStringLiteral("Ouverture porte")), 1);
+        QCOMPARE(log.count(QStringLiteral("Run Linphone")), 2);
     }
 };
 
