@@ -17,6 +17,7 @@
 #include <QHostInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -308,10 +309,12 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 
 void TLinphone::runCallLoop(LinphoneChatRoom *room)
 {
+    const int inFlightInterval = std::min(pollInterval, InFlightPollIntervalMs);
     while (running) {
         linphone_core_iterate(core);
         sendPendingMessages(room);
-        pause();
+        messagesInFlight.prune(MessagesInFlight::Clock::now());
+        pause(messagesInFlight.empty() ? pollInterval : inFlightInterval);
     }
 }
 
@@ -329,6 +332,7 @@ void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
             continue;
         LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, text.constData());
         linphone_chat_message_send(message);
+        messagesInFlight.add(message, MessagesInFlight::Clock::now());
         linphone_chat_message_unref(message);
     }
 }
@@ -337,6 +341,7 @@ void TLinphone::tearDown(LinphoneCall *call)
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
     linphone_core_terminate_all_calls(core);
+    messagesInFlight.clear();
     if (call)
         linphone_call_unref(call);
     writeActivityLog(QStringLiteral("Prepare to destroy Linphone Core"));
@@ -350,14 +355,14 @@ void TLinphone::tearDown(LinphoneCall *call)
 void TLinphone::iterateOnce()
 {
     linphone_core_iterate(core);
-    pause();
+    pause(pollInterval);
 }
 
-void TLinphone::pause()
+void TLinphone::pause(int intervalMs)
 {
     std::unique_lock<std::mutex> locker(lock);
     if (!requestPending)
-        requestArrived.wait_for(locker, std::chrono::milliseconds(pollInterval));
+        requestArrived.wait_for(locker, std::chrono::milliseconds(intervalMs));
     requestPending = false;
 }
 
