@@ -1,6 +1,6 @@
 // The engine's watch over its chat messages, fed with real messages of a core
 // of the test's own: to the door-panel emulator in a network namespace, to a
-// port where nothing listens and to a peer that takes them and never answers.
+// peer that refuses them and to one that takes them and never answers.
 // Time is handed in, so no test waits for the watch to end.
 
 #include "DoorPanelProcess.h"
@@ -61,6 +61,8 @@ private:
     {
         QByteArray reply = "SIP/2.0 " + QByteArray::number(m_status) + " Refused\r\n";
         for (const QByteArray &line : request.split('\n')) {
+            if (line.trimmed().isEmpty())
+                break; // the body follows
             const QByteArray name = line.left(line.indexOf(':')).trimmed().toLower();
             if (name == "via" || name == "from" || name == "call-id" || name == "cseq")
                 reply += line.trimmed() + "\r\n";
@@ -168,7 +170,8 @@ private slots:
         QFETCH(int, answer);
         const int from = m_panel.lines().size();
         LoopbackPeer refusing(RefusingNet, RefusedStatus);
-        QVERIFY(refusing.bind());
+        if (!toPanel)
+            QVERIFY(refusing.bind());
         const QString peer = toPanel ? QStringLiteral("sip:panel@") + m_namespace.panelAddress() : refusing.uri();
 
         MessagesInFlight watch(Watch);
