@@ -23,7 +23,13 @@ QString activityLogPath()
 
 QByteArray activityLogLine(const QDateTime &when, const QString &message)
 {
-    return (when.toString(QStringLiteral("yyyy-MM-dd H:mm:ss ")) + message + QLatin1String("\r\n")).toLatin1();
+    // Messages may carry peer text (a server's close reason): a line break in it
+    // would forge a time-stamped line of its own.
+    QString text = message;
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    return (when.toString(QStringLiteral("yyyy-MM-dd H:mm:ss ")) + text + QLatin1String("\r\n")).toLatin1();
 }
 
 void writeActivityLog(const QString &message)

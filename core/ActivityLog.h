@@ -11,5 +11,6 @@ void writeActivityLog(const QString &message);
 
 QString activityLogPath();
 
-// The bytes of one line as written at the given time.
+// The bytes of one line as written at the given time; control characters in the
+// message become blanks, so that one message is one line.
 QByteArray activityLogLine(const QDateTime &when, const QString &message);

@@ -47,6 +47,25 @@ private slots:
                  QByteArray("2026-01-01 0:00:00 re\xe7u ?\r\n"));
     }
 
+    void controlCharactersBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("forged line") << QStringLiteral("closed\r\n2026-01-01 0:00:00 Registration OK")
+                                     << QByteArray("2026-01-01 0:00:00 closed  2026-01-01 0:00:00 Registration OK\r\n");
+        QTest::newRow("lone line feed") << QStringLiteral("a\nb") << QByteArray("2026-01-01 0:00:00 a b\r\n");
+        QTest::newRow("tab, NUL, escape, DEL") << QString::fromLatin1("t\tn\0e\x1b" "d\x7f", 8)
+                                               << QByteArray("2026-01-01 0:00:00 t n e d \r\n");
+        QTest::newRow("blank and tilde stay") << QStringLiteral(" ~") << QByteArray("2026-01-01 0:00:00  ~\r\n");
+    }
+
+    void controlCharactersBecomeBlanks()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, line);
+        QCOMPARE(activityLogLine(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), message), line);
+    }
+
     void switchedOffWritesNothing()
     {
         writeActivityLog(QStringLiteral("APP START "));
