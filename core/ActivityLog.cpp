@@ -2,10 +2,10 @@
 
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "UserTempPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <mutex>
 
@@ -17,8 +17,19 @@ std::mutex logMutex;
 
 QString activityLogPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/')
-        + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+    return userTempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+}
+
+bool openActivityLog(QFile &file)
+{
+    file.setFileName(activityLogPath());
+    const bool created = !file.exists();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return false;
+    // What the program does is the user's business alone.
+    if (created)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 QByteArray activityLogLine(const QDateTime &when, const QString &message)
@@ -39,8 +50,8 @@ void writeActivityLog(const QString &message)
 
     const QByteArray line = activityLogLine(QDateTime::currentDateTime(), message);
     const std::lock_guard<std::mutex> lock(logMutex);
-    QFile file(activityLogPath());
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    QFile file;
+    if (!openActivityLog(file))
         return;
     file.write(line);
 }

@@ -11,6 +11,12 @@ class ActivityLogTest : public QObject
 {
     Q_OBJECT
 
+    static constexpr QFileDevice::Permissions OwnersAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The user, group and other bits (ReadUser and the like repeat the owner's).
+    static constexpr QFileDevice::Permissions AnyonesAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
     static void setLogging(bool on) { SettingsStore().setValue(SettingsKey::ActiveLogs, on ? 1 : 0); }
 
     static QByteArray logContent()
@@ -28,9 +34,16 @@ private slots:
         QFile::remove(TestEnvironment::current().settingsFile());
     }
 
-    void pathIsInTheTemporaryFolder()
+    void pathIsInTheUsersOwnFolder()
     {
-        QCOMPARE(activityLogPath(), TestEnvironment::current().tempDir() + QLatin1String("/Domivox_log.txt"));
+        QCOMPARE(activityLogPath(), TestEnvironment::current().activityLogFile());
+    }
+
+    void createdLogIsOwnerOnly()
+    {
+        setLogging(true);
+        writeActivityLog(QStringLiteral("one"));
+        QCOMPARE(QFile::permissions(activityLogPath()) & AnyonesAccess, OwnersAccess);
     }
 
     void lineFormat()
@@ -70,8 +83,8 @@ private slots:
     {
         writeActivityLog(QStringLiteral("APP START "));
         QVERIFY(!QFile::exists(activityLogPath()));
-        const QStringList logs = QDir(TestEnvironment::current().tempDir()).entryList({QStringLiteral("*_log.txt")});
-        QVERIFY(logs.isEmpty());
+        for (const QString &folder : {TestEnvironment::current().tempDir(), TestEnvironment::current().runtimeDir()})
+            QVERIFY(QDir(folder).entryList({QStringLiteral("*_log.txt")}).isEmpty());
     }
 
     void switchingOffAndOnAppends()
