@@ -17,12 +17,17 @@ std::mutex logMutex;
 
 QString activityLogPath()
 {
-    return userTempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+    const QString folder = userTempPath();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
 }
 
 bool openActivityLog(QFile &file)
 {
     file.setFileName(activityLogPath());
+    if (file.fileName().isEmpty())
+        return false;
     const bool created = !file.exists();
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return false;

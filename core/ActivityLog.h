@@ -10,6 +10,7 @@
 // "C_activeLogs" option is on. Callable from any thread; lines never mix.
 void writeActivityLog(const QString &message);
 
+// Empty when the user has no usable temporary folder (then nothing is written).
 QString activityLogPath();
 // Opens the log for appending; a log created here is readable by its owner alone.
 bool openActivityLog(QFile &file);

@@ -90,7 +90,8 @@ void Configuration::on_B_LOG_VISUALISATION_clicked()
     // A viewer cannot open a log that nothing was written to yet; an empty one it can.
     QFile log;
     openActivityLog(log);
-    openInViewer(activityLogPath());
+    if (!log.fileName().isEmpty())
+        openInViewer(log.fileName());
 }
 
 void Configuration::on_B_Close_clicked()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 class ActivityLogTest : public QObject
@@ -44,6 +45,28 @@ private slots:
         setLogging(true);
         writeActivityLog(QStringLiteral("one"));
         QCOMPARE(QFile::permissions(activityLogPath()) & AnyonesAccess, OwnersAccess);
+    }
+
+    void noUsableFolderWritesNothing()
+    {
+        // Qt then refuses the runtime folder and cannot make its fallback either.
+        const QString notAFolder = TestEnvironment::current().root() + QLatin1String("/not-a-folder");
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temp = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(notAFolder));
+        qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        setLogging(true);
+        const QString path = activityLogPath();
+        writeActivityLog(QStringLiteral("one"));
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("TMPDIR", temp);
+        QCOMPARE(path, QString());
+        QCOMPARE(QFileInfo(notAFolder).size(), 0);
+        // An empty folder must not turn into the root folder.
+        QVERIFY(!QFile::exists(QStringLiteral("/Domivox_log.txt")));
     }
 
     void lineFormat()
