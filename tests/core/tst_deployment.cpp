@@ -10,9 +10,13 @@ class DeploymentTest : public QObject
 
     QTemporaryDir m_dir;
 
+    int m_written = 0;
+
+    // A new file each time: QSettings keeps what it read of a path whose size and
+    // time stamp look unchanged.
     QString write(const QByteArray &content)
     {
-        const QString path = m_dir.path() + QLatin1String("/deployment.ini");
+        const QString path = m_dir.path() + QStringLiteral("/deployment-%1.ini").arg(++m_written);
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(content);
