@@ -281,6 +281,7 @@ void TLinphone::waitForRegistration(LinphoneProxyConfig *proxy)
 QString TLinphone::waitForTarget()
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: iterations"));
+    reportListeningPorts();
     while (running && target().isEmpty())
         iterateOnce();
     // Stopped while registering or waiting: no call, even with a target.
@@ -290,7 +291,10 @@ QString TLinphone::waitForTarget()
 LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 {
     const QByteArray address = calledTarget.toUtf8();
+    inviting = true;
     LinphoneCall *call = linphone_core_invite(core, address.constData());
+    inviting = false;
+    ownCall = call;
     if (!call) {
         std::printf("Could not place call to %s\n", address.constData());
         std::fflush(stdout);
@@ -349,6 +353,7 @@ void TLinphone::tearDown(LinphoneCall *call)
     linphone_core_stop(core);
     linphone_core_unref(core);
     core = nullptr;
+    ownCall = nullptr;
     writeActivityLog(QStringLiteral("Linphone Core destroyed"));
 }
 
@@ -372,14 +377,48 @@ void TLinphone::wakeLocked()
     requestArrived.notify_all();
 }
 
-void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *message)
+void TLinphone::reportListeningPorts()
 {
-    auto *engine = static_cast<TLinphone *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
-    engine->handleCallState(state, message);
+    LinphoneTransports *used = linphone_core_get_transports_used(core);
+    qDebug().noquote() << "SIP ports: UDP" << linphone_transports_get_udp_port(used) << "TCP"
+                       << linphone_transports_get_tcp_port(used) << "TLS" << linphone_transports_get_tls_port(used);
+    linphone_transports_unref(used);
 }
 
-void TLinphone::handleCallState(LinphoneCallState libraryState, const char *message)
+void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
+                                   const char *message)
 {
+    auto *engine = static_cast<TLinphone *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+    engine->handleCallState(call, state, message);
+}
+
+bool TLinphone::isOwnCall(LinphoneCall *call)
+{
+    // Before the invite returns, the outgoing call it reports can only be the one being placed.
+    if (inviting && !ownCall && linphone_call_get_dir(call) == LinphoneCallOutgoing)
+        ownCall = call;
+    return call == ownCall;
+}
+
+// The engine never answers: a call from anyone but the panel it called is turned away.
+void TLinphone::declineIncoming(LinphoneCall *call)
+{
+    char *from = linphone_address_as_string(linphone_call_get_remote_address(call));
+    qDebug().noquote() << "Incoming call declined:" << QString::fromUtf8(from ? from : "");
+    bctbx_free(from);
+    linphone_call_decline(call, LinphoneReasonDeclined);
+}
+
+void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message)
+{
+    if (libraryState == LinphoneCallStateIncomingReceived) {
+        declineIncoming(call);
+        return;
+    }
+    if (!isOwnCall(call)) {
+        qDebug().noquote().nospace() << "State " << int(libraryState) << " of another call ignored";
+        return;
+    }
     const CallStateEvent event = callStateEvent(libraryState);
     if (!event.handled()) {
         qDebug().noquote().nospace() << "Unhandled notification " << int(libraryState) << ' '

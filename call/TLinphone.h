@@ -61,7 +61,10 @@ protected:
 private:
     static void onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
                                    const char *message);
-    void handleCallState(LinphoneCallState libraryState, const char *message);
+    void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
+    bool isOwnCall(LinphoneCall *call);
+    void declineIncoming(LinphoneCall *call);
+    void reportListeningPorts();
 
     bool createCore(const QByteArray &dataDir);
     void configureCore();
@@ -93,6 +96,11 @@ private:
     bool requestPending = false;
     const int pollInterval;
     LinphoneCore *core = nullptr;
+    // The call this engine placed: the only one whose states it acts on (the
+    // core listens on every interface, so anyone may call it). Engine thread only.
+    LinphoneCall *ownCall = nullptr;
+    // While the invite runs, whose first states arrive before it returns the call.
+    bool inviting = false;
     MessagesInFlight messagesInFlight{std::chrono::milliseconds(InFlightWatchMs)};
     std::atomic<bool> running{true};
 };
