@@ -122,12 +122,13 @@ void TLinphone::setCallTarget(const QString &uri)
     wakeLocked();
 }
 
-void TLinphone::sendMessage(const QString &text, MessageLog log)
+quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
-    pendingMessages.append(text.toUtf8());
+    pendingMessages.append({++lastMessageId, text.toUtf8()});
     wakeLocked();
+    return lastMessageId;
 }
 
 void TLinphone::stop()
@@ -317,35 +318,55 @@ void TLinphone::runCallLoop(LinphoneChatRoom *room)
     while (running) {
         linphone_core_iterate(core);
         sendPendingMessages(room);
-        messagesInFlight.prune(MessagesInFlight::Clock::now());
+        reportOutcomes(messagesInFlight.prune(MessagesInFlight::Clock::now()));
         pause(messagesInFlight.empty() ? pollInterval : inFlightInterval);
     }
 }
 
+QList<TLinphone::PendingMessage> TLinphone::takePendingMessages()
+{
+    QList<PendingMessage> messages;
+    const std::lock_guard<std::mutex> locker(lock);
+    messages.swap(pendingMessages);
+    return messages;
+}
+
 void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
 {
-    QList<QByteArray> messages;
-    {
-        const std::lock_guard<std::mutex> locker(lock);
-        messages.swap(pendingMessages);
-    }
-    for (const QByteArray &text : qAsConst(messages)) {
-        if (text == MuteOffMessage)
+    const QList<PendingMessage> messages = takePendingMessages();
+    for (const PendingMessage &pending : messages) {
+        if (pending.text == MuteOffMessage)
             linphone_core_enable_mic(core, TRUE);
-        if (!room)
+        if (!room) {
+            emit messageAnswered(pending.id, false);
             continue;
-        LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, text.constData());
+        }
+        LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, pending.text.constData());
         linphone_chat_message_send(message);
-        messagesInFlight.add(message, MessagesInFlight::Clock::now());
+        messagesInFlight.add(message, pending.id, MessagesInFlight::Clock::now());
         linphone_chat_message_unref(message);
     }
+}
+
+void TLinphone::dropPendingMessages()
+{
+    const QList<PendingMessage> messages = takePendingMessages();
+    for (const PendingMessage &pending : messages)
+        emit messageAnswered(pending.id, false);
+}
+
+void TLinphone::reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes)
+{
+    for (const MessagesInFlight::Outcome &outcome : outcomes)
+        emit messageAnswered(outcome.id, outcome.delivered);
 }
 
 void TLinphone::tearDown(LinphoneCall *call)
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
     linphone_core_terminate_all_calls(core);
-    messagesInFlight.clear();
+    reportOutcomes(messagesInFlight.clear());
+    dropPendingMessages();
     if (call)
         linphone_call_unref(call);
     writeActivityLog(QStringLiteral("Prepare to destroy Linphone Core"));

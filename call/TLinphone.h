@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <linphone/core.h>
 
@@ -48,12 +49,17 @@ public:
     void setCallTarget(const QString &uri);
     // Queues a chat message for the call; never blocks. Messages are sent in
     // order once the call is placed; those left when the call ends are dropped.
-    void sendMessage(const QString &text, MessageLog log = MessageLog::Plain);
+    // Returns the message's id, which messageAnswered carries.
+    quint64 sendMessage(const QString &text, MessageLog log = MessageLog::Plain);
     void stop();
 
 signals:
     void end(int type);
     void state(int state);
+    // Once for each message handed over while the engine runs: delivered when
+    // the panel took it; not when refused, unanswered within the in-flight
+    // watch, or left when the call ended.
+    void messageAnswered(quint64 id, bool delivered);
 
 protected:
     void run() override;
@@ -74,7 +80,12 @@ private:
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
     void runCallLoop(LinphoneChatRoom *room);
+    struct PendingMessage;
+    QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);
+    // Those never sent: the call has ended.
+    void dropPendingMessages();
+    void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
     void tearDown(LinphoneCall *call);
     void iterateOnce();
     // Waits intervalMs, or until a request arrives.
@@ -86,12 +97,19 @@ private:
     intptr_t videoWindow();
 
     std::unique_ptr<SettingsStore> settings;
-    // Guards windowId, callTarget, pendingMessages, requestPending. The std:: lock and
-    // condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
+    struct PendingMessage
+    {
+        quint64 id;
+        QByteArray text;
+    };
+
+    // Guards windowId, callTarget, pendingMessages, lastMessageId, requestPending. The std::
+    // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
     intptr_t windowId = -1;
     QString callTarget;
-    QList<QByteArray> pendingMessages;
+    QList<PendingMessage> pendingMessages;
+    quint64 lastMessageId = 0;
     std::condition_variable requestArrived;
     bool requestPending = false;
     const int pollInterval;

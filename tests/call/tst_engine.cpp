@@ -253,6 +253,37 @@ private slots:
         QVERIFY(m_panel.waitForLine(QStringLiteral("ENDED"), from));
     }
 
+    void messageAnswers_data()
+    {
+        QTest::addColumn<QStringList>("panelOptions");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("delivered to the panel") << QStringList() << true;
+        QTest::newRow("refused by the panel") << QStringList{"--refuse-messages"} << false;
+    }
+
+    // Each message is answered once, by its own id.
+    void messageAnswers()
+    {
+        QFETCH(QStringList, panelOptions);
+        QFETCH(bool, delivered);
+        restartPanel(panelOptions);
+        const int from = m_panel.lines().size();
+        EngineRun run;
+        run.start(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        const quint64 door = run.engine.sendMessage(QStringLiteral("opendoor:12"), TLinphone::MessageLog::HideDoorCode);
+        const quint64 talk = run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
+        QVERIFY(door != talk);
+        QTRY_COMPARE_WITH_TIMEOUT(run.answers.size(), 2, 10000);
+        QCOMPARE(run.answers, (QList<QPair<quint64, bool>>{{door, delivered}, {talk, delivered}}));
+        QCOMPARE(m_panel.messages(from).size(), delivered ? 2 : 0);
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.answers.size(), 2);
+        restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+    }
+
     void endsOnce_data()
     {
         QTest::addColumn<QStringList>("panelOptions");
@@ -297,9 +328,11 @@ private slots:
         EngineRun run;
         run.start();
         QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core run call: iterations")));
+        const quint64 neverSent = run.engine.sendMessage(QStringLiteral("opendoor:1"));
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
+        QCOMPARE(run.answers, (QList<QPair<quint64, bool>>{{neverSent, false}}));
         QVERIFY(run.states.isEmpty());
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
         QVERIFY(containsInOrder(activityLogMessages(),
