@@ -8,6 +8,9 @@
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
+#ifdef Q_OS_LINUX
+#include "VideoDisplayFilter.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -27,11 +30,6 @@ constexpr int AudioDscp = 0x2E;
 constexpr int VideoDscp = 0;
 constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
 constexpr char DataDirTemplate[] = "/domivox-sip-XXXXXX";
-#ifdef Q_OS_LINUX
-// The default filter (MSX11Video) needs XVideo and draws nothing without it;
-// this one draws into the given window with OpenGL.
-constexpr char VideoDisplayFilter[] = "MSGLXVideo";
-#endif
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -195,7 +193,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
     // engines of one host (a call and the test call) take each other's datagrams.
     setTransports(core, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_DISABLED);
 #ifdef Q_OS_LINUX
-    linphone_core_set_video_display_filter(core, VideoDisplayFilter);
+    linphone_core_set_video_display_filter(core, videoDisplayFilter());
 #endif
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);

@@ -4,4 +4,4 @@
 # client as what a user might run instead, and the profilers and the packet
 # capture used to find where time goes. Idempotent.
 set -euo pipefail
-exec bash "$(dirname "$0")/apt-install-missing.sh" linphone-desktop linux-perf tcpdump valgrind
+exec bash "$(dirname "$0")/apt-install-missing.sh" linphone-desktop linux-perf tcpdump valgrind heaptrack

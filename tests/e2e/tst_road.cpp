@@ -164,7 +164,6 @@ class RoadTest : public QObject
             m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
         QVERIFY2(m_callWindow, qPrintable(everyOutput()));
         QVERIFY2(m_panel.waitForLine(QStringLiteral("STREAMS"), m_callFrom, CallTimeoutMs), qPrintable(everyOutput()));
-        // Before its picture shows, a loaded machine may still be laying the window out: a click can miss.
         const bool picture = QTest::qWaitFor(
             [this] { return showsAPicture(videoOf(m_desktop.grab(m_callWindow))); }, CallTimeoutMs);
         QVERIFY2(picture, qPrintable(everyOutput()));

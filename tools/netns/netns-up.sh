@@ -28,6 +28,12 @@ here=(ip)
 exec 9>/run/lock/dvx-netns.lock
 flock 9
 
+# A test killed before its clean-up (a ctest time-out) leaves its namespace behind;
+# the tests name theirs "dvx", a letter and their process id.
+for stale in $(ip netns list | grep -o '^dvx[a-z][0-9]\+\b' || true); do
+  kill -0 "${stale:4}" 2>/dev/null || bash "$(dirname "$0")/netns-down.sh" "$stale"
+done
+
 if "${here[@]}" link show "$host_if" >/dev/null 2>&1; then
   n=$("${here[@]}" -4 -br addr show dev "$host_if" | grep -o '10\.250\.[0-9]*\.1/' | cut -d. -f3)
 elif [ -z "$n" ]; then
