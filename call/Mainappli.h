@@ -45,14 +45,14 @@ public slots:
     void on_B_OFF_clicked();
     void linphone_destroyed(QObject *);
     void DTMF(QString dtmf);
-    // The engine's answer for a message; acts on those of the door.
-    void doorMessageAnswered(quint64 id, bool delivered);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     intptr_t videoWindowId() const;
+    // The engine's answer for a message; acts on those of the door.
+    void doorMessageAnswered(quint64 id, bool delivered);
     static QString doorFailureText();
     void showDoorFailure();
     // Back to the status shown before the failure, when it still shows.

@@ -38,7 +38,7 @@ public:
     // then the panel's answer), so that each is handled as it arrives...
     static constexpr int InFlightPollIntervalMs = 2;
     // ...for at most this long a message: one never answered must not keep
-    // the engine busy.
+    // the engine busy, and counts as not delivered.
     static constexpr int InFlightWatchMs = 2000;
 
     explicit TLinphone(int pollIntervalMs = PollIntervalMs);
@@ -65,6 +65,12 @@ protected:
     void run() override;
 
 private:
+    struct PendingMessage
+    {
+        quint64 id;
+        QByteArray text;
+    };
+
     static void onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
                                    const char *message);
     void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
@@ -80,7 +86,6 @@ private:
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
     void runCallLoop(LinphoneChatRoom *room);
-    struct PendingMessage;
     QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);
     // Those never sent: the call has ended.
@@ -97,12 +102,6 @@ private:
     intptr_t videoWindow();
 
     std::unique_ptr<SettingsStore> settings;
-    struct PendingMessage
-    {
-        quint64 id;
-        QByteArray text;
-    };
-
     // Guards windowId, callTarget, pendingMessages, lastMessageId, requestPending. The std::
     // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
@@ -117,7 +116,8 @@ private:
     // The call this engine placed: the only one whose states it acts on (the
     // core listens on every interface, so anyone may call it). Engine thread only.
     LinphoneCall *ownCall = nullptr;
-    // While the invite runs, whose first states arrive before it returns the call.
+    // Set while the invite runs: the states it reports before returning are
+    // those of the call being placed.
     bool inviting = false;
     MessagesInFlight messagesInFlight{std::chrono::milliseconds(InFlightWatchMs)};
     std::atomic<bool> running{true};
