@@ -26,6 +26,7 @@ Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     linphone = new TLinphone();
     connect(linphone, &TLinphone::end, this, &Mainappli::on_linphone_end);
     connect(linphone, &TLinphone::state, this, &Mainappli::linphone_state);
+    connect(linphone, &TLinphone::messageAnswered, this, &Mainappli::doorMessageAnswered);
     connect(linphone, &QObject::destroyed, this, &Mainappli::linphone_destroyed);
     ended = false;
     linphone->start();
@@ -146,11 +147,11 @@ void Mainappli::on_B_OFF_clicked()
             qDebug() << this << "on_B_OFF_clicked" << "DEBUG CRASH WIDGET";
             keypad->show();
         } else if (!doorOpened) {
+            // The status tells the door open once the panel has taken the message.
             doorOpened = true;
-            linphone->sendMessage(openDoorMessage(codes), TLinphone::MessageLog::HideDoorCode);
+            clearDoorFailure();
+            doorButtonMessage = linphone->sendMessage(openDoorMessage(codes), TLinphone::MessageLog::HideDoorCode);
             writeActivityLog(QStringLiteral("Ouverture porte"));
-            ui->info->setText(tr("La porte est ouverte"));
-            emit state(STATE_DOOR_OPENED);
         }
     } catch (...) {
     }
@@ -165,8 +166,45 @@ void Mainappli::DTMF(QString dtmf)
     if (nbCodes <= 1)
         return;
     writeActivityLog(QStringLiteral("SEND DTMF ") + dtmf);
-    linphone->sendMessage(openDoorMessage(dtmf));
-    emit state(STATE_DOOR_OPENED);
+    clearDoorFailure();
+    keypadMessages.insert(linphone->sendMessage(openDoorMessage(dtmf)));
+}
+
+void Mainappli::doorMessageAnswered(quint64 id, bool delivered)
+{
+    if (id == doorButtonMessage) {
+        doorButtonMessage = 0;
+        doorOpened = delivered;
+        if (delivered)
+            ui->info->setText(tr("La porte est ouverte"));
+    } else if (!keypadMessages.remove(id)) {
+        return;
+    } else if (delivered) {
+        clearDoorFailure();
+    }
+    qDebug().noquote() << (delivered ? "Door message delivered" : "Door message not delivered");
+    if (delivered)
+        emit state(STATE_DOOR_OPENED);
+    else
+        showDoorFailure();
+}
+
+QString Mainappli::doorFailureText()
+{
+    return tr("La porte n'a pas pu être ouverte");
+}
+
+void Mainappli::showDoorFailure()
+{
+    if (ui->info->text() != doorFailureText())
+        statusBeforeFailure = ui->info->text();
+    ui->info->setText(doorFailureText());
+}
+
+void Mainappli::clearDoorFailure()
+{
+    if (ui->info->text() == doorFailureText())
+        ui->info->setText(statusBeforeFailure);
 }
 
 void Mainappli::on_linphone_end(int typemessage)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -50,6 +51,12 @@ protected:
 
 private:
     intptr_t videoWindowId() const;
+    // The engine's answer for a message; acts on those of the door.
+    void doorMessageAnswered(quint64 id, bool delivered);
+    static QString doorFailureText();
+    void showDoorFailure();
+    // Back to the status shown before the failure, when it still shows.
+    void clearDoorFailure();
 
     std::unique_ptr<Ui::Mainappli> ui;
     TLinphone *linphone = nullptr;
@@ -57,7 +64,13 @@ private:
     int nbCodes = 0;
     QString codes;
     bool micOpened = false;
+    // Set by the door button's message while it awaits its answer, and for
+    // good once it has been delivered: a failed one may be tried again.
     bool doorOpened = false;
+    // The door messages awaiting the engine's answer (0: none from the button).
+    quint64 doorButtonMessage = 0;
+    QSet<quint64> keypadMessages;
+    QString statusBeforeFailure;
     std::unique_ptr<SaisieCodes> keypad;
     // Without a call request's "lv" (the hidden test call) the microphone stays shut.
     qint16 lv = 1;

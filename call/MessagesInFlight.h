@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <chrono>
 #include <vector>
 
@@ -8,10 +10,17 @@
 // The chat messages sent and not answered yet, each held for at most the
 // watch: while one is here the engine iterates the core more often, so that
 // a challenge and the answer are handled as they arrive, not a poll later.
+// Each message let go comes out with how it went.
 class MessagesInFlight
 {
 public:
     using Clock = std::chrono::steady_clock;
+    using MessageId = quint64;
+    struct Outcome
+    {
+        MessageId id;
+        bool delivered;
+    };
 
     explicit MessagesInFlight(Clock::duration watch);
     ~MessagesInFlight();
@@ -19,18 +28,20 @@ public:
     MessagesInFlight &operator=(const MessagesInFlight &) = delete;
 
     // Holds a reference on message until it is let go.
-    void add(LinphoneChatMessage *message, Clock::time_point sentAt);
+    void add(LinphoneChatMessage *message, MessageId id, Clock::time_point sentAt);
     // Lets go of those answered (delivered or refused) and of those sent a
-    // watch or more before now, answered or not.
-    void prune(Clock::time_point now);
+    // watch or more before now, answered or not: one unanswered by then
+    // counts as not delivered.
+    std::vector<Outcome> prune(Clock::time_point now);
     bool empty() const;
-    // Before the core goes.
-    void clear();
+    // Before the core goes: lets go of all, those unanswered as not delivered.
+    std::vector<Outcome> clear();
 
 private:
     struct Sent
     {
         LinphoneChatMessage *message;
+        MessageId id;
         Clock::time_point at;
     };
 

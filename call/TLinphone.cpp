@@ -120,12 +120,13 @@ void TLinphone::setCallTarget(const QString &uri)
     wakeLocked();
 }
 
-void TLinphone::sendMessage(const QString &text, MessageLog log)
+quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
-    pendingMessages.append(text.toUtf8());
+    pendingMessages.append({++lastMessageId, text.toUtf8()});
     wakeLocked();
+    return lastMessageId;
 }
 
 void TLinphone::stop()
@@ -279,6 +280,7 @@ void TLinphone::waitForRegistration(LinphoneProxyConfig *proxy)
 QString TLinphone::waitForTarget()
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: iterations"));
+    reportListeningPorts();
     while (running && target().isEmpty())
         iterateOnce();
     // Stopped while registering or waiting: no call, even with a target.
@@ -288,7 +290,10 @@ QString TLinphone::waitForTarget()
 LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 {
     const QByteArray address = calledTarget.toUtf8();
+    inviting = true;
     LinphoneCall *call = linphone_core_invite(core, address.constData());
+    inviting = false;
+    ownCall = call;
     if (!call) {
         std::printf("Could not place call to %s\n", address.constData());
         std::fflush(stdout);
@@ -311,35 +316,55 @@ void TLinphone::runCallLoop(LinphoneChatRoom *room)
     while (running) {
         linphone_core_iterate(core);
         sendPendingMessages(room);
-        messagesInFlight.prune(MessagesInFlight::Clock::now());
+        reportOutcomes(messagesInFlight.prune(MessagesInFlight::Clock::now()));
         pause(messagesInFlight.empty() ? pollInterval : inFlightInterval);
     }
 }
 
+QList<TLinphone::PendingMessage> TLinphone::takePendingMessages()
+{
+    QList<PendingMessage> messages;
+    const std::lock_guard<std::mutex> locker(lock);
+    messages.swap(pendingMessages);
+    return messages;
+}
+
 void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
 {
-    QList<QByteArray> messages;
-    {
-        const std::lock_guard<std::mutex> locker(lock);
-        messages.swap(pendingMessages);
-    }
-    for (const QByteArray &text : qAsConst(messages)) {
-        if (text == MuteOffMessage)
+    const QList<PendingMessage> messages = takePendingMessages();
+    for (const PendingMessage &pending : messages) {
+        if (pending.text == MuteOffMessage)
             linphone_core_enable_mic(core, TRUE);
-        if (!room)
+        if (!room) {
+            emit messageAnswered(pending.id, false);
             continue;
-        LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, text.constData());
+        }
+        LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, pending.text.constData());
         linphone_chat_message_send(message);
-        messagesInFlight.add(message, MessagesInFlight::Clock::now());
+        messagesInFlight.add(message, pending.id, MessagesInFlight::Clock::now());
         linphone_chat_message_unref(message);
     }
+}
+
+void TLinphone::dropPendingMessages()
+{
+    const QList<PendingMessage> messages = takePendingMessages();
+    for (const PendingMessage &pending : messages)
+        emit messageAnswered(pending.id, false);
+}
+
+void TLinphone::reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes)
+{
+    for (const MessagesInFlight::Outcome &outcome : outcomes)
+        emit messageAnswered(outcome.id, outcome.delivered);
 }
 
 void TLinphone::tearDown(LinphoneCall *call)
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
     linphone_core_terminate_all_calls(core);
-    messagesInFlight.clear();
+    reportOutcomes(messagesInFlight.clear());
+    dropPendingMessages();
     if (call)
         linphone_call_unref(call);
     writeActivityLog(QStringLiteral("Prepare to destroy Linphone Core"));
@@ -347,6 +372,7 @@ void TLinphone::tearDown(LinphoneCall *call)
     linphone_core_stop(core);
     linphone_core_unref(core);
     core = nullptr;
+    ownCall = nullptr;
     writeActivityLog(QStringLiteral("Linphone Core destroyed"));
 }
 
@@ -370,14 +396,48 @@ void TLinphone::wakeLocked()
     requestArrived.notify_all();
 }
 
-void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *message)
+void TLinphone::reportListeningPorts()
 {
-    auto *engine = static_cast<TLinphone *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
-    engine->handleCallState(state, message);
+    LinphoneTransports *used = linphone_core_get_transports_used(core);
+    qDebug().noquote() << "SIP ports: UDP" << linphone_transports_get_udp_port(used) << "TCP"
+                       << linphone_transports_get_tcp_port(used) << "TLS" << linphone_transports_get_tls_port(used);
+    linphone_transports_unref(used);
 }
 
-void TLinphone::handleCallState(LinphoneCallState libraryState, const char *message)
+void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
+                                   const char *message)
 {
+    auto *engine = static_cast<TLinphone *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+    engine->handleCallState(call, state, message);
+}
+
+bool TLinphone::isOwnCall(LinphoneCall *call)
+{
+    // Before the invite returns, the outgoing call it reports can only be the one being placed.
+    if (inviting && !ownCall && linphone_call_get_dir(call) == LinphoneCallOutgoing)
+        ownCall = call;
+    return call == ownCall;
+}
+
+// The engine never answers: a call from anyone but the panel it called is turned away.
+void TLinphone::declineIncoming(LinphoneCall *call)
+{
+    char *from = linphone_address_as_string(linphone_call_get_remote_address(call));
+    qDebug().noquote() << "Incoming call declined:" << QString::fromUtf8(from ? from : "");
+    bctbx_free(from);
+    linphone_call_decline(call, LinphoneReasonDeclined);
+}
+
+void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message)
+{
+    if (libraryState == LinphoneCallStateIncomingReceived) {
+        declineIncoming(call);
+        return;
+    }
+    if (!isOwnCall(call)) {
+        qDebug().noquote().nospace() << "State " << int(libraryState) << " of another call ignored";
+        return;
+    }
     const CallStateEvent event = callStateEvent(libraryState);
     if (!event.handled()) {
         qDebug().noquote().nospace() << "Unhandled notification " << int(libraryState) << ' '

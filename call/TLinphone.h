@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <linphone/core.h>
 
@@ -37,7 +38,7 @@ public:
     // then the panel's answer), so that each is handled as it arrives...
     static constexpr int InFlightPollIntervalMs = 2;
     // ...for at most this long a message: one never answered must not keep
-    // the engine busy.
+    // the engine busy, and counts as not delivered.
     static constexpr int InFlightWatchMs = 2000;
 
     explicit TLinphone(int pollIntervalMs = PollIntervalMs);
@@ -48,20 +49,34 @@ public:
     void setCallTarget(const QString &uri);
     // Queues a chat message for the call; never blocks. Messages are sent in
     // order once the call is placed; those left when the call ends are dropped.
-    void sendMessage(const QString &text, MessageLog log = MessageLog::Plain);
+    // Returns the message's id, which messageAnswered carries.
+    quint64 sendMessage(const QString &text, MessageLog log = MessageLog::Plain);
     void stop();
 
 signals:
     void end(int type);
     void state(int state);
+    // Once for each message handed over while the engine runs: delivered when
+    // the panel took it; not when refused, unanswered within the in-flight
+    // watch, or left when the call ended.
+    void messageAnswered(quint64 id, bool delivered);
 
 protected:
     void run() override;
 
 private:
+    struct PendingMessage
+    {
+        quint64 id;
+        QByteArray text;
+    };
+
     static void onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
                                    const char *message);
-    void handleCallState(LinphoneCallState libraryState, const char *message);
+    void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
+    bool isOwnCall(LinphoneCall *call);
+    void declineIncoming(LinphoneCall *call);
+    void reportListeningPorts();
 
     bool createCore(const QByteArray &dataDir);
     void configureCore();
@@ -71,7 +86,11 @@ private:
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
     void runCallLoop(LinphoneChatRoom *room);
+    QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);
+    // Those never sent: the call has ended.
+    void dropPendingMessages();
+    void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
     void tearDown(LinphoneCall *call);
     void iterateOnce();
     // Waits intervalMs, or until a request arrives.
@@ -83,16 +102,23 @@ private:
     intptr_t videoWindow();
 
     std::unique_ptr<SettingsStore> settings;
-    // Guards windowId, callTarget, pendingMessages, requestPending. The std:: lock and
-    // condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
+    // Guards windowId, callTarget, pendingMessages, lastMessageId, requestPending. The std::
+    // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
     intptr_t windowId = -1;
     QString callTarget;
-    QList<QByteArray> pendingMessages;
+    QList<PendingMessage> pendingMessages;
+    quint64 lastMessageId = 0;
     std::condition_variable requestArrived;
     bool requestPending = false;
     const int pollInterval;
     LinphoneCore *core = nullptr;
+    // The call this engine placed: the only one whose states it acts on (the
+    // core listens on every interface, so anyone may call it). Engine thread only.
+    LinphoneCall *ownCall = nullptr;
+    // Set while the invite runs: the states it reports before returning are
+    // those of the call being placed.
+    bool inviting = false;
     MessagesInFlight messagesInFlight{std::chrono::milliseconds(InFlightWatchMs)};
     std::atomic<bool> running{true};
 };

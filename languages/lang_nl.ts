@@ -51,7 +51,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+63"/>
+        <location filename="../call/Mainappli.cpp" line="+64"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
@@ -78,9 +78,14 @@
     </message>
     <message>
         <location line="-19"/>
-        <location line="+53"/>
+        <location line="+79"/>
         <source>La porte est ouverte</source>
         <translation>De deur is open</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>La porte n&apos;a pas pu être ouverte</source>
+        <translation>De deur kon niet worden geopend</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,9 @@ EngineRun::EngineRun(int pollIntervalMs) : engine(pollIntervalMs)
 {
     connect(&engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
     connect(&engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);
+    connect(
+        &engine, &TLinphone::messageAnswered, this,
+        [this](quint64 id, bool delivered) { answers.append({id, delivered}); }, Qt::QueuedConnection);
 }
 
 EngineRun::~EngineRun()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPair>
 
 // What every call test process sets up first: the application name (which
 // names the activity log), a silent liblinphone and the activity log on.
@@ -28,4 +29,6 @@ public:
     TLinphone engine;
     QList<int> states;
     QList<int> ends;
+    // Each message's id and whether it was delivered, in the order answered.
+    QList<QPair<quint64, bool>> answers;
 };

@@ -21,6 +21,7 @@
 namespace {
 constexpr int NoLv = -1;
 constexpr int CallTimeoutMs = 10000;
+constexpr char DoorFailure[] = "La porte n'a pas pu être ouverte";
 
 QLabel *statusOf(Mainappli *window)
 {
@@ -112,6 +113,12 @@ private slots:
     }
 
     void init() { clearActivityLog(); }
+
+    void restartPanel(const QStringList &options)
+    {
+        m_panel.stop();
+        QVERIFY2(m_panel.start(options, m_namespace.name()), qPrintable(m_panel.output()));
+    }
 
     void statusTexts_data()
     {
@@ -258,16 +265,58 @@ private slots:
         QSignalSpy states(window.data(), &Mainappli::state);
         QVERIFY(waitForStreams(states));
 
+        // Open only once the panel has taken the message; one message meanwhile and after.
         button(window, "B_OFF")->click();
-        QCOMPARE(statusOf(window)->text(), QStringLiteral("La porte est ouverte"));
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Cliquer pour parler"));
         button(window, "B_OFF")->click();
+        QTRY_COMPARE(statusOf(window)->text(), QStringLiteral("La porte est ouverte"));
         QCOMPARE(codes(states).count(STATE_DOOR_OPENED), 1);
+        button(window, "B_OFF")->click();
         QVERIFY(!keypadOnScreen()->isVisible());
         QVERIFY(hangUp(window));
         QCOMPARE(panelMessages(), QStringList({"opendoor:1234", "hangup"}));
         QVERIFY(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=1234"), m_from));
         QVERIFY(containsInOrder(activityLogMessages(), {"MainAppli: on_B_OFF_clicked", "Ouverture porte",
-                                                        "MainAppli: on_B_OFF_clicked"}));
+                                                        "MainAppli: on_B_OFF_clicked", "MainAppli: on_B_OFF_clicked"}));
+    }
+
+    void doorRefused_data()
+    {
+        QTest::addColumn<int>("nbCodes");
+        QTest::newRow("door button") << 1;
+        QTest::newRow("keypad") << 3;
+    }
+
+    // A panel that refuses the door message: the window says so, tells nobody
+    // the door opened, and lets the user try again.
+    void doorRefused()
+    {
+        QFETCH(int, nbCodes);
+        restartPanel({QStringLiteral("--refuse-messages")});
+        DebugCapture debug;
+        QPointer<Mainappli> window = callPanel(1, nbCodes, QStringLiteral("1234"));
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        QPointer<SaisieCodes> keypad = keypadOnScreen();
+        auto openTheDoor = [&] {
+            button(window, "B_OFF")->click();
+            if (nbCodes != 1)
+                button(keypad, "B_2")->click();
+        };
+
+        openTheDoor();
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(window)->text(), QString::fromUtf8(DoorFailure), CallTimeoutMs);
+        // Another try: the call's status until its answer, which fails again.
+        openTheDoor();
+        QCOMPARE(statusOf(window)->text(), QStringLiteral("Cliquer pour parler"));
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(window)->text(), QString::fromUtf8(DoorFailure), CallTimeoutMs);
+        QVERIFY(!codes(states).contains(STATE_DOOR_OPENED));
+        QCOMPARE(debug.lines().filter(QRegularExpression(QStringLiteral("^sendMessage opendoor:"))).size(), 2);
+        QCOMPARE(debug.lines().filter(QStringLiteral("Door message not delivered")).size(), 2);
+
+        QVERIFY(hangUp(window));
+        QVERIFY(!codes(states).contains(STATE_DOOR_OPENED));
+        restartPanel({QStringLiteral("--answer-delay"), QStringLiteral("200")});
     }
 
     void doorButton_keypad_data()
@@ -294,7 +343,7 @@ private slots:
         QVERIFY(keypad && keypad->isVisible());
         button(keypad, "B_2")->click();
         button(keypad, "B_E")->click();
-        QCOMPARE(codes(states).count(STATE_DOOR_OPENED), sent.size());
+        QTRY_COMPARE(codes(states).count(STATE_DOOR_OPENED), sent.size());
         QCOMPARE(statusOf(window)->text(), QStringLiteral("Cliquer pour parler"));
 
         QVERIFY(hangUp(window));

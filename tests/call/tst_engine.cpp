@@ -54,6 +54,18 @@ void storeAccount(const QString &password, bool auth)
     store.setValue(QLatin1String(SettingsKey::Auth), auth);
 }
 
+// The engine's UDP port, from its debug line; 0 until it is written.
+int engineUdpPort(const DebugCapture &debug)
+{
+    static const QRegularExpression portLine(QStringLiteral("^SIP ports: UDP (\\d+) "));
+    for (const QString &line : debug.lines()) {
+        const QRegularExpressionMatch match = portLine.match(line);
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+    }
+    return 0;
+}
+
 QString otherAuthority(const QString &dir)
 {
     QProcess make;
@@ -193,6 +205,85 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_panel.messages(from), texts, 10000);
     }
 
+    void intrudingCall_data()
+    {
+        QTest::addColumn<bool>("duringDoorCall");
+        QTest::newRow("during the door call") << true;
+        QTest::newRow("while waiting for the call target") << false;
+    }
+
+    // Anyone may call the engine's port: such a call is declined at once and
+    // its states neither end nor stop the door call.
+    void intrudingCall()
+    {
+        QFETCH(bool, duringDoorCall);
+        PanelNamespace outside(QStringLiteral("dvxo"));
+        QVERIFY2(outside.up(), qPrintable(outside.errorText()));
+        DebugCapture debug;
+        const int from = m_panel.lines().size();
+        EngineRun run;
+        run.start(duringDoorCall ? m_panelUri : QString());
+        if (duringDoorCall)
+            QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        QTRY_VERIFY(engineUdpPort(debug) > 0);
+
+        DoorPanelProcess intruder;
+        const QString engineAddress = QStringLiteral("sip:resident@%1:%2").arg(outside.hostAddress()).arg(engineUdpPort(debug));
+        QVERIFY2(intruder.start({QStringLiteral("--ring"), engineAddress}, outside.name()), qPrintable(intruder.output()));
+        QVERIFY2(intruder.waitForLine(QStringLiteral("FAILED 603")), qPrintable(intruder.output()));
+        QVERIFY(debug.contains(QStringLiteral("Incoming call declined: sip:linphone@")));
+
+        if (!duringDoorCall)
+            run.engine.setCallTarget(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_panel.output()));
+        const QStringList doorCall = m_panel.lines().mid(m_panel.lines().lastIndexOf(QRegularExpression(QStringLiteral("INCOMING .*"))));
+        QVERIFY2(doorCall.filter(QRegularExpression(QStringLiteral("^ENDED"))).isEmpty(), qPrintable(m_panel.output()));
+        QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING}));
+        QVERIFY(run.ends.isEmpty());
+        QVERIFY(!activityLogMessages().contains(QStringLiteral("Linphone Stop")));
+
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
+        QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
+        QCOMPARE(activityLogMessages().filter(QStringLiteral("Call is terminated.")).size(), 1);
+        QVERIFY(m_panel.waitForLine(QStringLiteral("ENDED"), from));
+    }
+
+    void messageAnswers_data()
+    {
+        QTest::addColumn<QStringList>("panelOptions");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("delivered to the panel") << QStringList() << true;
+        QTest::newRow("refused by the panel") << QStringList{"--refuse-messages"} << false;
+    }
+
+    // Each message is answered once, by its own id.
+    void messageAnswers()
+    {
+        QFETCH(QStringList, panelOptions);
+        QFETCH(bool, delivered);
+        restartPanel(panelOptions);
+        const int from = m_panel.lines().size();
+        EngineRun run;
+        run.start(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        const quint64 door = run.engine.sendMessage(QStringLiteral("opendoor:12"), TLinphone::MessageLog::HideDoorCode);
+        const quint64 talk = run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
+        QVERIFY(door != talk);
+        QTRY_COMPARE_WITH_TIMEOUT(run.answers.size(), 2, 10000);
+        QCOMPARE(run.answers, (QList<QPair<quint64, bool>>{{door, delivered}, {talk, delivered}}));
+        QCOMPARE(m_panel.messages(from).size(), delivered ? 2 : 0);
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.answers.size(), 2);
+        restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+    }
+
     void endsOnce_data()
     {
         QTest::addColumn<QStringList>("panelOptions");
@@ -237,9 +328,11 @@ private slots:
         EngineRun run;
         run.start();
         QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core run call: iterations")));
+        const quint64 neverSent = run.engine.sendMessage(QStringLiteral("opendoor:1"));
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
+        QCOMPARE(run.answers, (QList<QPair<quint64, bool>>{{neverSent, false}}));
         QVERIFY(run.states.isEmpty());
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
         QVERIFY(containsInOrder(activityLogMessages(),

@@ -29,6 +29,17 @@ constexpr int SilentNet = 78;
 // A chat room sends to this port whatever port its peer's address names.
 constexpr quint16 SipPort = 5060;
 
+using Outcomes = std::vector<MessagesInFlight::Outcome>;
+
+// As id:delivered, so that a failed comparison shows them.
+QStringList texts(const Outcomes &outcomes)
+{
+    QStringList list;
+    for (const MessagesInFlight::Outcome &outcome : outcomes)
+        list << QStringLiteral("%1:%2").arg(outcome.id).arg(outcome.delivered);
+    return list;
+}
+
 // A SIP peer on a loopback address of this process's own (so that parallel runs
 // keep apart): it answers each request with status, or never when status is 0,
 // and keeps all it received.
@@ -178,26 +189,29 @@ private slots:
         const Clock::time_point sentAt = Clock::now();
         LinphoneChatMessage *message = send(peer, "opendoor:5");
         QVERIFY(message);
-        watch.add(message, sentAt);
-        watch.prune(sentAt);
+        watch.add(message, 5, sentAt);
+        Outcomes outcomes = watch.prune(sentAt);
         QVERIFY(!watch.empty());
 
         // The watch's clock stands still: only the answer can let the message go.
         const bool letGo = iterateUntil([&] {
             refusing.serve();
-            watch.prune(sentAt);
+            const Outcomes now = watch.prune(sentAt);
+            outcomes.insert(outcomes.end(), now.begin(), now.end());
             return watch.empty();
         });
         const int state = linphone_chat_message_get_state(message);
         linphone_chat_message_unref(message);
         QVERIFY(letGo);
         QCOMPARE(state, answer);
+        const bool delivered = answer == LinphoneChatMessageStateDelivered;
+        QCOMPARE(texts(outcomes), QStringList{QStringLiteral("5:%1").arg(delivered)});
         if (toPanel)
             QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE opendoor:5"), from), qPrintable(m_panel.output()));
     }
 
     // A peer that takes the message and never answers holds it for the watch
-    // and no longer, beside one answered at once.
+    // and no longer, beside one answered at once; unanswered, it was not delivered.
     void unanswered_heldForTheWatchOnly()
     {
         LoopbackPeer silent(SilentNet, 0);
@@ -208,8 +222,12 @@ private slots:
         LinphoneChatMessage *unanswered = send(silent.uri(), "MUTE_OFF");
         LinphoneChatMessage *answered = send(QStringLiteral("sip:panel@") + m_namespace.panelAddress(), "hangup");
         QVERIFY(unanswered && answered);
-        watch.add(unanswered, sentAt);
-        watch.add(answered, sentAt);
+        watch.add(unanswered, 1, sentAt);
+        watch.add(answered, 2, sentAt);
+        // The same, let go when the core goes.
+        MessagesInFlight cleared(Watch);
+        cleared.add(unanswered, 1, sentAt);
+        cleared.add(answered, 2, sentAt);
 
         const bool arrived = iterateUntil([&] {
             silent.serve();
@@ -221,11 +239,13 @@ private slots:
         linphone_chat_message_unref(answered);
         QVERIFY2(arrived, silent.received().constData());
         QCOMPARE(state, int(LinphoneChatMessageStateInProgress));
-        watch.prune(sentAt + Watch - std::chrono::milliseconds(1));
+        QCOMPARE(texts(watch.prune(sentAt + Watch - std::chrono::milliseconds(1))), QStringList{"2:1"});
         QVERIFY(!watch.empty());
 
-        watch.prune(sentAt + Watch);
+        QCOMPARE(texts(watch.prune(sentAt + Watch)), QStringList{"1:0"});
         QVERIFY(watch.empty());
+        QCOMPARE(texts(cleared.clear()), QStringList({"1:0", "2:1"}));
+        QVERIFY(cleared.empty());
     }
 };
 

@@ -56,6 +56,14 @@ std::string addressText(const LinphoneAddress *address)
     return out;
 }
 
+// A call of ours that the peer refused: its status.
+void reportFailure(LinphoneCall *call)
+{
+    const int status = linphone_error_info_get_protocol_code(linphone_call_get_error_info(call));
+    if (status >= 300)
+        report("FAILED " + std::to_string(status));
+}
+
 void putLittleEndian(std::ofstream &out, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
@@ -120,6 +128,8 @@ bool DoorPanel::start()
     linphone_transports_unref(transports);
 
     configureMedia();
+    if (m_options.refuseMessages)
+        linphone_core_disable_chat(m_core, LinphoneReasonNotAcceptable);
     if (linphone_core_start(m_core) != 0) {
         report("ERROR core did not start");
         return false;
@@ -271,6 +281,7 @@ void DoorPanel::onCallState(LinphoneCore *core, LinphoneCall *call, LinphoneCall
         break;
     case LinphoneCallStateEnd:
     case LinphoneCallStateError:
+        reportFailure(call);
         report("ENDED");
         break;
     case LinphoneCallStateReleased:

@@ -24,6 +24,7 @@ struct DoorPanelOptions {
     std::string password;
     std::string caFile;
     std::string ring;      // address to call once started
+    bool refuseMessages = false; // answer every chat message with 488
 };
 
 class DoorPanel {

@@ -36,9 +36,11 @@ void usage(const char *program)
                 "  --password TEXT     password of the identity\n"
                 "  --ca FILE           verify the registrar's certificate against this CA\n"
                 "  --ring SIPADDR      call this address once started\n"
+                "  --refuse-messages   answer every chat message with 488\n"
                 "  --verbose           show the library's log\n"
                 "Prints READY, INCOMING <from>, ANSWERED, STREAMS, MESSAGE <text>,\n"
-                "DOOR OPEN code=<code>, HANGUP, ENDED, REGISTERED, one per line.\n",
+                "DOOR OPEN code=<code>, HANGUP, FAILED <status>, ENDED,\n"
+                "REGISTERED, one per line.\n",
                 program);
 }
 
@@ -64,7 +66,7 @@ bool parseInt(const char *text, int &value)
 bool parse(int argc, char **argv, DoorPanelOptions &options)
 {
     enum { Port = 1, Picture, Tone, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy,
-           Password, Ca, Ring, Verbose, Help };
+           Password, Ca, Ring, RefuseMessages, Verbose, Help };
     static const option longOptions[] = {
         {"port", required_argument, nullptr, Port},
         {"picture", required_argument, nullptr, Picture},
@@ -79,6 +81,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
         {"password", required_argument, nullptr, Password},
         {"ca", required_argument, nullptr, Ca},
         {"ring", required_argument, nullptr, Ring},
+        {"refuse-messages", no_argument, nullptr, RefuseMessages},
         {"verbose", no_argument, nullptr, Verbose},
         {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0}};
@@ -103,6 +106,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
         case Password: options.password = optarg; break;
         case Ca: options.caFile = optarg; break;
         case Ring: options.ring = optarg; break;
+        case RefuseMessages: options.refuseMessages = true; break;
         case Verbose: options.verbose = true; break;
         case Help: usage(argv[0]); std::exit(0);
         default: ok = false;
