@@ -4,6 +4,7 @@
 #include "LinphoneLogging.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "SipDataFolder.h"
 #include "UserSettings.h"
 #include "UserTempPath.h"
 
@@ -25,8 +26,6 @@
 namespace {
 constexpr char ApplicationVersion[] = "2.24";
 constexpr char LockFileName[] = "/domivox.lock";
-// The SIP engine's temporary data folders (QTemporaryDir): they hold the door codes.
-constexpr char SipDataFolders[] = "domivox-sip-??????";
 constexpr char VersionFileName[] = "/version";
 constexpr char DeploymentFileName[] = "/deployment.ini";
 constexpr int ExitAnotherInstance = 1;
@@ -79,7 +78,7 @@ bool ownedByUser(const QFileInfo &info)
 void removeStaleSipDataFolders()
 {
     const QFileInfoList folders = QDir(QDir::tempPath()).entryInfoList(
-        {QLatin1String(SipDataFolders)}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+        {QLatin1String(SipDataFolderPrefix) + QLatin1String("??????")}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     for (const QFileInfo &folder : folders)
         if (ownedByUser(folder))
             QDir(folder.absoluteFilePath()).removeRecursively();

@@ -8,6 +8,7 @@
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
+#include "SipDataFolder.h"
 #ifdef Q_OS_LINUX
 #include "VideoDisplayFilter.h"
 #endif
@@ -29,7 +30,6 @@ constexpr int SipDscp = 0x1A;
 constexpr int AudioDscp = 0x2E;
 constexpr int VideoDscp = 0;
 constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
-constexpr char DataDirTemplate[] = "/domivox-sip-XXXXXX";
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -154,7 +154,7 @@ void TLinphone::run()
     writeActivityLog(QStringLiteral("Run Linphone"));
     // Private and removed with the core: the library keeps the chat messages
     // (door codes) and the call history there.
-    QTemporaryDir dataDir(QDir::tempPath() + QLatin1String(DataDirTemplate));
+    QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         writeActivityLog(QStringLiteral("Linphone Core not created"));
         emit end(CALL_END_STOPPED);
