@@ -512,10 +512,10 @@ void UserSettings::onWSDisconnected()
     qDebug() << "receive in usersettings " << "socket disconnect";
     writeActivityLog(QStringLiteral("Deconnecte au serveur"));
     releaseLink();
+    // The stored situation stays as it is: the next connection acts on it, so a
+    // registration cut short sends its pending request again.
     if (etat == ETAT_ERREUR_CONNEXION)
         showServerUnreachable();
-    else if (etat >= ETAT_SAISIE && etat <= ETAT_CODE_SAISI)
-        storeSituation(ETAT_CODE_SAISI);
 }
 
 void UserSettings::showServerUnreachable()

@@ -137,7 +137,8 @@ private slots:
     void silentServer_pingThenCloseThenReopen();
     void lateReportFromReplacedLink_keepsCurrentLink();
     void refusedConnection_situationMinus1_showsOneUnreachablePage();
-    void lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection();
+    void lossAwaitingCode_keepsSituation2_showsCodePageAtNextConnection();
+    void firstRegistration_serverDown_registerSentOnceItIsUp();
     void badInputWhileLoggedIn_data();
     void badInputWhileLoggedIn();
     void garbageWhileWaitingForLogin_isNoAcceptance();
@@ -412,21 +413,45 @@ void TestRegistration::refusedConnection_situationMinus1_showsOneUnreachablePage
     QCOMPARE(currentPage(controller), pages.first());
 }
 
-void TestRegistration::lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection()
+void TestRegistration::lossAwaitingCode_keepsSituation2_showsCodePageAtNextConnection()
 {
     m_server->close();
     storeRegistration(UserSettings::ETAT_ATTENTE_CODE);
     m_server->addRegistration(account());
     UserSettings controller;
     QTRY_VERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
-    // A loss before the code was accepted stores 3: the next connection sends
-    // registercode with whatever code is stored (none here).
-    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 3);
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
+
+    QVERIFY(listen());
+    controller.timer_test_connexion_timeout();
+    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+    // Nothing goes out before a code is typed: the first message is the ping of the next tick.
+    controller.timer_test_connexion_timeout();
+    QTRY_VERIFY(activityLog().contains("ping serveur\r\n"));
+    QCOMPARE(m_server->received(), QStringList{"{\n    \"type\": \"ping\"\n}\n"});
+    enterCode(controller, Code);
+    QTRY_COMPARE(m_server->received().size(), 3);
+    QCOMPARE(m_server->received().at(1), expectedWithCode("registercode"));
+}
+
+void TestRegistration::firstRegistration_serverDown_registerSentOnceItIsUp()
+{
+    m_server->close();
+    UserSettings controller;
+    QTRY_VERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    controller.timer_test_connexion_timeout(); // the server is still down
+    QTRY_COMPARE(activityLog().count("Deconnecte au serveur"), 2);
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 1);
 
     QVERIFY(listen());
     controller.timer_test_connexion_timeout();
     QTRY_COMPARE(m_server->received().size(), 1);
-    QCOMPARE(m_server->received().at(0), expectedWithCode("registercode", QString()));
+    QCOMPARE(m_server->received().at(0), expectedRegister());
+    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
 }
 
 void TestRegistration::badInputWhileLoggedIn_data()
