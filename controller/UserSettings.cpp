@@ -130,9 +130,7 @@ UserSettings::UserSettings(QWidget *parent)
         qDebug() << "show";
         show();
     }
-    ui->email->setEnabled(!registered);
-    ui->telephone->setEnabled(!registered);
-    ui->B_SUIVANT->setEnabled(!registered);
+    setRegistrationFieldsEnabled(!registered);
 }
 
 UserSettings::~UserSettings()
@@ -179,7 +177,7 @@ void UserSettings::situation()
     if (etat != ETAT_ENREGISTRE) {
         show();
         if (etat == ETAT_SAISIE)
-            ui->stack->setCurrentWidget(ui->page);
+            showRegistrationPage();
     }
     qDebug() << "situation" << "ETAT  " << int(etat);
 
@@ -255,7 +253,21 @@ void UserSettings::sB_CODE_NEXT(QString code)
 void UserSettings::sB_CODE_PREC()
 {
     settings.setValue(SettingsKey::Code, QString());
+    showRegistrationPage();
+}
+
+void UserSettings::showRegistrationPage()
+{
+    // Disabled while a registered client logs in; whoever is sent back here fills them in again.
+    setRegistrationFieldsEnabled(true);
     ui->stack->setCurrentWidget(ui->page);
+}
+
+void UserSettings::setRegistrationFieldsEnabled(bool enabled)
+{
+    ui->email->setEnabled(enabled);
+    ui->telephone->setEnabled(enabled);
+    ui->B_SUIVANT->setEnabled(enabled);
 }
 
 void UserSettings::closeEvent(QCloseEvent *event)
@@ -674,9 +686,7 @@ void UserSettings::reloadTranslator(QTranslator *translator, const QString &file
 void UserSettings::reconfigure()
 {
     storeSituation(ETAT_SAISIE);
-    ui->email->setEnabled(true);
-    ui->telephone->setEnabled(true);
-    ui->B_SUIVANT->setEnabled(true);
+    setRegistrationFieldsEnabled(true);
     // Also brings back a window that was only minimised (no system tray).
     showNormal();
     raise();

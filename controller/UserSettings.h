@@ -94,6 +94,8 @@ private:
     void storeSituation(ETAT_SITUATION value);
     void confirmRegistration();
     void showCodePage();
+    void showRegistrationPage();
+    void setRegistrationFieldsEnabled(bool enabled);
     void showServerUnreachable();
     void showServerRefusal(const QJsonObject &message);
     void loginAccepted(const QJsonObject &message);

@@ -133,6 +133,7 @@ private slots:
     void refusal();
     void restart_data();
     void restart();
+    void refusedLoginAtRestart_registrationPageCanBeFilledIn();
     void serverRestart_logsInAgainAtNextTick();
     void silentServer_pingThenCloseThenReopen();
     void lateReportFromReplacedLink_keepsCurrentLink();
@@ -323,6 +324,24 @@ void TestRegistration::restart()
         QCOMPARE(m_server->received().at(i), expectedWithCode(qPrintable(wire.at(i))));
     QTRY_VERIFY(putAway(controller));
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
+}
+
+void TestRegistration::refusedLoginAtRestart_registrationPageCanBeFilledIn()
+{
+    storeRegistration(UserSettings::ETAT_ENREGISTRE);
+    store(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
+    m_server->addAccount(account());
+    m_server->setAnswer(OperatorServer::Request::Login, 1, QStringLiteral("Compte inconnu"));
+    UserSettings controller;
+    controller.show(); // as start-up does
+    QTRY_VERIFY(warningWindow()->isVisible());
+    QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
+    for (const char *name : {"email", "telephone", "B_SUIVANT"})
+        QVERIFY2(child<QWidget>(&controller, name)->isEnabled(), name);
+
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QTRY_COMPARE(m_server->received().size(), 2);
+    QCOMPARE(m_server->received().at(1), expectedRegister());
 }
 
 void TestRegistration::serverRestart_logsInAgainAtNextTick()
