@@ -598,9 +598,11 @@ void UserSettings::createLanguageMenu()
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
     trayIcon->setContextMenu(trayMenu);
     // Without a system tray the window is the way back in: it offers the same menu.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &position) { trayMenu->popup(mapToGlobal(position)); });
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &position) { trayMenu->popup(mapToGlobal(position)); });
+    }
     qDebug() << this << "createLanguageMenu" << "DEBUG CRASH WIDGET";
     trayIcon->setVisible(true);
 }
