@@ -115,6 +115,7 @@ UserSettings::UserSettings(QWidget *parent)
     centreOnPrimaryScreen();
     player = new Ringtone(Ringtone::besideProgram(), this);
     createLanguageMenu();
+    loadToolkitTranslation(storedLanguage());
 
     timer_test_connexion = new QTimer(this);
     timer_test_connexion->setObjectName(QStringLiteral("timer_test_connexion"));
@@ -607,9 +608,14 @@ void UserSettings::createLanguageMenu()
     trayIcon->setVisible(true);
 }
 
+QString UserSettings::storedLanguage() const
+{
+    return settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+}
+
 void UserSettings::addLanguageEntries(QMenu *submenu)
 {
-    const QString current = settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    const QString current = storedLanguage();
     const QStringList codes = languageCodes(translationFolder());
     for (const QString &code : codes) {
         qDebug() << " lang " + code;
@@ -670,8 +676,13 @@ void UserSettings::changeLanguage(const QString &code)
     warning->setText(tr("Quitter l'application pour prendre en compte les changements."));
     warning->setImage(QLatin1String(InformationImage));
     warning->show();
-    reloadTranslator(&toolkitTranslator, QStringLiteral("qt_") + code);
+    loadToolkitTranslation(code);
     qDebug() << "Current Language changed to " + name + " " + "TranslationExample_" + code;
+}
+
+void UserSettings::loadToolkitTranslation(const QString &code)
+{
+    reloadTranslator(&toolkitTranslator, QStringLiteral("qt_") + code);
 }
 
 void UserSettings::reloadTranslator(QTranslator *translator, const QString &fileName)

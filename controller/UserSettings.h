@@ -109,7 +109,9 @@ private:
     // Tray menu and languages.
     void createLanguageMenu();
     void addLanguageEntries(QMenu *submenu);
+    QString storedLanguage() const;
     void changeLanguage(const QString &code);
+    void loadToolkitTranslation(const QString &code);
     void reloadTranslator(QTranslator *translator, const QString &fileName);
     void hideToTray();
     void warnIfNoMicrophone();
@@ -129,7 +131,7 @@ private:
     std::unique_ptr<MultimediaTest> multimediaTest;
     std::unique_ptr<dialog_error> warning;
     QMenu *trayMenu = nullptr;
-    // Qt's own texts, reloaded at each language change.
+    // Qt's own texts, in the stored language from the start and then at each language change.
     QTranslator toolkitTranslator;
     bool microphoneWarningShown = false;
     // Pages of the stack, owned by it.
