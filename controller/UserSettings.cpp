@@ -38,6 +38,7 @@
 #include <QSystemTrayIcon>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -59,6 +60,15 @@ QIcon flagIcon(const QString &code, bool current)
     const QString path = QStringLiteral(":/img/img/") + code + (current ? QLatin1String("_check") : QLatin1String(""))
         + QLatin1String(".png");
     return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+// Qt's rich text takes an attribute quoted with apostrophes as it stands, entities
+// included: the address goes in percent-encoded, its apostrophes too.
+QString linkInApostrophes(const QString &address)
+{
+    return QUrl(address, QUrl::TolerantMode)
+        .toString(QUrl::FullyEncoded)
+        .replace(QLatin1Char('\''), QLatin1String("%27"));
 }
 
 // A stored value that is not one of the situations reads as ETAT_SAISIE.
@@ -360,7 +370,7 @@ void UserSettings::checkVersion(const QJsonObject &message)
     if (updateNoticeShown || !newer)
         return;
     warning->setText(tr("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>")
-                         .arg(deployment().setupDownload.toHtmlEscaped()));
+                         .arg(linkInApostrophes(deployment().setupDownload)));
     warning->setImage(QLatin1String(InformationImage));
     warning->show();
     updateNoticeShown = true;

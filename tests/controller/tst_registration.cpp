@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -144,6 +146,7 @@ private slots:
     void badInputWhileLoggedIn();
     void garbageWhileWaitingForLogin_isNoAcceptance();
     void callRequest_recordsFields_masksDoorCodes();
+    void updateNotice_oncePerRun_data();
     void updateNotice_oncePerRun();
 
 private:
@@ -539,14 +542,36 @@ void TestRegistration::callRequest_recordsFields_masksDoorCodes()
     QVERIFY(!activityLog().contains(DoorCodes));
 }
 
+void TestRegistration::updateNotice_oncePerRun_data()
+{
+    QTest::addColumn<QString>("download");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("plain link") << "https://www.operateur.example/setup.exe"
+                                << "https://www.operateur.example/setup.exe";
+    QTest::newRow("apostrophe, ampersand, angle brackets, space")
+        << "https://www.operateur.example/l'installeur.exe?v=2&a=<b> c"
+        << "https://www.operateur.example/l%27installeur.exe?v=2&a=%3Cb%3E%20c";
+}
+
 void TestRegistration::updateNotice_oncePerRun()
 {
+    QFETCH(QString, download);
+    QFETCH(QString, href);
+    Deployment withDownload = deployment();
+    withDownload.setupDownload = download;
+    setDeployment(withDownload);
     m_server->setLatestVersion(QStringLiteral("2.26"));
     {
         auto controller = loggedIn();
         QTRY_VERIFY(warningWindow()->isVisible());
-        QCOMPARE(warningText(), QStringLiteral("Une mise à jour est disponible.<br/><a "
-                                               "href='https://www.operateur.example/setup.exe'>Cliquez-ici</a>"));
+        QCOMPARE(warningText(),
+                 QStringLiteral("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>").arg(href));
+        // The link, read as the window reads it, is the whole address.
+        QTextDocument notice;
+        notice.setHtml(warningText());
+        QTextCursor linkText = notice.find(QStringLiteral("Cliquez-ici"));
+        QVERIFY(!linkText.isNull());
+        QCOMPARE(linkText.charFormat().anchorHref(), href);
         warningWindow()->close();
         m_server->dropConnections();
         QTRY_VERIFY(!linked(*controller));
@@ -557,6 +582,7 @@ void TestRegistration::updateNotice_oncePerRun()
     }
     auto nextRun = loggedIn();
     QTRY_VERIFY(warningWindow()->isVisible());
+    setTestDeployment(m_certs->caFile());
 }
 
 DOMIVOX_TEST_MAIN(TestRegistration, QApplication)
