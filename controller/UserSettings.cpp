@@ -95,6 +95,7 @@ UserSettings::UserSettings(QWidget *parent)
     trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/img/phoneon_old")), this);
     callNotification = new CallNotification(trayIcon, this);
     connect(callNotification, &CallNotification::clicked, this, &UserSettings::messageClicked);
+    connect(callNotification, &CallNotification::noticeClicked, this, &UserSettings::noticeClicked);
     connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
 
     timer_test_call = new QTimer(this);
@@ -422,6 +423,25 @@ void UserSettings::messageClicked()
     call();
 }
 
+void UserSettings::noticeClicked()
+{
+    // During the user's call a notice about it only brings its window back: answering
+    // again would end that call and dial anew.
+    if (!callInProgress()) {
+        messageClicked();
+        return;
+    }
+    mainappli->showNormal();
+    mainappli->raise();
+    mainappli->activateWindow();
+}
+
+bool UserSettings::callInProgress() const
+{
+    // The hidden test call is never shown.
+    return mainappli && !mainappli->isHidden() && !trackedCallEnded;
+}
+
 void UserSettings::tray_decline()
 {
     player->stop();
@@ -455,6 +475,7 @@ Mainappli *UserSettings::openCallWindow()
     if (mainappli)
         mainappli->close();
     mainappli = new Mainappli;
+    trackedCallEnded = false;
     connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(mainappli, &Mainappli::state, this, &UserSettings::state);
     connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
@@ -463,6 +484,8 @@ Mainappli *UserSettings::openCallWindow()
 
 void UserSettings::state(int state)
 {
+    if (sender() == mainappli && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
+        trackedCallEnded = true;
     if (state == STATE_RINGING)
         callNotification->notice(tr("Appel en cours"));
     else if (state == STATE_CALL_ENDED)

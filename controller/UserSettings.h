@@ -80,6 +80,7 @@ public slots:
     void on_list_lang_activated(int index);
     void reconfigure();
     void messageClicked();
+    void noticeClicked();
     void initSocket();
     void on_telephone_returnPressed();
 
@@ -102,6 +103,7 @@ private:
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
     void offerCall();
+    bool callInProgress() const;
     Mainappli *openCallWindow();
     void releaseLink();
     void centreOnPrimaryScreen();
@@ -145,6 +147,8 @@ private:
     // The call window whose call is running; windows ending a call they were told to
     // end are no longer tracked, and each deletes only itself.
     Mainappli *mainappli = nullptr;
+    // Its call has ended or failed: the window is going.
+    bool trackedCallEnded = false;
 
     // The last call request.
     QString uriToCall;

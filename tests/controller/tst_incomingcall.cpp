@@ -88,6 +88,7 @@ private slots:
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
     void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
     void secondRequestDuringCall_unanswered_callGoesOn();
+    void clickOnNoticeDuringCall_bringsWindowBack_callGoesOn();
     void clickOnEndNotice_callsTheSameAddressAgain();
     void clickOnTestCallNotice_beforeAnyRequest_opensNothing();
     void endCode_data();
@@ -408,6 +409,27 @@ void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn()
     QVERIFY(!m_debug->contains(QStringLiteral("mainappli demande de fermeture")));
     QVERIFY(call);
     QVERIFY(call->isVisible());
+    hangUp(call);
+}
+
+void IncomingCallTest::clickOnNoticeDuringCall_bringsWindowBack_callGoesOn()
+{
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QTRY_VERIFY(onlyCallWindow());
+    QPointer<Mainappli> call = onlyCallWindow();
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QVERIFY(received(QStringLiteral("Appel en cours")));
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+    call->showMinimized();
+
+    QVERIFY(m_daemon.click());
+    QTRY_VERIFY(call.isNull() || !call->isMinimized());
+    QVERIFY(call);
+    QVERIFY(call->isVisible());
+    QCOMPARE(callWindows().size(), 1);
+    QVERIFY(!m_debug->contains(QStringLiteral("mainappli demande de fermeture")));
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 1);
     hangUp(call);
 }
 
