@@ -391,7 +391,8 @@ void UserSettings::callRequest(const QJsonObject &message)
     nbcodes = call.nbcodes;
     ip_adress = call.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
-    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0)
+    // Answered at once only when that ends no call of the user's: otherwise offered.
+    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress())
         this->call(); // the local "call" is the request
     else
         offerCall();

@@ -87,6 +87,7 @@ private slots:
     void connectionTest_closesCallWindowOlderThanAMinute();
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
     void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
+    void secondRequestDuringCall_unanswered_callGoesOn_data();
     void secondRequestDuringCall_unanswered_callGoesOn();
     void clickOnNoticeDuringCall_bringsWindowBack_callGoesOn();
     void clickOnEndNotice_callsTheSameAddressAgain();
@@ -393,15 +394,32 @@ void IncomingCallTest::callRequestDuringTestCall_testCallEnds_newCallKeepsRunnin
     hangUp(call);
 }
 
+void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn_data()
+{
+    QTest::addColumn<bool>("automaticAnswer");
+    QTest::newRow("first call answered in the popup") << false;
+    // The second request is offered all the same: answering it at once would end the first call.
+    QTest::newRow("automatic answer") << true;
+}
+
 void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn()
 {
-    offer();
-    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QFETCH(bool, automaticAnswer);
+    if (automaticAnswer) {
+        store(SettingsKey::ModeDisplayCall, 1);
+        QCOMPARE(m_server->sendCall(panelCall()), 1);
+    } else {
+        offer();
+        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    }
     QTRY_VERIFY(onlyCallWindow());
     QPointer<Mainappli> call = onlyCallWindow();
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
 
     offer();
+    QVERIFY(m_controller->findChild<Ringtone *>()->isPlaying());
+    QVERIFY(received(OfferText));
+    QCOMPARE(callWindows().size(), 1);
     popup()->t_hide_timeOut();
 
     QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
