@@ -44,6 +44,8 @@ namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
+// How long quitting waits for the call windows to hang up and go.
+constexpr int QuitWaitMs = 3000;
 // The connection test closes a call window older than this.
 constexpr qint64 CallWindowMaxAgeSecs = 60;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
@@ -132,6 +134,11 @@ UserSettings::UserSettings(QWidget *parent)
     timer_test_connexion->setObjectName(QStringLiteral("timer_test_connexion"));
     connect(timer_test_connexion, &QTimer::timeout, this, &UserSettings::timer_test_connexion_timeout);
     timer_test_connexion->start(ConnectionTestInterval);
+
+    timer_quit = new QTimer(this);
+    timer_quit->setObjectName(QStringLiteral("timer_quit"));
+    timer_quit->setSingleShot(true);
+    connect(timer_quit, &QTimer::timeout, this, &UserSettings::timer_quit_timeout);
 
     etat = storedSituation();
     qDebug() << "app start " << int(etat);
@@ -288,7 +295,7 @@ void UserSettings::closeEvent(QCloseEvent *event)
     if (etat == ETAT_CODE_SAISI)
         storeSituation(ETAT_ATTENTE_CODE); // the next start asks for the code again
     if (etat != ETAT_CONNECTE)
-        QCoreApplication::quit();
+        quitAfterCalls();
     trayIcon->hide();
     QWidget::closeEvent(event);
 }
@@ -477,6 +484,7 @@ Mainappli *UserSettings::openCallWindow()
         mainappli->close();
     mainappli = new Mainappli;
     trackedCallEnded = false;
+    liveCallWindows.insert(mainappli);
     connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(mainappli, &Mainappli::state, this, &UserSettings::state);
     connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
@@ -512,7 +520,43 @@ void UserSettings::mainappli_destroyed(QObject *window)
     qDebug() << "mainappli destroyed";
     if (window == mainappli)
         mainappli = nullptr;
+    liveCallWindows.remove(window);
+    if (quitting && liveCallWindows.isEmpty())
+        finishQuit();
     qDebug() << "mainappli destroyed end";
+}
+
+void UserSettings::quitAfterCalls()
+{
+    // Call windows have no parent and would die with the process in mid-call: the
+    // panel would never hear the hang-up. Each is closed and the quit waits for them.
+    if (liveCallWindows.isEmpty()) {
+        QCoreApplication::quit();
+        return;
+    }
+    quitting = true;
+    // Nothing new while they go.
+    releaseLink();
+    timer_test_connexion->stop();
+    timer_test_call->stop();
+    timer_quit->start(QuitWaitMs);
+    const QSet<QObject *> windows = liveCallWindows;
+    for (QObject *window : windows)
+        qobject_cast<Mainappli *>(window)->close();
+}
+
+void UserSettings::timer_quit_timeout()
+{
+    // An engine that does not stop keeps no process alive.
+    if (quitting)
+        finishQuit();
+}
+
+void UserSettings::finishQuit()
+{
+    quitting = false;
+    timer_quit->stop();
+    QCoreApplication::quit();
 }
 
 void UserSettings::timer_test_call_timeout()
@@ -679,7 +723,7 @@ void UserSettings::SMenu(QAction *action)
     switch (action->data().toInt()) {
     case MenuQuit:
         trayIcon->hide();
-        QCoreApplication::quit();
+        quitAfterCalls();
         break;
     case MenuReconfigure:
         qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";

@@ -3,6 +3,7 @@
 #include "SettingsStore.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QTranslator>
 #include <QWidget>
@@ -83,6 +84,7 @@ public slots:
     void noticeClicked();
     void initSocket();
     void on_telephone_returnPressed();
+    void timer_quit_timeout();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,6 +108,9 @@ private:
     bool callInProgress() const;
     Mainappli *openCallWindow();
     void releaseLink();
+    // Quits once every call window has hung up and gone, or when the wait runs out.
+    void quitAfterCalls();
+    void finishQuit();
     void centreOnPrimaryScreen();
 
     // Tray menu and languages.
@@ -149,6 +154,10 @@ private:
     Mainappli *mainappli = nullptr;
     // Its call has ended or failed: the window is going.
     bool trackedCallEnded = false;
+    // Every call window not yet destroyed, tracked or not.
+    QSet<QObject *> liveCallWindows;
+    bool quitting = false;
+    QTimer *timer_quit = nullptr;
 
     // The last call request.
     QString uriToCall;

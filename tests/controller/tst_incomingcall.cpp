@@ -22,9 +22,15 @@
 #include "UserSettings.h"
 #include "d_trayinfo.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +66,18 @@ QPushButton *button(QWidget *window, const char *name)
     return window->findChild<QPushButton *>(QLatin1String(name));
 }
 
+// Runs f inside the application's event loop and returns the loop's exit code;
+// -1 when nothing quits it within a generous bound.
+int exitCodeOf(const std::function<void()> &f)
+{
+    QTimer::singleShot(0, qApp, f);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    bound.start(CallTimeoutMs);
+    return QCoreApplication::exec();
+}
+
 void store(const char *key, const QVariant &value)
 {
     SettingsStore s;
@@ -92,6 +110,9 @@ private slots:
     void clickOnNoticeDuringCall_bringsWindowBack_callGoesOn();
     void clickOnEndNotice_callsTheSameAddressAgain();
     void clickOnTestCallNotice_beforeAnyRequest_opensNothing();
+    void quitDuringCall_data();
+    void quitDuringCall();
+    void quitDuringCall_engineStuck_safetyWaitQuits();
     void endCode_data();
     void endCode();
 
@@ -112,6 +133,7 @@ private:
     bool received(const QString &body) { return QTest::qWaitFor([&] { return wasReceived(body); }); }
     // Hangs the window up and waits until it is gone.
     void hangUp(Mainappli *window);
+    QAction *quitAction() { return m_controller->findChild<QSystemTrayIcon *>()->contextMenu()->actions().last(); }
 
     PanelNamespace m_namespace{QStringLiteral("dvxi")};
     DoorPanelProcess m_panel;
@@ -480,6 +502,59 @@ void IncomingCallTest::clickOnTestCallNotice_beforeAnyRequest_opensNothing()
     QCOMPARE(callWindows().size(), 1);
     QVERIFY(testCall);
     QVERIFY(!testCall->isVisible());
+}
+
+void IncomingCallTest::quitDuringCall_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("testCall");
+    QTest::newRow("Quitter") << QStringLiteral("menu") << false;
+    QTest::newRow("controller window closed") << QStringLiteral("close") << false;
+    QTest::newRow("Quitter during the hidden test call") << QStringLiteral("menu") << true;
+}
+
+void IncomingCallTest::quitDuringCall()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, testCall);
+    if (testCall) {
+        m_controller->timer_test_call_timeout();
+        QVERIFY(sipServerSays(QStringLiteral("STREAMS")));
+    } else {
+        offer();
+        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+        QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    }
+    QCOMPARE(callWindows().size(), 1);
+
+    const int exitCode = exitCodeOf([&] {
+        if (how == QLatin1String("menu"))
+            quitAction()->trigger();
+        else
+            m_controller->close();
+    });
+    QCOMPARE(exitCode, 0);
+    // Gone before the quit: their engines had ended the calls.
+    QVERIFY(callWindows().isEmpty());
+    QVERIFY(testCall ? sipServerSays(QStringLiteral("ENDED")) : panelSays(QStringLiteral("ENDED")));
+}
+
+void IncomingCallTest::quitDuringCall_engineStuck_safetyWaitQuits()
+{
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    auto *wait = m_controller->findChild<QTimer *>(QStringLiteral("timer_quit"));
+    QVERIFY(wait);
+
+    // The wait's end is driven here, before the window could go.
+    const int exitCode = exitCodeOf([&] {
+        quitAction()->trigger();
+        QVERIFY(wait->isActive());
+        m_controller->timer_quit_timeout();
+    });
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!wait->isActive());
 }
 
 void IncomingCallTest::endCode_data()
