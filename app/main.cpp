@@ -5,10 +5,12 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "UserSettings.h"
+#include "UserTempPath.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTextStream>
 #include <QTranslator>
@@ -16,9 +18,15 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 constexpr char ApplicationVersion[] = "2.24";
 constexpr char LockFileName[] = "/domivox.lock";
+// The SIP engine's temporary data folders (QTemporaryDir): they hold the door codes.
+constexpr char SipDataFolders[] = "domivox-sip-??????";
 constexpr char VersionFileName[] = "/version";
 constexpr char DeploymentFileName[] = "/deployment.ini";
 constexpr int ExitAnotherInstance = 1;
@@ -34,6 +42,47 @@ bool loadInstallation()
     }
     setDeployment(loaded);
     return true;
+}
+
+// Another instance holds the lock: 1, silently. A folder where no lock can be made
+// is a fault of the installation, not a second start.
+int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
+{
+    const QString folder = userTempPath();
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "domivox: no private temporary folder: XDG_RUNTIME_DIR \"%s\" is missing or not the user's own\n",
+                     qgetenv("XDG_RUNTIME_DIR").constData());
+        return ExitInstallationFault;
+    }
+    const QString path = folder + QLatin1String(LockFileName);
+    lock = std::make_unique<QLockFile>(path);
+    if (lock->tryLock(100))
+        return 0;
+    if (lock->error() == QLockFile::LockFailedError)
+        return ExitAnotherInstance;
+    std::fprintf(stderr, "domivox: the instance lock %s cannot be made\n", qPrintable(QDir::toNativeSeparators(path)));
+    return ExitInstallationFault;
+}
+
+bool ownedByUser(const QFileInfo &info)
+{
+#ifdef Q_OS_UNIX
+    return info.ownerId() == ::geteuid();
+#else
+    Q_UNUSED(info);
+    return true; // the temporary folder is the user's own
+#endif
+}
+
+// A crash or a kill leaves the engine's data folder behind. With the lock held no
+// instance of ours uses one; other users' folders are theirs.
+void removeStaleSipDataFolders()
+{
+    const QFileInfoList folders = QDir(QDir::tempPath()).entryInfoList(
+        {QLatin1String(SipDataFolders)}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    for (const QFileInfo &folder : folders)
+        if (ownedByUser(folder))
+            QDir(folder.absoluteFilePath()).removeRecursively();
 }
 
 void writeVersionFile()
@@ -60,10 +109,11 @@ int main(int argc, char *argv[])
     if (!loadInstallation())
         return ExitInstallationFault;
 
-    auto lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1String(LockFileName));
-    if (!lock->tryLock(100))
-        return ExitAnotherInstance;
+    std::unique_ptr<QLockFile> lock;
+    if (const int refused = takeInstanceLock(lock))
+        return refused;
 
+    removeStaleSipDataFolders();
     writeVersionFile();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     routeLinphoneLogToDebug();

@@ -7,8 +7,9 @@
 // (first decoded video frame) and DOOR (with --door: "opendoor:" and the code
 // sent as a chat message of the call) to ENDED, then MEMORY with the KiB the
 // process has allocated once the core is gone. --display picks the video
-// display filter (default MSGLXVideo, as the client on Linux).
-//   barecall TARGET [--calls N] [--door CODE] [--display FILTER]
+// display filter (default MSGLXVideo, the client's on an X server without an
+// XVideo adaptor, such as Xvfb), --window the size of the window it draws in.
+//   barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH]
 //            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
 #include "SipAccount.h"
@@ -31,9 +32,9 @@ constexpr int TimeoutMs = 20000;
 // Kept up after the first frame, as a user would watch the picture.
 constexpr int HoldMs = 500;
 constexpr int PauseMs = 500; // between two calls
-constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Linux
-constexpr int WindowWidth = 352;
-constexpr int WindowHeight = 288;
+constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Xvfb
+constexpr int DefaultWindowWidth = 352;
+constexpr int DefaultWindowHeight = 288;
 
 struct Options {
     std::string target;
@@ -44,6 +45,8 @@ struct Options {
     std::string doorCode; // sent as "opendoor:" and the code once the picture is there
     std::string displayFilter = DefaultDisplayFilter;
     int calls = 1;
+    unsigned int windowWidth = DefaultWindowWidth;
+    unsigned int windowHeight = DefaultWindowHeight;
 };
 
 struct State {
@@ -126,6 +129,12 @@ bool parse(int argc, char **argv, Options &options)
                 return false;
             continue;
         }
+        if (name == "--window") {
+            if (std::sscanf(argv[i + 1], "%ux%u", &options.windowWidth, &options.windowHeight) != 2
+                || !options.windowWidth || !options.windowHeight)
+                return false;
+            continue;
+        }
         std::string *value = name == "--register" ? &options.identity
             : name == "--proxy"                   ? &options.proxy
             : name == "--password"                ? &options.password
@@ -166,10 +175,10 @@ bool iterateUntil(LinphoneCore *core, Done done)
 
 // A window of our own on the display for the panel's picture, as the client's
 // video widget.
-Window openVideoWindow(Display *display)
+Window openVideoWindow(Display *display, const Options &options)
 {
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, WindowWidth, WindowHeight, 0,
-                                              0, 0);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, options.windowWidth,
+                                              options.windowHeight, 0, 0, 0);
     XMapWindow(display, window);
     XSync(display, False);
     return window;
@@ -193,7 +202,7 @@ bool oneCall(const Options &options, Display *display)
     dataDir += '/';
     const bool tls = !options.identity.empty();
     current = State();
-    const Window window = openVideoWindow(display);
+    const Window window = openVideoWindow(display, options);
 
     report("CORE");
     LinphoneFactory *factory = linphone_factory_get();
@@ -251,7 +260,7 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] "
+        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH] "
                              "[--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }

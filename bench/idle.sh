@@ -3,7 +3,8 @@
 # period (10 minutes: ten pings answered by the operator), then after 20 calls;
 # beside it Linphone desktop (Debian's linphone-desktop) started at the same
 # moment under the same Xvfb and tray, as what a user might run instead; then
-# the bare core's memory over as many calls, with two video displays. CPU
+# the bare core's memory over as many calls, with two video display filters
+# and, for the OpenGL one, also at the size of the client's video window. CPU
 # time is utime + stime of every thread (/proc/PID/stat); memory is the
 # resident set (Rss) and its anonymous part (Anonymous: what the process
 # allocated itself, which the libraries that both load do not blur) from
@@ -13,8 +14,20 @@ BENCH_TITLE="Idle in the tray: CPU and memory, beside Linphone desktop"
 source "$(dirname "$0")/lib.sh"
 idle_s=$((${BENCH_IDLE_MINUTES:-10} * 60))
 settle_s=30 # start-up is not idling
+first_settle_s=5 # for the first call's window and engine to be deleted
 calls=${BENCH_RUNS:-20}
 hz=$(getconf CLK_TCK)
+
+# The size (WxH) of the largest child of a window: in the call window, the
+# video widget's native window, which the display filter draws in.
+largest_child_size() {
+  local id w h best= best_area=0
+  for id in $(xwininfo -children -id "$1" | awk '$1 ~ /^0x/ { print $1 }'); do
+    read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
+    if ((w * h > best_area)); then best=${w}x$h; best_area=$((w * h)); fi
+  done
+  echo "$best"
+}
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
@@ -54,10 +67,19 @@ pings=$(tail -n +"$((wire0 + 1))" "$work/wire.jsonl" | grep -F '"dir":"in"' | gr
 
 # Calls: each opens the call window at once, the panel hangs up after a second.
 ok_calls=0
+video_size=
+client_memory_first=-
 for ((run = 1; run <= calls; run++)); do
   from=$(lines_of "$work/client.log")
   operator ring panel "$panel_ns_address" 1 1234 1
+  if ((run == 1)) && wait_line "$work/client.log" 'First video frame decoded' "$from"; then
+    video_size=$(largest_child_size "$(client_main_window)")
+  fi
   if wait_line "$work/client.log" 'Close Linphone OK' "$from"; then ok_calls=$((ok_calls + 1)); fi
+  if ((run == 1)); then
+    sleep "$first_settle_s"
+    client_memory_first=$(memory "$client_pid")
+  fi
 done
 sleep "$settle_s"
 client_memory2=$(memory "$client_pid")
@@ -67,16 +89,21 @@ client_after_cpu=$(cpu_percent "$client_ticks2" "$(cpu_ticks "$client_pid")" 60)
 client_memory3=$(memory "$client_pid")
 kill -0 "$linphone_pid" 2>/dev/null || die "Linphone desktop ended during the run"
 
+client_filter=$(grep -m1 -o 'Video display filter .*' "$work/client.log" | cut -d' ' -f4)
+
 # The same number of calls by the bare core, with the client's video display
-# filter and with one that draws through X without OpenGL: whose is the growth.
+# filter here and with the one that draws through XVideo: whose is the growth.
 # MiB per call from the memory after the first call to that after the last.
 bare_growth() {
-  "$build/bench/barecall" "sip:panel@$panel_ns_address" --calls "$calls" --display "$1" > "$work/bare-$1.out" 2>&1 \
-    || echo "a bare call with $1 failed" >&2
-  grep ' MEMORY ' "$work/bare-$1.out" | awk '{ kib[++n] = $4 }
+  local out=$work/bare-$1${2:+-$2}.out
+  "$build/bench/barecall" "sip:panel@$panel_ns_address" --calls "$calls" --display "$1" ${2:+--window "$2"} \
+    > "$out" 2>&1 || echo "a bare call with $1 ${2:-} failed" >&2
+  grep ' MEMORY ' "$out" | awk '{ kib[++n] = $4 }
     END { if (n > 1) printf "%.1f MiB (%.1f MiB after the first call, %.1f after the last)", (kib[n] - kib[1]) / 1024 / (n - 1), kib[1] / 1024, kib[n] / 1024; else print "-" }'
 }
 bare_glx=$(bare_growth MSGLXVideo)
+bare_glx_client_size=-
+[ -n "$video_size" ] && bare_glx_client_size=$(bare_growth MSGLXVideo "$video_size")
 bare_x11=$(bare_growth MSX11Video)
 
 write_results << TABLE
@@ -93,15 +120,21 @@ Pings sent by the client during the idle period: $pings. Goals: under 0.1 % of
 a core, and well under Linphone desktop's memory.
 
 After the idle period the client took $calls calls ($ok_calls ended normally),
-each opening the call window at once, the panel hanging up after a second:
+each opening the call window at once, the panel hanging up after a second.
+It drew the panel's video with \`${client_filter:-?}\` (Xvfb has the XVideo
+extension but no adaptor, so \`MSX11Video\` cannot draw there), in a video
+window of ${video_size:-?} pixels.
 
 | Client | RSS / anonymous MiB |
 |---|---|
 | before the calls | $client_memory1 |
+| ${first_settle_s} s after the first call | $client_memory_first |
 | ${settle_s} s after the last call | $client_memory2 |
 | 90 s after the last call | $client_memory3 |
 
-Growth of the anonymous memory per call: $(awk -v a="${client_memory1#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n) printf "%.1f MiB", (b - a) / n; else print "-" }').
+Growth of the anonymous memory per call: $(awk -v a="${client_memory1#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n) printf "%.1f MiB", (b - a) / n; else print "-" }');
+from the first call on, as for the bare core below: $(awk -v a="${client_memory_first#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n > 1) printf "%.1f MiB", (b - a) / (n - 1); else print "-" }')
+(the first call also starts OpenGL for the call window's Qt video widget, once).
 CPU of the client in the 60 s that followed: $client_after_cpu % of one core.
 
 The bare core (\`barecall\`), $calls calls to the same panel, anonymous memory
@@ -109,8 +142,9 @@ growth per call:
 
 | Video display filter | growth per call |
 |---|---|
-| MSGLXVideo (OpenGL, as the client on Linux) | $bare_glx |
-| MSX11Video (X without OpenGL) | $bare_x11 |
+| MSGLXVideo (OpenGL), 352x288 window | $bare_glx |
+| MSGLXVideo, the client's video window size ($video_size) | $bare_glx_client_size |
+| MSX11Video (XVideo; draws nothing on Xvfb) | $bare_x11 |
 
 Memory once a minute during the idle period:
 

@@ -8,6 +8,9 @@
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
+#ifdef Q_OS_LINUX
+#include "VideoDisplayFilter.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -17,6 +20,7 @@
 #include <QHostInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -26,11 +30,6 @@ constexpr int AudioDscp = 0x2E;
 constexpr int VideoDscp = 0;
 constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
 constexpr char DataDirTemplate[] = "/domivox-sip-XXXXXX";
-#ifdef Q_OS_LINUX
-// The default filter (MSX11Video) needs XVideo and draws nothing without it;
-// this one draws into the given window with OpenGL.
-constexpr char VideoDisplayFilter[] = "MSGLXVideo";
-#endif
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -193,7 +192,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
     // engines of one host (a call and the test call) take each other's datagrams.
     setTransports(core, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_DISABLED);
 #ifdef Q_OS_LINUX
-    linphone_core_set_video_display_filter(core, VideoDisplayFilter);
+    linphone_core_set_video_display_filter(core, videoDisplayFilter());
 #endif
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
@@ -308,10 +307,12 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 
 void TLinphone::runCallLoop(LinphoneChatRoom *room)
 {
+    const int inFlightInterval = std::min(pollInterval, InFlightPollIntervalMs);
     while (running) {
         linphone_core_iterate(core);
         sendPendingMessages(room);
-        pause();
+        messagesInFlight.prune(MessagesInFlight::Clock::now());
+        pause(messagesInFlight.empty() ? pollInterval : inFlightInterval);
     }
 }
 
@@ -329,6 +330,7 @@ void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
             continue;
         LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(room, text.constData());
         linphone_chat_message_send(message);
+        messagesInFlight.add(message, MessagesInFlight::Clock::now());
         linphone_chat_message_unref(message);
     }
 }
@@ -337,6 +339,7 @@ void TLinphone::tearDown(LinphoneCall *call)
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
     linphone_core_terminate_all_calls(core);
+    messagesInFlight.clear();
     if (call)
         linphone_call_unref(call);
     writeActivityLog(QStringLiteral("Prepare to destroy Linphone Core"));
@@ -350,14 +353,14 @@ void TLinphone::tearDown(LinphoneCall *call)
 void TLinphone::iterateOnce()
 {
     linphone_core_iterate(core);
-    pause();
+    pause(pollInterval);
 }
 
-void TLinphone::pause()
+void TLinphone::pause(int intervalMs)
 {
     std::unique_lock<std::mutex> locker(lock);
     if (!requestPending)
-        requestArrived.wait_for(locker, std::chrono::milliseconds(pollInterval));
+        requestArrived.wait_for(locker, std::chrono::milliseconds(intervalMs));
     requestPending = false;
 }
 

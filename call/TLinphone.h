@@ -5,6 +5,8 @@
 #include <QString>
 #include <QThread>
 
+#include "MessagesInFlight.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -31,6 +33,12 @@ public:
     // The core is driven by polling: one iterate, then this pause, cut short
     // by a request (call target, message, stop) so that it is handled at once.
     static constexpr int PollIntervalMs = 20;
+    // While a chat message awaits its answer (a registrar's challenge first,
+    // then the panel's answer), so that each is handled as it arrives...
+    static constexpr int InFlightPollIntervalMs = 2;
+    // ...for at most this long a message: one never answered must not keep
+    // the engine busy.
+    static constexpr int InFlightWatchMs = 2000;
 
     explicit TLinphone(int pollIntervalMs = PollIntervalMs);
     ~TLinphone() override;
@@ -66,8 +74,8 @@ private:
     void sendPendingMessages(LinphoneChatRoom *room);
     void tearDown(LinphoneCall *call);
     void iterateOnce();
-    // Waits one poll interval, or until a request arrives.
-    void pause();
+    // Waits intervalMs, or until a request arrives.
+    void pause(int intervalMs);
     // Ends the pause; the caller holds lock.
     void wakeLocked();
 
@@ -85,5 +93,6 @@ private:
     bool requestPending = false;
     const int pollInterval;
     LinphoneCore *core = nullptr;
+    MessagesInFlight messagesInFlight{std::chrono::milliseconds(InFlightWatchMs)};
     std::atomic<bool> running{true};
 };

@@ -2,10 +2,10 @@
 
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "UserTempPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <mutex>
 
@@ -17,13 +17,35 @@ std::mutex logMutex;
 
 QString activityLogPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QLatin1Char('/')
-        + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+    const QString folder = userTempPath();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+}
+
+bool openActivityLog(QFile &file)
+{
+    file.setFileName(activityLogPath());
+    if (file.fileName().isEmpty())
+        return false;
+    const bool created = !file.exists();
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return false;
+    // What the program does is the user's business alone.
+    if (created)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 QByteArray activityLogLine(const QDateTime &when, const QString &message)
 {
-    return (when.toString(QStringLiteral("yyyy-MM-dd H:mm:ss ")) + message + QLatin1String("\r\n")).toLatin1();
+    // Messages may carry peer text (a server's close reason): a line break in it
+    // would forge a time-stamped line of its own.
+    QString text = message;
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    return (when.toString(QStringLiteral("yyyy-MM-dd H:mm:ss ")) + text + QLatin1String("\r\n")).toLatin1();
 }
 
 void writeActivityLog(const QString &message)
@@ -33,8 +55,8 @@ void writeActivityLog(const QString &message)
 
     const QByteArray line = activityLogLine(QDateTime::currentDateTime(), message);
     const std::lock_guard<std::mutex> lock(logMutex);
-    QFile file(activityLogPath());
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    QFile file;
+    if (!openActivityLog(file))
         return;
     file.write(line);
 }

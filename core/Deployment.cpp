@@ -4,24 +4,55 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 
 namespace {
 Deployment currentDeployment;
+
+// The hosts are joined into URLs and SIP addresses as they stand: a port, a path or
+// a user in one would make another address than the one configured. No IPv6
+// literal: it would need brackets in the URL.
+bool isBareHost(const QString &text)
+{
+    static const QRegularExpression notInHost(QStringLiteral("[:/?#;@\\[\\]\\\\\\s]"));
+    if (text.contains(notInHost))
+        return false;
+    QUrl url;
+    url.setHost(text, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty();
+}
+
+// Shown as links: without a scheme and a host a link leads nowhere.
+bool isWebAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+struct TextCheck
+{
+    bool (*accepts)(const QString &);
+    const char *expected;
+};
+const TextCheck BareHost = {isBareHost, "must be a host name or address alone (no port, path or user)"};
+const TextCheck WebAddress = {isWebAddress, "must be an http or https address with a host"};
 
 struct RequiredText
 {
     const char *key;
     QString Deployment::*field;
+    const TextCheck *check;
 };
 
 const RequiredText requiredTexts[] = {
-    {"servers/websocket_production", &Deployment::websocketProduction},
-    {"servers/websocket_test", &Deployment::websocketTest},
-    {"servers/sip_production", &Deployment::sipProduction},
-    {"servers/sip_test", &Deployment::sipTest},
-    {"operator/domain", &Deployment::operatorDomain},
-    {"operator/web_site", &Deployment::operatorWebSite},
-    {"operator/setup_download", &Deployment::setupDownload},
+    {"servers/websocket_production", &Deployment::websocketProduction, &BareHost},
+    {"servers/websocket_test", &Deployment::websocketTest, &BareHost},
+    {"servers/sip_production", &Deployment::sipProduction, &BareHost},
+    {"servers/sip_test", &Deployment::sipTest, &BareHost},
+    {"operator/domain", &Deployment::operatorDomain, nullptr},
+    {"operator/web_site", &Deployment::operatorWebSite, &WebAddress},
+    {"operator/setup_download", &Deployment::setupDownload, &WebAddress},
 };
 constexpr char CipherKeyKey[] = "security/cipher_key";
 constexpr char ExtraCaKey[] = "security/extra_ca_certificates";
@@ -59,6 +90,10 @@ bool loadDeployment(const QString &path, Deployment *deployment, QString *error)
         const QString text = file.value(QLatin1String(entry.key)).toString().trimmed();
         if (text.isEmpty()) {
             *error = fault(path, entry.key, QStringLiteral("is missing or empty"));
+            return false;
+        }
+        if (entry.check && !entry.check->accepts(text)) {
+            *error = fault(path, entry.key, QLatin1String(entry.check->expected));
             return false;
         }
         result.*entry.field = text;

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <zlib.h>
+
 namespace {
 constexpr char Version = 3;
 constexpr char FlagCompressed = 0x01;
@@ -18,12 +20,39 @@ quint16 checksum(const QByteArray &data)
     return qChecksum(data.constData(), uint(data.size()));
 }
 
-// qUncompress trusts the 4-byte size prefix; refuse absurd claims before it allocates.
+// The qCompress form: the plain size as 4 big-endian bytes, then a zlib stream.
+// Neither the claim nor the stream is trusted: inflating stops at MaxPlainSize
+// bytes (qUncompress would keep doubling its buffer past a small claim).
 QByteArray boundedUncompress(const QByteArray &data)
 {
-    if (data.size() < 4 || qFromBigEndian<quint32>(data.constData()) > quint32(StoredValueCipher::MaxPlainSize))
+    constexpr int SizePrefix = 4;
+    constexpr int Limit = StoredValueCipher::MaxPlainSize;
+    if (data.size() < SizePrefix || qFromBigEndian<quint32>(data.constData()) > quint32(Limit))
         return QByteArray();
-    return qUncompress(data);
+
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
+        return QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData() + SizePrefix));
+    stream.avail_in = uInt(data.size() - SizePrefix);
+    // One byte over the limit tells a stream that ends at the limit from one that goes on.
+    QByteArray plain(qBound(1, int(qFromBigEndian<quint32>(data.constData())), Limit + 1), Qt::Uninitialized);
+    int result = Z_OK;
+    for (;;) {
+        const int written = int(stream.total_out);
+        stream.next_out = reinterpret_cast<Bytef *>(plain.data() + written);
+        stream.avail_out = uInt(plain.size() - written);
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK || stream.avail_out > 0 || plain.size() > Limit)
+            break;
+        plain.resize(qMin(2 * plain.size(), Limit + 1));
+    }
+    const int size = int(stream.total_out);
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || size > Limit)
+        return QByteArray();
+    plain.resize(size);
+    return plain;
 }
 // Over the full length: a NUL inside the plain bytes does not cut the text.
 QString utf8Text(const QByteArray &bytes)

@@ -15,7 +15,7 @@ IncomingAction incomingAction(int situation, const QJsonObject &message)
     const QString type = readText(message, "type");
     if (type == QLatin1String("ping"))
         return IncomingAction::PingAnswer;
-    const double error = readNumber(message, "error");
+    const double error = readNumeric(message, "error");
     switch (situation) {
     case Registering:
         if (error == 0)

@@ -54,6 +54,22 @@ QJsonObject readObject(const QJsonObject &message, const QString &name)
     return value.isObject() ? value.toObject() : QJsonObject();
 }
 
+namespace {
+std::optional<double> numericValue(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    bool isNumber = false;
+    const double number = value.toString().toDouble(&isNumber);
+    return isNumber ? std::optional<double>(number) : std::nullopt;
+}
+} // namespace
+
+double readNumeric(const QJsonObject &message, const QString &name)
+{
+    return numericValue(message.value(name)).value_or(0.0);
+}
+
 // The server expects the old Windows version names; nothing newer maps to them.
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -128,14 +144,14 @@ QString CallRequest::uriToCall() const
     return QLatin1String("sip:") + loginToCall + QLatin1Char('@') + ipAdress;
 }
 
-qint16 lvValue(const QString &text)
+std::optional<qint16> lvValue(const QJsonValue &value)
 {
-    bool isNumber = false;
-    const qlonglong value = text.toLongLong(&isNumber, 10);
-    if (!isNumber)
-        return 0;
-    return static_cast<qint16>(qBound<qlonglong>(std::numeric_limits<qint16>::min(), value,
-                                                 std::numeric_limits<qint16>::max()));
+    const std::optional<double> number = numericValue(value);
+    if (!number || std::trunc(*number) != *number)
+        return std::nullopt;
+    constexpr double lowest = std::numeric_limits<qint16>::min();
+    constexpr double highest = std::numeric_limits<qint16>::max();
+    return static_cast<qint16>(qBound(lowest, *number, highest));
 }
 
 CallRequest readCallRequest(const QJsonObject &message)
@@ -146,8 +162,9 @@ CallRequest readCallRequest(const QJsonObject &message)
     call.ipAdress = readText(data, "ip_adress");
     call.nbcodes = readInteger(data, "nbcodes");
     call.codes = readText(data, "codes");
-    call.hasLv = data.contains("lv");
-    call.lv = lvValue(readText(data, "lv"));
+    const std::optional<qint16> lv = lvValue(data.value("lv"));
+    call.hasLv = lv.has_value();
+    call.lv = lv.value_or(0);
     return call;
 }
 

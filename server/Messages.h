@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // The JSON messages exchanged with the operator's WebSocket server: parsing, the
 // reading rules for incoming members and the building of outgoing messages.
 
@@ -18,6 +20,9 @@ double readNumber(const QJsonObject &message, const QString &name);
 // readNumber truncated towards zero and held within the range of int.
 int readInteger(const QJsonObject &message, const QString &name);
 QJsonObject readObject(const QJsonObject &message, const QString &name);
+// A JSON number, or a text that reads wholly as a number ("1", " 2"), as that
+// number; anything else reads as 0.
+double readNumeric(const QJsonObject &message, const QString &name);
 
 // "sys_version" for a QSysInfo::WinVersion value, and for this machine.
 QString osVersionName(int windowsVersion);
@@ -53,8 +58,10 @@ struct CallRequest
 };
 
 CallRequest readCallRequest(const QJsonObject &message);
-// "lv" text as a 16-bit value: not a number gives 0, out of range is held at the limit.
-qint16 lvValue(const QString &text);
+// "lv" as a 16-bit value, out of range held at the limit, when it is a whole JSON
+// number or a text that reads as one. Anything else is no value: 0 would open the
+// speech path by itself.
+std::optional<qint16> lvValue(const QJsonValue &value);
 
 // The message text with the values of "code" and "codes" members replaced, for
 // debug lines that show a whole message: the activation code is the SIP password

@@ -87,10 +87,11 @@ void Configuration::on_C_activeLogs_clicked(bool checked)
 
 void Configuration::on_B_LOG_VISUALISATION_clicked()
 {
-    const QString path = activityLogPath();
     // A viewer cannot open a log that nothing was written to yet; an empty one it can.
-    QFile(path).open(QIODevice::Append);
-    openInViewer(path);
+    QFile log;
+    openActivityLog(log);
+    if (!log.fileName().isEmpty())
+        openInViewer(log.fileName());
 }
 
 void Configuration::on_B_Close_clicked()

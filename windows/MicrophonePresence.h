@@ -18,5 +18,7 @@ QStringList findAudioInputs();
 bool microphonePresent();
 
 // Whether a device that Qt's audio layer lists as an input is a real one: realm is
-// its plugin ("alsa", or the sound server's), name its device name.
-bool isRealAudioInput(const QString &realm, const QString &name);
+// its plugin ("alsa", or the sound server's), name its device name; soundCards is
+// where the kernel lists the sound cards and their devices.
+bool isRealAudioInput(const QString &realm, const QString &name,
+                      const QString &soundCards = QStringLiteral("/proc/asound"));

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 // Runs the real program from a private copy of its folder, so that each case can
 // lay out its own deployment file and version file.
 class StartupTest : public QObject
@@ -15,7 +17,7 @@ class StartupTest : public QObject
 
     QString program() const { return m_programDir.path() + QLatin1String("/domivox"); }
     QString versionFile() const { return m_programDir.path() + QLatin1String("/version"); }
-    QString lockFile() const { return TestEnvironment::current().tempDir() + QLatin1String("/domivox.lock"); }
+    QString lockFile() const { return TestEnvironment::current().runtimeDir() + QLatin1String("/domivox.lock"); }
 
     static QByteArray readFile(const QString &path)
     {
@@ -37,6 +39,35 @@ class StartupTest : public QObject
         process.start(program(), QStringList());
         QVERIFY(process.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(versionFile()), 10000);
+    }
+
+    // A private runtime folder for one start, owner-only as the program requires.
+    QString privateRuntimeDir(const char *name) const
+    {
+        const QString path = TestEnvironment::current().root() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    static QProcessEnvironment withRuntimeDir(const QString &path)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path);
+        return environment;
+    }
+
+    // One fault line of ours on standard error (Qt may add warnings of its own).
+    static QByteArray faultLine(QProcess &process)
+    {
+        QByteArray found;
+        for (const QByteArray &line : process.readAllStandardError().split('\n'))
+            if (line.startsWith("domivox: ")) {
+                if (!found.isEmpty())
+                    return QByteArray("more than one fault line");
+                found = line;
+            }
+        return found;
     }
 
     static void stop(QProcess &process)
@@ -103,6 +134,11 @@ private slots:
         QTest::newRow("no deployment file") << QByteArray() << QByteArray("deployment.ini");
         QTest::newRow("no production host") << QByteArray("[servers]\nwebsocket_test=localhost\n")
                                             << QByteArray("servers/websocket_production");
+        QTest::newRow("host with a port")
+            << QByteArray("[servers]\nwebsocket_production=localhost:8443/x?y\nwebsocket_test=a\nsip_production=a\n"
+                          "sip_test=a\n[operator]\ndomain=a\nweb_site=https://a/\nsetup_download=https://a/s.exe\n"
+                          "[security]\ncipher_key=0x0123456789abcdef\n")
+            << QByteArray("servers/websocket_production");
         QTest::newRow("short cipher key")
             << QByteArray("[servers]\nwebsocket_production=a\nwebsocket_test=a\nsip_production=a\nsip_test=a\n"
                           "[operator]\ndomain=a\nweb_site=https://a/\nsetup_download=https://a/s.exe\n"
@@ -132,6 +168,90 @@ private slots:
         QVERIFY(!QFile::exists(versionFile()));
         QVERIFY(!QFile::exists(lockFile()));
         QVERIFY(!QFile::exists(TestEnvironment::current().settingsFile()));
+    }
+
+    void unusableRuntimeFolderIsAFault()
+    {
+        // Qt refuses a runtime folder that is not a folder of ours, then falls back on
+        // "runtime-<user>" in the temporary folder: both made impossible here.
+        const QString notAFolder = TestEnvironment::current().root() + QLatin1String("/not-a-folder");
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QProcessEnvironment environment = withRuntimeDir(notAFolder);
+        environment.insert(QStringLiteral("TMPDIR"), notAFolder);
+        QFile::remove(versionFile());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 2);
+        const QByteArray line = faultLine(process);
+        QVERIFY2(line.contains(notAFolder.toLocal8Bit()), line.constData());
+        QVERIFY(!QFile::exists(versionFile()));
+    }
+
+    void lockThatCannotBeMadeIsAFault()
+    {
+        // A read-only runtime folder, in a mount namespace of this test's own.
+        const QString runtime = privateRuntimeDir("read-only-runtime");
+        const QString readOnlyStart = QStringLiteral(
+            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"");
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                QStringLiteral("mount --bind \"$1\" \"$1\""), QStringLiteral("sh"), runtime});
+        if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            QSKIP("no private mount namespace here (unshare -rm)");
+
+        QFile::remove(versionFile());
+        QProcess process;
+        process.setProcessEnvironment(withRuntimeDir(runtime));
+        process.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                  readOnlyStart, QStringLiteral("sh"), runtime, program()});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 2);
+        const QByteArray line = faultLine(process);
+        QVERIFY2(line.contains((runtime + QLatin1String("/domivox.lock")).toLocal8Bit()), line.constData());
+        QVERIFY(!QFile::exists(versionFile()));
+    }
+
+    void staleSipDataFoldersAreRemoved()
+    {
+        const QString temp = TestEnvironment::current().tempDir();
+        const auto folderWithDatabase = [&temp](const QString &name) {
+            const QString path = temp + QLatin1Char('/') + name;
+            QDir().mkpath(path);
+            QFile database(path + QLatin1String("/linphone.db"));
+            database.open(QIODevice::WriteOnly);
+            database.write("door codes");
+            return path;
+        };
+        const QString stale = folderWithDatabase(QStringLiteral("domivox-sip-Ab3xY9"));
+        const QString otherName = folderWithDatabase(QStringLiteral("domivox-sip-kept"));
+        const QString otherCase = folderWithDatabase(QStringLiteral("Domivox-SIP-Ab3xY9"));
+        const QString target = folderWithDatabase(QStringLiteral("link-target"));
+        const QString link = temp + QLatin1String("/domivox-sip-Link00");
+        QVERIFY(QFile::link(target, link));
+        QFile sameNamedFile(temp + QLatin1String("/domivox-sip-File00"));
+        QVERIFY(sameNamedFile.open(QIODevice::WriteOnly));
+        sameNamedFile.close();
+        // Another user's folder is theirs (only root can make one here).
+        const QString foreign = folderWithDatabase(QStringLiteral("domivox-sip-Other1"));
+        const bool foreignMade = ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
+
+        QProcess process;
+        startRunning(process);
+        stop(process);
+
+        QVERIFY(!QFile::exists(stale));
+        for (const QString &kept : {otherName, otherCase, target + QLatin1String("/linphone.db"), link, sameNamedFile.fileName()})
+            QVERIFY2(QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(), qPrintable(kept));
+        if (foreignMade)
+            QVERIFY(QFile::exists(foreign + QLatin1String("/linphone.db")));
+        for (const QString &path : {otherName, otherCase, target, foreign})
+            QDir(path).removeRecursively();
+        QFile::remove(link);
+        QFile::remove(sameNamedFile.fileName());
     }
 
     void legacyImportRunsOnce()

@@ -216,6 +216,8 @@ private slots:
                                  "MainAppli: on_B_RACCROCHE_clicked", "Linphone Stop",
                                  "Linphone Core destroyed", "MainAppli: on_linphone_end", "Fin appel"}));
         QVERIFY(debug.contains(QStringLiteral("inError 0")));
+        // The engine object goes with its call, as the window does: nothing stays behind.
+        QVERIFY(debug.contains(QStringLiteral("linphone destroyed")));
     }
 
     void closeDuringCall_waitsForTheEngine()

@@ -5,11 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 class ActivityLogTest : public QObject
 {
     Q_OBJECT
+
+    static constexpr QFileDevice::Permissions OwnersAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The user, group and other bits (ReadUser and the like repeat the owner's).
+    static constexpr QFileDevice::Permissions AnyonesAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
     static void setLogging(bool on) { SettingsStore().setValue(SettingsKey::ActiveLogs, on ? 1 : 0); }
 
@@ -28,9 +35,38 @@ private slots:
         QFile::remove(TestEnvironment::current().settingsFile());
     }
 
-    void pathIsInTheTemporaryFolder()
+    void pathIsInTheUsersOwnFolder()
     {
-        QCOMPARE(activityLogPath(), TestEnvironment::current().tempDir() + QLatin1String("/Domivox_log.txt"));
+        QCOMPARE(activityLogPath(), TestEnvironment::current().activityLogFile());
+    }
+
+    void createdLogIsOwnerOnly()
+    {
+        setLogging(true);
+        writeActivityLog(QStringLiteral("one"));
+        QCOMPARE(QFile::permissions(activityLogPath()) & AnyonesAccess, OwnersAccess);
+    }
+
+    void noUsableFolderWritesNothing()
+    {
+        // Qt then refuses the runtime folder and cannot make its fallback either.
+        const QString notAFolder = TestEnvironment::current().root() + QLatin1String("/not-a-folder");
+        QFile file(notAFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temp = qgetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(notAFolder));
+        qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        setLogging(true);
+        const QString path = activityLogPath();
+        writeActivityLog(QStringLiteral("one"));
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("TMPDIR", temp);
+        QCOMPARE(path, QString());
+        QCOMPARE(QFileInfo(notAFolder).size(), 0);
+        // An empty folder must not turn into the root folder.
+        QVERIFY(!QFile::exists(QStringLiteral("/Domivox_log.txt")));
     }
 
     void lineFormat()
@@ -47,12 +83,31 @@ private slots:
                  QByteArray("2026-01-01 0:00:00 re\xe7u ?\r\n"));
     }
 
+    void controlCharactersBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("forged line") << QStringLiteral("closed\r\n2026-01-01 0:00:00 Registration OK")
+                                     << QByteArray("2026-01-01 0:00:00 closed  2026-01-01 0:00:00 Registration OK\r\n");
+        QTest::newRow("lone line feed") << QStringLiteral("a\nb") << QByteArray("2026-01-01 0:00:00 a b\r\n");
+        QTest::newRow("tab, NUL, escape, DEL") << QString::fromLatin1("t\tn\0e\x1b" "d\x7f", 8)
+                                               << QByteArray("2026-01-01 0:00:00 t n e d \r\n");
+        QTest::newRow("blank and tilde stay") << QStringLiteral(" ~") << QByteArray("2026-01-01 0:00:00  ~\r\n");
+    }
+
+    void controlCharactersBecomeBlanks()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, line);
+        QCOMPARE(activityLogLine(QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)), message), line);
+    }
+
     void switchedOffWritesNothing()
     {
         writeActivityLog(QStringLiteral("APP START "));
         QVERIFY(!QFile::exists(activityLogPath()));
-        const QStringList logs = QDir(TestEnvironment::current().tempDir()).entryList({QStringLiteral("*_log.txt")});
-        QVERIFY(logs.isEmpty());
+        for (const QString &folder : {TestEnvironment::current().tempDir(), TestEnvironment::current().runtimeDir()})
+            QVERIFY(QDir(folder).entryList({QStringLiteral("*_log.txt")}).isEmpty());
     }
 
     void switchingOffAndOnAppends()

@@ -1,6 +1,8 @@
 #include "StoredValueCipher.h"
 #include "TestMain.h"
 
+#include <QtEndian>
+
 // Vectors computed by hand (an independent implementation of the format) with
 // key 0x0123456789abcdef and a pinned random byte: what earlier installations
 // wrote must keep reading, byte for byte.
@@ -15,6 +17,28 @@ class CipherTest : public QObject
         StoredValueCipher cipher(Key);
         cipher.setRandomSource([randomByte] { return randomByte; });
         return cipher;
+    }
+
+    // The qCompress form with another size prefix.
+    static QByteArray withClaim(QByteArray compressed, quint32 claim)
+    {
+        qToBigEndian(claim, compressed.data());
+        return compressed;
+    }
+
+    // Cipher bytes (flags 0x03, random byte 0) around a compressed payload, made by hand.
+    static QByteArray cipherOfPayload(const QByteArray &payload)
+    {
+        QByteArray block = QByteArray(1, '\0');
+        QDataStream(&block, QIODevice::Append) << qChecksum(payload.constData(), uint(payload.size()));
+        block += payload;
+        QByteArray cipherBytes("\x03\x03", 2);
+        char previous = 0;
+        for (int pos = 0; pos < block.size(); ++pos) {
+            previous = char(block.at(pos) ^ char(Key >> (8 * (pos % 8))) ^ previous);
+            cipherBytes.append(previous);
+        }
+        return cipherBytes;
     }
 
 private slots:
@@ -154,20 +178,38 @@ private slots:
     {
         // A valid checksum over a qCompress payload whose size prefix claims 512 MiB:
         // qUncompress alone would allocate that much and then return "1234".
-        QByteArray payload = qCompress(QByteArray("1234"), 9);
-        payload.replace(0, 4, QByteArray::fromHex("20000000"));
-        QByteArray block = QByteArray(1, '\0');
-        QDataStream(&block, QIODevice::Append) << qChecksum(payload.constData(), uint(payload.size()));
-        block += payload;
-        QByteArray cipherBytes("\x03\x03", 2);
-        const quint64 key = Key;
-        char previous = 0;
-        for (int pos = 0; pos < block.size(); ++pos) {
-            previous = char(block.at(pos) ^ char(key >> (8 * (pos % 8))) ^ previous);
-            cipherBytes.append(previous);
-        }
         StoredValueCipher cipher(Key);
-        QCOMPARE(cipher.decrypt(cipherBytes), QByteArray());
+        QCOMPARE(cipher.decrypt(cipherOfPayload(withClaim(qCompress(QByteArray("1234"), 9), 0x20000000))), QByteArray());
+        QCOMPARE(cipher.lastError(), StoredValueCipher::ErrorNoError);
+    }
+
+    void compressedExpansionIsBounded_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QByteArray>("plain");
+        const int limit = StoredValueCipher::MaxPlainSize;
+        const QByteArray atLimit(limit, 'z');
+        QTest::newRow("claims 16, expands to 16 MiB")
+            << withClaim(qCompress(QByteArray(16 << 20, '\0'), 9), 16) << QByteArray();
+        QTest::newRow("claims 16, expands to one byte over the limit")
+            << withClaim(qCompress(atLimit + 'z', 9), 16) << QByteArray();
+        QTest::newRow("claims 16, expands to the limit") << withClaim(qCompress(atLimit, 9), 16) << atLimit;
+        QTest::newRow("claims 0, expands to 300 bytes")
+            << withClaim(qCompress(QByteArray(300, 'a'), 9), 0) << QByteArray(300, 'a');
+        QTest::newRow("claim is the size") << qCompress(QByteArray("1234"), 9) << QByteArray("1234");
+        QTest::newRow("stream cut short") << qCompress(QByteArray(300, 'a'), 9).chopped(3) << QByteArray();
+        QTest::newRow("not a stream") << QByteArray("\0\0\0\x04" "abcdefgh", 12) << QByteArray();
+        QTest::newRow("size prefix alone") << QByteArray(4, '\0') << QByteArray();
+    }
+
+    void compressedExpansionIsBounded()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QByteArray, plain);
+        StoredValueCipher cipher(Key);
+        const QByteArray result = cipher.decrypt(cipherOfPayload(payload));
+        QCOMPARE(result.size(), plain.size());
+        QVERIFY(result == plain);
         QCOMPARE(cipher.lastError(), StoredValueCipher::ErrorNoError);
     }
 };

@@ -137,7 +137,7 @@ class RoadTest : public QObject
 
     static QString activityLogFile()
     {
-        return TestEnvironment::current().tempDir() + QLatin1String("/Domivox_log.txt");
+        return TestEnvironment::current().activityLogFile();
     }
 
     QStringList panelMessagesFrom(int line)

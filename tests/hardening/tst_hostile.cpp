@@ -193,17 +193,17 @@ void TestHostile::unexpectedAnswer_data()
     QTest::newRow("logged in: late registration refusal")
         << 5 << QByteArray(R"({"type":"register","error":1,"mess":"x"})") << 4 << false << false;
     // While a request waits, whatever arrives is its answer, whatever its type;
-    // an "error" that is not a number reads as 0.
+    // an "error" that is neither a number nor a numeric text reads as 0.
     QTest::newRow("registering: a call request is the acceptance")
         << 1 << QByteArray(R"({"type":"call","error":0,"data":{"nbcodes":1}})") << 2 << true << true;
-    QTest::newRow("registering: error as a text reads 0")
-        << 1 << QByteArray(R"({"type":"register","error":"1","mess":"non"})") << 2 << true << true;
+    QTest::newRow("registering: error as a word reads 0")
+        << 1 << QByteArray(R"({"type":"register","error":"un","mess":"non"})") << 2 << true << true;
     QTest::newRow("registering: error 1.5 is ignored") << 1 << QByteArray(R"({"type":"register","error":1.5})") << 1
                                                        << true << false;
     QTest::newRow("awaiting login: a call request is the acceptance")
         << 4 << QByteArray(R"({"type":"call","error":0,"data":{"nbcodes":1,"codes":"1"}})") << 4 << false << false;
     QTest::newRow("awaiting login: every member mistyped is an acceptance")
-        << 4 << QByteArray(R"({"type":4,"error":"2","mess":4,"versions":"9.99"})") << 4 << false << false;
+        << 4 << QByteArray(R"({"type":4,"error":[2],"mess":4,"versions":"9.99"})") << 4 << false << false;
 }
 
 void TestHostile::unexpectedAnswer()

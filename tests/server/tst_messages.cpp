@@ -142,8 +142,16 @@ void TestMessages::callRequest_data()
     QTest::newRow("no lv") << R"({"data":{"LOGIN_TO_CALL":"p","ip_adress":"h","nbcodes":1,"codes":"9"}})"
                            << "sip:p@h" << 1 << "9" << false << 0;
     QTest::newRow("nbcodes as string") << R"({"data":{"nbcodes":"2","lv":"3"}})" << "sip:@" << 0 << "" << true << 3;
-    QTest::newRow("lv as number") << R"({"data":{"lv":1}})" << "sip:@" << 0 << "" << true << 0;
-    QTest::newRow("lv not a number") << R"({"data":{"lv":"abc"}})" << "sip:@" << 0 << "" << true << 0;
+    QTest::newRow("lv as number") << R"({"data":{"lv":1}})" << "sip:@" << 0 << "" << true << 1;
+    QTest::newRow("lv as number 0") << R"({"data":{"lv":0}})" << "sip:@" << 0 << "" << true << 0;
+    QTest::newRow("lv text with blanks") << R"({"data":{"lv":" 2 "}})" << "sip:@" << 0 << "" << true << 2;
+    // Unreadable values leave the stored one alone: 0 would open the microphone.
+    QTest::newRow("lv not a number") << R"({"data":{"lv":"abc"}})" << "sip:@" << 0 << "" << false << 0;
+    QTest::newRow("lv empty text") << R"({"data":{"lv":""}})" << "sip:@" << 0 << "" << false << 0;
+    QTest::newRow("lv null") << R"({"data":{"lv":null}})" << "sip:@" << 0 << "" << false << 0;
+    QTest::newRow("lv boolean") << R"({"data":{"lv":false}})" << "sip:@" << 0 << "" << false << 0;
+    QTest::newRow("lv fraction") << R"({"data":{"lv":0.5}})" << "sip:@" << 0 << "" << false << 0;
+    QTest::newRow("lv number above 16 bits") << R"({"data":{"lv":1e10}})" << "sip:@" << 0 << "" << true << 32767;
     QTest::newRow("lv above 16 bits") << R"({"data":{"lv":"65536"}})" << "sip:@" << 0 << "" << true << 32767;
     QTest::newRow("lv below 16 bits") << R"({"data":{"lv":"-70000"}})" << "sip:@" << 0 << "" << true << -32768;
     QTest::newRow("data not an object") << R"({"data":"x"})" << "sip:@" << 0 << "" << false << 0;
@@ -199,7 +207,13 @@ void TestMessages::dispatch_data()
     QTest::newRow("register refused") << 1 << R"({"error":1,"mess":"non"})" << IncomingAction::RegisterRefused;
     QTest::newRow("register error 2") << 1 << R"({"error":2})" << IncomingAction::Ignore;
     QTest::newRow("register error 0.5") << 1 << R"({"error":0.5})" << IncomingAction::Ignore;
-    QTest::newRow("error as text reads 0") << 1 << R"({"error":"1"})" << IncomingAction::RegisterAccepted;
+    QTest::newRow("error as text 1") << 1 << R"({"error":"1"})" << IncomingAction::RegisterRefused;
+    QTest::newRow("error as text 0") << 1 << R"({"error":"0"})" << IncomingAction::RegisterAccepted;
+    QTest::newRow("error as text, blank") << 1 << R"({"error":" 2"})" << IncomingAction::Ignore;
+    QTest::newRow("error as other text reads 0") << 1 << R"({"error":"non"})" << IncomingAction::RegisterAccepted;
+    QTest::newRow("error null reads 0") << 1 << R"({"error":null})" << IncomingAction::RegisterAccepted;
+    QTest::newRow("login refused as text") << 4 << R"({"type":"login","error":"1","mess":"x"})" << IncomingAction::LoginRefused;
+    QTest::newRow("call with error text") << 5 << R"({"type":"call","error":"1"})" << IncomingAction::Ignore;
     QTest::newRow("code accepted") << 3 << R"({"error":0})" << IncomingAction::CodeAccepted;
     QTest::newRow("code refused") << 3 << R"({"error":7})" << IncomingAction::CodeRefused;
     QTest::newRow("login accepted") << 4 << R"({"type":"login"})" << IncomingAction::LoginAccepted;

@@ -5,6 +5,7 @@
 
 namespace {
 TestEnvironment *currentEnvironment = nullptr;
+constexpr char RuntimeFolder[] = "runtime";
 
 QString makeDir(const QString &root, const char *name)
 {
@@ -20,7 +21,7 @@ TestEnvironment::TestEnvironment()
     qputenv("HOME", m_dir.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", makeDir(m_dir.path(), "config").toLocal8Bit());
     qputenv("TMPDIR", makeDir(m_dir.path(), "tmp").toLocal8Bit());
-    const QString runtime = makeDir(m_dir.path(), "runtime");
+    const QString runtime = makeDir(m_dir.path(), RuntimeFolder);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     // No session bus unless a test starts its own: nothing reaches the developer's
@@ -48,6 +49,16 @@ QString TestEnvironment::configHome() const
 QString TestEnvironment::tempDir() const
 {
     return m_dir.path() + QLatin1String("/tmp");
+}
+
+QString TestEnvironment::runtimeDir() const
+{
+    return m_dir.path() + QLatin1Char('/') + QLatin1String(RuntimeFolder);
+}
+
+QString TestEnvironment::activityLogFile() const
+{
+    return runtimeDir() + QLatin1String("/Domivox_log.txt");
 }
 
 QString TestEnvironment::settingsFile() const

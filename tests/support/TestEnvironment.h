@@ -19,6 +19,10 @@ public:
     QString root() const { return m_dir.path(); }
     QString configHome() const;
     QString tempDir() const;
+    // The user's own temporary folder of the program (XDG_RUNTIME_DIR): lock and log.
+    QString runtimeDir() const;
+    // Where the program writes its activity log, under its French name.
+    QString activityLogFile() const;
     // The settings file that the store writes for the program's organisation.
     QString settingsFile() const;
 

@@ -166,8 +166,9 @@ void TestConfiguration::viewerButton_opensLogFileWithBlanksInPath_createsEmptyLo
 {
     const QString folder = TestEnvironment::current().root() + QStringLiteral("/temp with blanks");
     QVERIFY(QDir().mkpath(folder));
-    const QByteArray previousTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", folder.toLocal8Bit());
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray previousTemp = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
@@ -176,11 +177,12 @@ void TestConfiguration::viewerButton_opensLogFileWithBlanksInPath_createsEmptyLo
     QTest::mouseClick(child<QPushButton>("B_LOG_VISUALISATION"), Qt::LeftButton);
 
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    qputenv("TMPDIR", previousTemp);
+    qputenv("XDG_RUNTIME_DIR", previousTemp);
     const QString expected = folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
     QCOMPARE(catcher.opened.first().toLocalFile(), expected);
     QVERIFY(QFile::exists(expected));
+    QCOMPARE(QFile::permissions(expected) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
 void TestConfiguration::closeButton_hidesDialog()

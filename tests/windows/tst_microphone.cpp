@@ -4,8 +4,10 @@
 #include "TestMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -42,10 +44,16 @@ private:
     void verifyWindowState(MultimediaTest &window);
 
     std::unique_ptr<PulseAudioServer> server;
+    // Laid out as the kernel lists sound cards: a card that records (PCH, also
+    // listed as card0), one that only plays (HDMI).
+    QTemporaryDir soundCards;
 };
 
 void TestMicrophone::initTestCase()
 {
+    QVERIFY(soundCards.isValid());
+    for (const char *device : {"PCH/pcm0p", "PCH/pcm0c", "card0/pcm0p", "card0/pcm0c", "HDMI/pcm3p", "HDMI/pcm7p"})
+        QVERIFY(QDir(soundCards.path()).mkpath(QLatin1String(device)));
     if (serverDevices < 0)
         return;
     server = std::make_unique<PulseAudioServer>(serverDevices);
@@ -66,6 +74,11 @@ void TestMicrophone::isRealAudioInput_data()
     QTest::newRow("ALSA plugin pulse") << "alsa" << "pulse" << false;
     QTest::newRow("ALSA card device") << "alsa" << "sysdefault:CARD=PCH" << true;
     QTest::newRow("ALSA card device with a device number") << "alsa" << "front:CARD=PCH,DEV=0" << true;
+    QTest::newRow("ALSA card named by its index") << "alsa" << "hw:CARD=0,DEV=0" << true;
+    QTest::newRow("ALSA device number that does not record") << "alsa" << "hw:CARD=PCH,DEV=1" << false;
+    QTest::newRow("ALSA card that only plays") << "alsa" << "sysdefault:CARD=HDMI" << false;
+    QTest::newRow("ALSA device of a card that only plays") << "alsa" << "hdmi:CARD=HDMI,DEV=3" << false;
+    QTest::newRow("ALSA card that is gone") << "alsa" << "sysdefault:CARD=USB" << false;
 }
 
 void TestMicrophone::isRealAudioInput()
@@ -73,7 +86,7 @@ void TestMicrophone::isRealAudioInput()
     QFETCH(QString, realm);
     QFETCH(QString, name);
     QFETCH(bool, real);
-    QCOMPARE(::isRealAudioInput(realm, name), real);
+    QCOMPARE(::isRealAudioInput(realm, name, soundCards.path()), real);
 }
 
 void TestMicrophone::expectFirstInputInDebugOutput()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include <linphone/core.h>
+
+// The chat messages sent and not answered yet, each held for at most the
+// watch: while one is here the engine iterates the core more often, so that
+// a challenge and the answer are handled as they arrive, not a poll later.
+class MessagesInFlight
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit MessagesInFlight(Clock::duration watch);
+    ~MessagesInFlight();
+    MessagesInFlight(const MessagesInFlight &) = delete;
+    MessagesInFlight &operator=(const MessagesInFlight &) = delete;
+
+    // Holds a reference on message until it is let go.
+    void add(LinphoneChatMessage *message, Clock::time_point sentAt);
+    // Lets go of those answered (delivered or refused) and of those sent a
+    // watch or more before now, answered or not.
+    void prune(Clock::time_point now);
+    bool empty() const;
+    // Before the core goes.
+    void clear();
+
+private:
+    struct Sent
+    {
+        LinphoneChatMessage *message;
+        Clock::time_point at;
+    };
+
+    const Clock::duration watch;
+    std::vector<Sent> sent;
+};
