@@ -29,7 +29,7 @@ CallNotification::CallNotification(QSystemTrayIcon *trayIcon, QObject *parent)
     : QObject(parent)
     , trayIcon(trayIcon)
 {
-    connect(trayIcon, &QSystemTrayIcon::messageClicked, this, &CallNotification::clicked);
+    connect(trayIcon, &QSystemTrayIcon::messageClicked, this, [this] { reportClick(balloonKind); });
     // Bound to the service's owner: the same signals sent by anyone else are not ours.
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.connect(QLatin1String(Service), QLatin1String(Path), QLatin1String(Interface), QStringLiteral("ActionInvoked"),
@@ -43,12 +43,13 @@ void CallNotification::offerCall(const QString &text)
     const QString answer = tr("Décrocher");
     show({text,
           {QLatin1String(DefaultAction), answer, QLatin1String(AnswerAction), answer, QLatin1String(DeclineAction),
-           tr("Raccrocher")}});
+           tr("Raccrocher")},
+          Kind::Offer});
 }
 
 void CallNotification::notice(const QString &text)
 {
-    show({text, {QLatin1String(DefaultAction), tr("Décrocher")}});
+    show({text, {QLatin1String(DefaultAction), text}, Kind::Notice});
 }
 
 void CallNotification::withdraw()
@@ -80,7 +81,7 @@ bool CallNotification::serviceRuns() const
 void CallNotification::show(const Message &message)
 {
     if (!serviceRuns())
-        showBalloon(message.text);
+        showBalloon(message);
     else if (pending)
         queued = message;
     else
@@ -106,11 +107,12 @@ void CallNotification::onNotifyAnswered()
     pending = nullptr;
     if (reply.isError()) {
         qWarning().noquote() << "Desktop notification refused, shown in the tray instead:" << reply.error().message();
-        showBalloon(pendingMessage.text);
+        showBalloon(pendingMessage);
     } else if (withdrawOnReply) {
         closeNotification(reply.value());
     } else {
         shownId = reply.value();
+        shownKind = pendingMessage.kind;
     }
     if (queued) {
         const Message next = *queued;
@@ -119,9 +121,18 @@ void CallNotification::onNotifyAnswered()
     }
 }
 
-void CallNotification::showBalloon(const QString &text)
+void CallNotification::showBalloon(const Message &message)
 {
-    trayIcon->showMessage(QCoreApplication::applicationName(), text, QSystemTrayIcon::Information, DurationMs);
+    balloonKind = message.kind;
+    trayIcon->showMessage(QCoreApplication::applicationName(), message.text, QSystemTrayIcon::Information, DurationMs);
+}
+
+void CallNotification::reportClick(Kind kind)
+{
+    if (kind == Kind::Offer)
+        emit clicked();
+    else
+        emit noticeClicked();
 }
 
 void CallNotification::onActionInvoked(uint id, const QString &action)
@@ -131,7 +142,7 @@ void CallNotification::onActionInvoked(uint id, const QString &action)
     if (action == QLatin1String(DeclineAction))
         emit declined();
     else if (action == QLatin1String(DefaultAction) || action == QLatin1String(AnswerAction))
-        emit clicked();
+        reportClick(shownKind);
 }
 
 void CallNotification::onNotificationClosed(uint id, uint)

@@ -22,14 +22,17 @@ public:
 
     // A call request, offered with "Décrocher" and "Raccrocher" where the desktop shows actions.
     void offerCall(const QString &text);
-    // A notice about a call's progress; a click on it counts like a click on the offer.
+    // A notice about a call's progress: a click on it is told apart from one on the
+    // offer, and it offers no "Décrocher", which would answer again during the call.
     void notice(const QString &text);
     // Takes the desktop notification back once the call has been answered elsewhere.
     void withdraw();
 
 signals:
-    // The message, or its "Décrocher" action, was clicked.
+    // The offer, or its "Décrocher" action, was clicked.
     void clicked();
+    // A notice was clicked.
+    void noticeClicked();
     // The "Raccrocher" action was chosen.
     void declined();
 
@@ -38,21 +41,27 @@ private slots:
     void onNotificationClosed(uint id, uint reason);
 
 private:
+    enum class Kind { Offer, Notice };
     struct Message {
         QString text;
         QStringList actions;
+        Kind kind;
     };
 
     void show(const Message &message);
     bool serviceRuns() const;
     void send(const Message &message);
     void onNotifyAnswered();
-    void showBalloon(const QString &text);
+    void showBalloon(const Message &message);
+    void reportClick(Kind kind);
     void closeNotification(uint id);
 
     QSystemTrayIcon *trayIcon;
     // The daemon's id of our notification on screen; 0 when there is none.
     uint shownId = 0;
+    Kind shownKind = Kind::Offer;
+    // The last balloon, which the tray icon's click is about.
+    Kind balloonKind = Kind::Offer;
     // The message the daemon has not numbered yet, and whether it is withdrawn already.
     QDBusPendingCallWatcher *pending = nullptr;
     Message pendingMessage;

@@ -38,11 +38,14 @@
 #include <QSystemTrayIcon>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
+// How long quitting waits for the call windows to hang up and go.
+constexpr int QuitWaitMs = 3000;
 // The connection test closes a call window older than this.
 constexpr qint64 CallWindowMaxAgeSecs = 60;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
@@ -59,6 +62,15 @@ QIcon flagIcon(const QString &code, bool current)
     const QString path = QStringLiteral(":/img/img/") + code + (current ? QLatin1String("_check") : QLatin1String(""))
         + QLatin1String(".png");
     return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+// Qt's rich text takes an attribute quoted with apostrophes as it stands, entities
+// included: the address goes in percent-encoded, its apostrophes too.
+QString linkInApostrophes(const QString &address)
+{
+    return QUrl(address, QUrl::TolerantMode)
+        .toString(QUrl::FullyEncoded)
+        .replace(QLatin1Char('\''), QLatin1String("%27"));
 }
 
 // A stored value that is not one of the situations reads as ETAT_SAISIE.
@@ -85,6 +97,7 @@ UserSettings::UserSettings(QWidget *parent)
     trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/img/phoneon_old")), this);
     callNotification = new CallNotification(trayIcon, this);
     connect(callNotification, &CallNotification::clicked, this, &UserSettings::messageClicked);
+    connect(callNotification, &CallNotification::noticeClicked, this, &UserSettings::noticeClicked);
     connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
 
     timer_test_call = new QTimer(this);
@@ -115,11 +128,17 @@ UserSettings::UserSettings(QWidget *parent)
     centreOnPrimaryScreen();
     player = new Ringtone(Ringtone::besideProgram(), this);
     createLanguageMenu();
+    loadToolkitTranslation(storedLanguage());
 
     timer_test_connexion = new QTimer(this);
     timer_test_connexion->setObjectName(QStringLiteral("timer_test_connexion"));
     connect(timer_test_connexion, &QTimer::timeout, this, &UserSettings::timer_test_connexion_timeout);
     timer_test_connexion->start(ConnectionTestInterval);
+
+    timer_quit = new QTimer(this);
+    timer_quit->setObjectName(QStringLiteral("timer_quit"));
+    timer_quit->setSingleShot(true);
+    connect(timer_quit, &QTimer::timeout, this, &UserSettings::timer_quit_timeout);
 
     etat = storedSituation();
     qDebug() << "app start " << int(etat);
@@ -130,9 +149,7 @@ UserSettings::UserSettings(QWidget *parent)
         qDebug() << "show";
         show();
     }
-    ui->email->setEnabled(!registered);
-    ui->telephone->setEnabled(!registered);
-    ui->B_SUIVANT->setEnabled(!registered);
+    setRegistrationFieldsEnabled(!registered);
 }
 
 UserSettings::~UserSettings()
@@ -179,7 +196,7 @@ void UserSettings::situation()
     if (etat != ETAT_ENREGISTRE) {
         show();
         if (etat == ETAT_SAISIE)
-            ui->stack->setCurrentWidget(ui->page);
+            showRegistrationPage();
     }
     qDebug() << "situation" << "ETAT  " << int(etat);
 
@@ -255,7 +272,21 @@ void UserSettings::sB_CODE_NEXT(QString code)
 void UserSettings::sB_CODE_PREC()
 {
     settings.setValue(SettingsKey::Code, QString());
+    showRegistrationPage();
+}
+
+void UserSettings::showRegistrationPage()
+{
+    // Disabled while a registered client logs in; whoever is sent back here fills them in again.
+    setRegistrationFieldsEnabled(true);
     ui->stack->setCurrentWidget(ui->page);
+}
+
+void UserSettings::setRegistrationFieldsEnabled(bool enabled)
+{
+    ui->email->setEnabled(enabled);
+    ui->telephone->setEnabled(enabled);
+    ui->B_SUIVANT->setEnabled(enabled);
 }
 
 void UserSettings::closeEvent(QCloseEvent *event)
@@ -264,7 +295,7 @@ void UserSettings::closeEvent(QCloseEvent *event)
     if (etat == ETAT_CODE_SAISI)
         storeSituation(ETAT_ATTENTE_CODE); // the next start asks for the code again
     if (etat != ETAT_CONNECTE)
-        QCoreApplication::quit();
+        quitAfterCalls();
     trayIcon->hide();
     QWidget::closeEvent(event);
 }
@@ -347,7 +378,7 @@ void UserSettings::checkVersion(const QJsonObject &message)
     if (updateNoticeShown || !newer)
         return;
     warning->setText(tr("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>")
-                         .arg(deployment().setupDownload.toHtmlEscaped()));
+                         .arg(linkInApostrophes(deployment().setupDownload)));
     warning->setImage(QLatin1String(InformationImage));
     warning->show();
     updateNoticeShown = true;
@@ -367,7 +398,8 @@ void UserSettings::callRequest(const QJsonObject &message)
     nbcodes = call.nbcodes;
     ip_adress = call.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
-    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0)
+    // Answered at once only when that ends no call of the user's: otherwise offered.
+    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress())
         this->call(); // the local "call" is the request
     else
         offerCall();
@@ -397,6 +429,25 @@ void UserSettings::messageClicked()
     if (uriToCall.isEmpty())
         return;
     call();
+}
+
+void UserSettings::noticeClicked()
+{
+    // During the user's call a notice about it only brings its window back: answering
+    // again would end that call and dial anew.
+    if (!callInProgress()) {
+        messageClicked();
+        return;
+    }
+    mainappli->showNormal();
+    mainappli->raise();
+    mainappli->activateWindow();
+}
+
+bool UserSettings::callInProgress() const
+{
+    // The hidden test call is never shown.
+    return mainappli && !mainappli->isHidden() && !trackedCallEnded;
 }
 
 void UserSettings::tray_decline()
@@ -432,6 +483,8 @@ Mainappli *UserSettings::openCallWindow()
     if (mainappli)
         mainappli->close();
     mainappli = new Mainappli;
+    trackedCallEnded = false;
+    liveCallWindows.insert(mainappli);
     connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(mainappli, &Mainappli::state, this, &UserSettings::state);
     connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
@@ -440,6 +493,8 @@ Mainappli *UserSettings::openCallWindow()
 
 void UserSettings::state(int state)
 {
+    if (sender() == mainappli && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
+        trackedCallEnded = true;
     if (state == STATE_RINGING)
         callNotification->notice(tr("Appel en cours"));
     else if (state == STATE_CALL_ENDED)
@@ -465,7 +520,43 @@ void UserSettings::mainappli_destroyed(QObject *window)
     qDebug() << "mainappli destroyed";
     if (window == mainappli)
         mainappli = nullptr;
+    liveCallWindows.remove(window);
+    if (quitting && liveCallWindows.isEmpty())
+        finishQuit();
     qDebug() << "mainappli destroyed end";
+}
+
+void UserSettings::quitAfterCalls()
+{
+    // Call windows have no parent and would die with the process in mid-call: the
+    // panel would never hear the hang-up. Each is closed and the quit waits for them.
+    if (liveCallWindows.isEmpty()) {
+        QCoreApplication::quit();
+        return;
+    }
+    quitting = true;
+    // Nothing new while they go.
+    releaseLink();
+    timer_test_connexion->stop();
+    timer_test_call->stop();
+    timer_quit->start(QuitWaitMs);
+    const QSet<QObject *> windows = liveCallWindows;
+    for (QObject *window : windows)
+        qobject_cast<Mainappli *>(window)->close();
+}
+
+void UserSettings::timer_quit_timeout()
+{
+    // An engine that does not stop keeps no process alive.
+    if (quitting)
+        finishQuit();
+}
+
+void UserSettings::finishQuit()
+{
+    quitting = false;
+    timer_quit->stop();
+    QCoreApplication::quit();
 }
 
 void UserSettings::timer_test_call_timeout()
@@ -512,10 +603,10 @@ void UserSettings::onWSDisconnected()
     qDebug() << "receive in usersettings " << "socket disconnect";
     writeActivityLog(QStringLiteral("Deconnecte au serveur"));
     releaseLink();
+    // The stored situation stays as it is: the next connection acts on it, so a
+    // registration cut short sends its pending request again.
     if (etat == ETAT_ERREUR_CONNEXION)
         showServerUnreachable();
-    else if (etat >= ETAT_SAISIE && etat <= ETAT_CODE_SAISI)
-        storeSituation(ETAT_CODE_SAISI);
 }
 
 void UserSettings::showServerUnreachable()
@@ -586,16 +677,23 @@ void UserSettings::createLanguageMenu()
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
     trayIcon->setContextMenu(trayMenu);
     // Without a system tray the window is the way back in: it offers the same menu.
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &position) { trayMenu->popup(mapToGlobal(position)); });
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &position) { trayMenu->popup(mapToGlobal(position)); });
+    }
     qDebug() << this << "createLanguageMenu" << "DEBUG CRASH WIDGET";
     trayIcon->setVisible(true);
 }
 
+QString UserSettings::storedLanguage() const
+{
+    return settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+}
+
 void UserSettings::addLanguageEntries(QMenu *submenu)
 {
-    const QString current = settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    const QString current = storedLanguage();
     const QStringList codes = languageCodes(translationFolder());
     for (const QString &code : codes) {
         qDebug() << " lang " + code;
@@ -625,7 +723,7 @@ void UserSettings::SMenu(QAction *action)
     switch (action->data().toInt()) {
     case MenuQuit:
         trayIcon->hide();
-        QCoreApplication::quit();
+        quitAfterCalls();
         break;
     case MenuReconfigure:
         qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";
@@ -656,8 +754,13 @@ void UserSettings::changeLanguage(const QString &code)
     warning->setText(tr("Quitter l'application pour prendre en compte les changements."));
     warning->setImage(QLatin1String(InformationImage));
     warning->show();
-    reloadTranslator(&toolkitTranslator, QStringLiteral("qt_") + code);
+    loadToolkitTranslation(code);
     qDebug() << "Current Language changed to " + name + " " + "TranslationExample_" + code;
+}
+
+void UserSettings::loadToolkitTranslation(const QString &code)
+{
+    reloadTranslator(&toolkitTranslator, QStringLiteral("qt_") + code);
 }
 
 void UserSettings::reloadTranslator(QTranslator *translator, const QString &fileName)
@@ -674,9 +777,7 @@ void UserSettings::reloadTranslator(QTranslator *translator, const QString &file
 void UserSettings::reconfigure()
 {
     storeSituation(ETAT_SAISIE);
-    ui->email->setEnabled(true);
-    ui->telephone->setEnabled(true);
-    ui->B_SUIVANT->setEnabled(true);
+    setRegistrationFieldsEnabled(true);
     // Also brings back a window that was only minimised (no system tray).
     showNormal();
     raise();

@@ -3,6 +3,7 @@
 #include "SettingsStore.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QTranslator>
 #include <QWidget>
@@ -80,8 +81,10 @@ public slots:
     void on_list_lang_activated(int index);
     void reconfigure();
     void messageClicked();
+    void noticeClicked();
     void initSocket();
     void on_telephone_returnPressed();
+    void timer_quit_timeout();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -94,20 +97,28 @@ private:
     void storeSituation(ETAT_SITUATION value);
     void confirmRegistration();
     void showCodePage();
+    void showRegistrationPage();
+    void setRegistrationFieldsEnabled(bool enabled);
     void showServerUnreachable();
     void showServerRefusal(const QJsonObject &message);
     void loginAccepted(const QJsonObject &message);
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
     void offerCall();
+    bool callInProgress() const;
     Mainappli *openCallWindow();
     void releaseLink();
+    // Quits once every call window has hung up and gone, or when the wait runs out.
+    void quitAfterCalls();
+    void finishQuit();
     void centreOnPrimaryScreen();
 
     // Tray menu and languages.
     void createLanguageMenu();
     void addLanguageEntries(QMenu *submenu);
+    QString storedLanguage() const;
     void changeLanguage(const QString &code);
+    void loadToolkitTranslation(const QString &code);
     void reloadTranslator(QTranslator *translator, const QString &fileName);
     void hideToTray();
     void warnIfNoMicrophone();
@@ -127,7 +138,7 @@ private:
     std::unique_ptr<MultimediaTest> multimediaTest;
     std::unique_ptr<dialog_error> warning;
     QMenu *trayMenu = nullptr;
-    // Qt's own texts, reloaded at each language change.
+    // Qt's own texts, in the stored language from the start and then at each language change.
     QTranslator toolkitTranslator;
     bool microphoneWarningShown = false;
     // Pages of the stack, owned by it.
@@ -141,6 +152,12 @@ private:
     // The call window whose call is running; windows ending a call they were told to
     // end are no longer tracked, and each deletes only itself.
     Mainappli *mainappli = nullptr;
+    // Its call has ended or failed: the window is going.
+    bool trackedCallEnded = false;
+    // Every call window not yet destroyed, tracked or not.
+    QSet<QObject *> liveCallWindows;
+    bool quitting = false;
+    QTimer *timer_quit = nullptr;
 
     // The last call request.
     QString uriToCall;

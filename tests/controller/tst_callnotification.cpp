@@ -43,13 +43,14 @@ private slots:
     void init();
     void cleanup();
 
-    void noService_offerIsTrayBalloon_clickAnswers();
+    void noService_messageIsTrayBalloon_clickToldApart_data();
+    void noService_messageIsTrayBalloon_clickToldApart();
 
     void daemon_offer_carriesTextTitleDurationAndActions();
     void daemon_clickOnOffer_answers();
     void daemon_actionChosen_data();
     void daemon_actionChosen();
-    void daemon_notice_replacesOffer_andClickAnswers();
+    void daemon_notice_replacesOffer_clickToldApart_noDecrocher();
     void daemon_withdraw_takesOfferBack();
     void daemon_actionSignalFromAnotherSender_isIgnored();
 
@@ -62,6 +63,7 @@ private:
     CallNotification *notification = nullptr;
     QSignalSpy *clicked = nullptr;
     QSignalSpy *declined = nullptr;
+    QSignalSpy *noticeClicked = nullptr;
 };
 
 void CallNotificationTest::initTestCase()
@@ -77,12 +79,14 @@ void CallNotificationTest::init()
     notification = new CallNotification(icon);
     clicked = new QSignalSpy(notification, &CallNotification::clicked);
     declined = new QSignalSpy(notification, &CallNotification::declined);
+    noticeClicked = new QSignalSpy(notification, &CallNotification::noticeClicked);
 }
 
 void CallNotificationTest::cleanup()
 {
     delete clicked;
     delete declined;
+    delete noticeClicked;
     delete notification;
     delete icon;
 }
@@ -94,16 +98,33 @@ bool CallNotificationTest::daemonReady()
     return daemon.start();
 }
 
-void CallNotificationTest::noService_offerIsTrayBalloon_clickAnswers()
+void CallNotificationTest::noService_messageIsTrayBalloon_clickToldApart_data()
 {
-    notification->offerCall(OfferText);
+    QTest::addColumn<bool>("offer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("offer") << true << OfferText;
+    QTest::newRow("notice") << false << QStringLiteral("Appel en cours");
+}
 
-    QTRY_VERIFY(visibleBalloon());
+void CallNotificationTest::noService_messageIsTrayBalloon_clickToldApart()
+{
+    QFETCH(bool, offer);
+    QFETCH(QString, text);
+    // The other kind first: the click is about the last balloon.
+    if (offer) {
+        notification->notice(QStringLiteral("Fin d'appel"));
+        notification->offerCall(text);
+    } else {
+        notification->offerCall(OfferText);
+        notification->notice(text);
+    }
+
+    QTRY_VERIFY(visibleBalloon() && labelTexts(visibleBalloon()).contains(text));
     QWidget *balloon = visibleBalloon();
-    QVERIFY(labelTexts(balloon).contains(OfferText));
     QVERIFY(labelTexts(balloon).contains(QStringLiteral("Domivox")));
     QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(clicked->count(), 1);
+    QCOMPARE(clicked->count(), offer ? 1 : 0);
+    QCOMPARE(noticeClicked->count(), offer ? 0 : 1);
     QCOMPARE(declined->count(), 0);
 }
 
@@ -164,7 +185,7 @@ void CallNotificationTest::daemon_actionChosen()
     QCOMPARE(declined->count(), declines);
 }
 
-void CallNotificationTest::daemon_notice_replacesOffer_andClickAnswers()
+void CallNotificationTest::daemon_notice_replacesOffer_clickToldApart_noDecrocher()
 {
     QVERIFY2(daemonReady(), "dunst did not start");
     const int before = daemon.received().size();
@@ -178,10 +199,12 @@ void CallNotificationTest::daemon_notice_replacesOffer_andClickAnswers()
     QCOMPARE(notice.value(QStringLiteral("id")), offer.value(QStringLiteral("id")));
     const QVariantMap actions = notice.value(QStringLiteral("actions")).toMap();
     QCOMPARE(actions.keys(), QStringList{QStringLiteral("default")});
+    QCOMPARE(actions.value(QStringLiteral("default")).toString(), QStringLiteral("Fin d'appel"));
     QCOMPARE(daemon.displayed(), 1);
 
     QVERIFY(daemon.click());
-    QTRY_COMPARE(clicked->count(), 1);
+    QTRY_COMPARE(noticeClicked->count(), 1);
+    QCOMPARE(clicked->count(), 0);
 }
 
 void CallNotificationTest::daemon_withdraw_takesOfferBack()

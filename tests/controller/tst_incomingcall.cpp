@@ -22,9 +22,15 @@
 #include "UserSettings.h"
 #include "d_trayinfo.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -60,6 +66,18 @@ QPushButton *button(QWidget *window, const char *name)
     return window->findChild<QPushButton *>(QLatin1String(name));
 }
 
+// Runs f inside the application's event loop and returns the loop's exit code;
+// -1 when nothing quits it within a generous bound.
+int exitCodeOf(const std::function<void()> &f)
+{
+    QTimer::singleShot(0, qApp, f);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    bound.start(CallTimeoutMs);
+    return QCoreApplication::exec();
+}
+
 void store(const char *key, const QVariant &value)
 {
     SettingsStore s;
@@ -87,9 +105,14 @@ private slots:
     void connectionTest_closesCallWindowOlderThanAMinute();
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
     void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
+    void secondRequestDuringCall_unanswered_callGoesOn_data();
     void secondRequestDuringCall_unanswered_callGoesOn();
+    void clickOnNoticeDuringCall_bringsWindowBack_callGoesOn();
     void clickOnEndNotice_callsTheSameAddressAgain();
     void clickOnTestCallNotice_beforeAnyRequest_opensNothing();
+    void quitDuringCall_data();
+    void quitDuringCall();
+    void quitDuringCall_engineStuck_safetyWaitQuits();
     void endCode_data();
     void endCode();
 
@@ -110,6 +133,7 @@ private:
     bool received(const QString &body) { return QTest::qWaitFor([&] { return wasReceived(body); }); }
     // Hangs the window up and waits until it is gone.
     void hangUp(Mainappli *window);
+    QAction *quitAction() { return m_controller->findChild<QSystemTrayIcon *>()->contextMenu()->actions().last(); }
 
     PanelNamespace m_namespace{QStringLiteral("dvxi")};
     DoorPanelProcess m_panel;
@@ -392,15 +416,32 @@ void IncomingCallTest::callRequestDuringTestCall_testCallEnds_newCallKeepsRunnin
     hangUp(call);
 }
 
+void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn_data()
+{
+    QTest::addColumn<bool>("automaticAnswer");
+    QTest::newRow("first call answered in the popup") << false;
+    // The second request is offered all the same: answering it at once would end the first call.
+    QTest::newRow("automatic answer") << true;
+}
+
 void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn()
 {
-    offer();
-    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QFETCH(bool, automaticAnswer);
+    if (automaticAnswer) {
+        store(SettingsKey::ModeDisplayCall, 1);
+        QCOMPARE(m_server->sendCall(panelCall()), 1);
+    } else {
+        offer();
+        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    }
     QTRY_VERIFY(onlyCallWindow());
     QPointer<Mainappli> call = onlyCallWindow();
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
 
     offer();
+    QVERIFY(m_controller->findChild<Ringtone *>()->isPlaying());
+    QVERIFY(received(OfferText));
+    QCOMPARE(callWindows().size(), 1);
     popup()->t_hide_timeOut();
 
     QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
@@ -408,6 +449,27 @@ void IncomingCallTest::secondRequestDuringCall_unanswered_callGoesOn()
     QVERIFY(!m_debug->contains(QStringLiteral("mainappli demande de fermeture")));
     QVERIFY(call);
     QVERIFY(call->isVisible());
+    hangUp(call);
+}
+
+void IncomingCallTest::clickOnNoticeDuringCall_bringsWindowBack_callGoesOn()
+{
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QTRY_VERIFY(onlyCallWindow());
+    QPointer<Mainappli> call = onlyCallWindow();
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QVERIFY(received(QStringLiteral("Appel en cours")));
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+    call->showMinimized();
+
+    QVERIFY(m_daemon.click());
+    QTRY_VERIFY(call.isNull() || !call->isMinimized());
+    QVERIFY(call);
+    QVERIFY(call->isVisible());
+    QCOMPARE(callWindows().size(), 1);
+    QVERIFY(!m_debug->contains(QStringLiteral("mainappli demande de fermeture")));
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 1);
     hangUp(call);
 }
 
@@ -440,6 +502,59 @@ void IncomingCallTest::clickOnTestCallNotice_beforeAnyRequest_opensNothing()
     QCOMPARE(callWindows().size(), 1);
     QVERIFY(testCall);
     QVERIFY(!testCall->isVisible());
+}
+
+void IncomingCallTest::quitDuringCall_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("testCall");
+    QTest::newRow("Quitter") << QStringLiteral("menu") << false;
+    QTest::newRow("controller window closed") << QStringLiteral("close") << false;
+    QTest::newRow("Quitter during the hidden test call") << QStringLiteral("menu") << true;
+}
+
+void IncomingCallTest::quitDuringCall()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, testCall);
+    if (testCall) {
+        m_controller->timer_test_call_timeout();
+        QVERIFY(sipServerSays(QStringLiteral("STREAMS")));
+    } else {
+        offer();
+        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+        QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    }
+    QCOMPARE(callWindows().size(), 1);
+
+    const int exitCode = exitCodeOf([&] {
+        if (how == QLatin1String("menu"))
+            quitAction()->trigger();
+        else
+            m_controller->close();
+    });
+    QCOMPARE(exitCode, 0);
+    // Gone before the quit: their engines had ended the calls.
+    QVERIFY(callWindows().isEmpty());
+    QVERIFY(testCall ? sipServerSays(QStringLiteral("ENDED")) : panelSays(QStringLiteral("ENDED")));
+}
+
+void IncomingCallTest::quitDuringCall_engineStuck_safetyWaitQuits()
+{
+    offer();
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    auto *wait = m_controller->findChild<QTimer *>(QStringLiteral("timer_quit"));
+    QVERIFY(wait);
+
+    // The wait's end is driven here, before the window could go.
+    const int exitCode = exitCodeOf([&] {
+        quitAction()->trigger();
+        QVERIFY(wait->isActive());
+        m_controller->timer_quit_timeout();
+    });
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!wait->isActive());
 }
 
 void IncomingCallTest::endCode_data()

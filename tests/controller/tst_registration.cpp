@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -133,15 +135,18 @@ private slots:
     void refusal();
     void restart_data();
     void restart();
+    void refusedLoginAtRestart_registrationPageCanBeFilledIn();
     void serverRestart_logsInAgainAtNextTick();
     void silentServer_pingThenCloseThenReopen();
     void lateReportFromReplacedLink_keepsCurrentLink();
     void refusedConnection_situationMinus1_showsOneUnreachablePage();
-    void lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection();
+    void lossAwaitingCode_keepsSituation2_showsCodePageAtNextConnection();
+    void firstRegistration_serverDown_registerSentOnceItIsUp();
     void badInputWhileLoggedIn_data();
     void badInputWhileLoggedIn();
     void garbageWhileWaitingForLogin_isNoAcceptance();
     void callRequest_recordsFields_masksDoorCodes();
+    void updateNotice_oncePerRun_data();
     void updateNotice_oncePerRun();
 
 private:
@@ -324,6 +329,24 @@ void TestRegistration::restart()
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
 }
 
+void TestRegistration::refusedLoginAtRestart_registrationPageCanBeFilledIn()
+{
+    storeRegistration(UserSettings::ETAT_ENREGISTRE);
+    store(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
+    m_server->addAccount(account());
+    m_server->setAnswer(OperatorServer::Request::Login, 1, QStringLiteral("Compte inconnu"));
+    UserSettings controller;
+    controller.show(); // as start-up does
+    QTRY_VERIFY(warningWindow()->isVisible());
+    QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
+    for (const char *name : {"email", "telephone", "B_SUIVANT"})
+        QVERIFY2(child<QWidget>(&controller, name)->isEnabled(), name);
+
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QTRY_COMPARE(m_server->received().size(), 2);
+    QCOMPARE(m_server->received().at(1), expectedRegister());
+}
+
 void TestRegistration::serverRestart_logsInAgainAtNextTick()
 {
     auto controller = loggedIn();
@@ -412,21 +435,45 @@ void TestRegistration::refusedConnection_situationMinus1_showsOneUnreachablePage
     QCOMPARE(currentPage(controller), pages.first());
 }
 
-void TestRegistration::lossBeforeCodeTyped_stores3_sendsRegistercodeAtNextConnection()
+void TestRegistration::lossAwaitingCode_keepsSituation2_showsCodePageAtNextConnection()
 {
     m_server->close();
     storeRegistration(UserSettings::ETAT_ATTENTE_CODE);
     m_server->addRegistration(account());
     UserSettings controller;
     QTRY_VERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
-    // A loss before the code was accepted stores 3: the next connection sends
-    // registercode with whatever code is stored (none here).
-    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 3);
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
+
+    QVERIFY(listen());
+    controller.timer_test_connexion_timeout();
+    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+    // Nothing goes out before a code is typed: the first message is the ping of the next tick.
+    controller.timer_test_connexion_timeout();
+    QTRY_VERIFY(activityLog().contains("ping serveur\r\n"));
+    QCOMPARE(m_server->received(), QStringList{"{\n    \"type\": \"ping\"\n}\n"});
+    enterCode(controller, Code);
+    QTRY_COMPARE(m_server->received().size(), 3);
+    QCOMPARE(m_server->received().at(1), expectedWithCode("registercode"));
+}
+
+void TestRegistration::firstRegistration_serverDown_registerSentOnceItIsUp()
+{
+    m_server->close();
+    UserSettings controller;
+    QTRY_VERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    controller.timer_test_connexion_timeout(); // the server is still down
+    QTRY_COMPARE(activityLog().count("Deconnecte au serveur"), 2);
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 1);
 
     QVERIFY(listen());
     controller.timer_test_connexion_timeout();
     QTRY_COMPARE(m_server->received().size(), 1);
-    QCOMPARE(m_server->received().at(0), expectedWithCode("registercode", QString()));
+    QCOMPARE(m_server->received().at(0), expectedRegister());
+    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 2);
 }
 
 void TestRegistration::badInputWhileLoggedIn_data()
@@ -495,14 +542,36 @@ void TestRegistration::callRequest_recordsFields_masksDoorCodes()
     QVERIFY(!activityLog().contains(DoorCodes));
 }
 
+void TestRegistration::updateNotice_oncePerRun_data()
+{
+    QTest::addColumn<QString>("download");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("plain link") << "https://www.operateur.example/setup.exe"
+                                << "https://www.operateur.example/setup.exe";
+    QTest::newRow("apostrophe, ampersand, angle brackets, space")
+        << "https://www.operateur.example/l'installeur.exe?v=2&a=<b> c"
+        << "https://www.operateur.example/l%27installeur.exe?v=2&a=%3Cb%3E%20c";
+}
+
 void TestRegistration::updateNotice_oncePerRun()
 {
+    QFETCH(QString, download);
+    QFETCH(QString, href);
+    Deployment withDownload = deployment();
+    withDownload.setupDownload = download;
+    setDeployment(withDownload);
     m_server->setLatestVersion(QStringLiteral("2.26"));
     {
         auto controller = loggedIn();
         QTRY_VERIFY(warningWindow()->isVisible());
-        QCOMPARE(warningText(), QStringLiteral("Une mise à jour est disponible.<br/><a "
-                                               "href='https://www.operateur.example/setup.exe'>Cliquez-ici</a>"));
+        QCOMPARE(warningText(),
+                 QStringLiteral("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>").arg(href));
+        // The link, read as the window reads it, is the whole address.
+        QTextDocument notice;
+        notice.setHtml(warningText());
+        QTextCursor linkText = notice.find(QStringLiteral("Cliquez-ici"));
+        QVERIFY(!linkText.isNull());
+        QCOMPARE(linkText.charFormat().anchorHref(), href);
         warningWindow()->close();
         m_server->dropConnections();
         QTRY_VERIFY(!linked(*controller));
@@ -513,6 +582,7 @@ void TestRegistration::updateNotice_oncePerRun()
     }
     auto nextRun = loggedIn();
     QTRY_VERIFY(warningWindow()->isVisible());
+    setTestDeployment(m_certs->caFile());
 }
 
 DOMIVOX_TEST_MAIN(TestRegistration, QApplication)

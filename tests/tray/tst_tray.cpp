@@ -9,6 +9,7 @@
 #include "UserSettings.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -25,6 +26,7 @@ private slots:
     void init();
     void icon_sitsInTheTray_rightClickShowsTheMenu();
     void loginAccepted_withSystemTray_windowHidden();
+    void rightClickInWindow_withSystemTray_opensNoMenu();
     void connected_withMicrophone_noWarning();
 
 private:
@@ -76,6 +78,15 @@ void TestTray::loginAccepted_withSystemTray_windowHidden()
     QVERIFY(!controller.isVisible());
     QCOMPARE(controller.findChild<QSystemTrayIcon *>()->toolTip(),
              QStringLiteral("Connecté avec le numéro : 0611223344"));
+}
+
+void TestTray::rightClickInWindow_withSystemTray_opensNoMenu()
+{
+    UserSettings controller;
+    QVERIFY(controller.isVisible());
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QCoreApplication::sendEvent(&controller, &request);
+    QVERIFY(!controller.findChild<QSystemTrayIcon *>()->contextMenu()->isVisible());
 }
 
 void TestTray::connected_withMicrophone_noWarning()

@@ -92,6 +92,7 @@ private slots:
     void quit_hidesIconAndQuits();
     void languageEntry_changesLanguage_evenWithANumericCode();
     void changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts();
+    void start_storedLanguage_qtTextsTranslated();
     void languageList_activated_changesLanguage();
     void languageChangeEvent_setsFormTextsAgain();
     void reconfigure_fromInformationWindow_storesSituation0_enablesFields_showsWindow();
@@ -296,6 +297,18 @@ void TestTrayMenu::changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts()
     QCOMPARE(SettingsStore().value(SettingsKey::Lang).toString(), QStringLiteral("nl"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     QLocale::setDefault(QLocale::c());
+}
+
+void TestTrayMenu::start_storedLanguage_qtTextsTranslated()
+{
+    addQtTranslation(QStringLiteral("de"));
+    SettingsStore().setValue(SettingsKey::Lang, QStringLiteral("de"));
+    {
+        UserSettings controller;
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
+    }
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 void TestTrayMenu::languageList_activated_changesLanguage()
