@@ -149,8 +149,8 @@ private:
     std::unique_ptr<d_trayinfo> trayInfo;
     Ringtone *player = nullptr;
     CallNotification *callNotification = nullptr;
-    // The call window whose call is running; windows ending a call they were told to
-    // end are no longer tracked, and each deletes only itself.
+    // The latest call window, until it is destroyed; one replaced by a newer window
+    // ends its call and deletes only itself.
     Mainappli *mainappli = nullptr;
     // Its call has ended or failed: the window is going.
     bool trackedCallEnded = false;
