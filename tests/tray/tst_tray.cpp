@@ -17,6 +17,11 @@
 
 #include <memory>
 
+namespace {
+constexpr int ClickAttempts = 4;
+constexpr int MenuWaitMs = 2500;
+} // namespace
+
 class TestTray : public QObject
 {
     Q_OBJECT
@@ -59,12 +64,18 @@ void TestTray::icon_sitsInTheTray_rightClickShowsTheMenu()
     const QRect trayArea(screen.right() - 120, screen.top(), 120, 32);
     QTRY_VERIFY2(trayArea.contains(icon->geometry()), qPrintable(QStringLiteral("icon at %1,%2").arg(icon->geometry().x()).arg(icon->geometry().y())));
 
-    const QPoint centre = icon->geometry().center();
-    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                               {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                                QStringLiteral("click"), QStringLiteral("3")}),
-             0);
-    QTRY_VERIFY(icon->contextMenu()->isVisible());
+    // The tray may still be laying its icons out when the geometry first reads right,
+    // and a click then lands beside the icon: a few tries, each at where it is now.
+    bool shown = false;
+    for (int attempt = 0; attempt < ClickAttempts && !shown; ++attempt) {
+        const QPoint centre = icon->geometry().center();
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {QStringLiteral("mousemove"), QString::number(centre.x()),
+                                    QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3")}),
+                 0);
+        shown = QTest::qWaitFor([icon] { return icon->contextMenu()->isVisible(); }, MenuWaitMs);
+    }
+    QVERIFY(shown);
     QVERIFY(screen.contains(icon->contextMenu()->geometry()));
     icon->contextMenu()->hide();
 }
