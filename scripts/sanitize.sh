@@ -15,8 +15,9 @@ case "$kind" in
   *) echo "sanitize.sh: address or thread" >&2; exit 2 ;;
 esac
 bash "$root/scripts/install-deps.sh"
+# Under ThreadSanitizer the call tests run some fifteen times slower than without.
 cmake -S "$root" -B "$root/build-$kind" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DDOMIVOX_TEST_TIMEOUT=1200 >/dev/null
 cmake --build "$root/build-$kind" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
