@@ -521,7 +521,7 @@ void UserSettings::mainappli_destroyed(QObject *window)
     if (window == mainappli)
         mainappli = nullptr;
     liveCallWindows.remove(window);
-    if (quitting && liveCallWindows.isEmpty())
+    if (timer_quit->isActive() && liveCallWindows.isEmpty())
         finishQuit();
     qDebug() << "mainappli destroyed end";
 }
@@ -534,7 +534,6 @@ void UserSettings::quitAfterCalls()
         QCoreApplication::quit();
         return;
     }
-    quitting = true;
     // Nothing new while they go.
     releaseLink();
     timer_test_connexion->stop();
@@ -548,13 +547,11 @@ void UserSettings::quitAfterCalls()
 void UserSettings::timer_quit_timeout()
 {
     // An engine that does not stop keeps no process alive.
-    if (quitting)
-        finishQuit();
+    finishQuit();
 }
 
 void UserSettings::finishQuit()
 {
-    quitting = false;
     timer_quit->stop();
     QCoreApplication::quit();
 }

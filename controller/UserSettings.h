@@ -156,7 +156,7 @@ private:
     bool trackedCallEnded = false;
     // Every call window not yet destroyed, tracked or not.
     QSet<QObject *> liveCallWindows;
-    bool quitting = false;
+    // Runs while quitting waits for the call windows.
     QTimer *timer_quit = nullptr;
 
     // The last call request.

@@ -4,25 +4,6 @@
 #include "TestMain.h"
 #include "VideoDisplayFilter.h"
 
-namespace {
-XVideoAdaptor adaptor(bool takesImages, unsigned long ports, bool planarYv12)
-{
-    XVideoAdaptor a;
-    a.takesImages = takesImages;
-    a.ports = ports;
-    a.planarYv12 = planarYv12;
-    return a;
-}
-
-XVideoSupport support(bool sharedMemory, const QList<XVideoAdaptor> &adaptors)
-{
-    XVideoSupport s;
-    s.sharedMemory = sharedMemory;
-    s.adaptors = adaptors;
-    return s;
-}
-} // namespace
-
 Q_DECLARE_METATYPE(XVideoSupport)
 
 class VideoDisplayFilterTest : public QObject
@@ -35,15 +16,16 @@ private slots:
         QTest::addColumn<XVideoSupport>("support");
         QTest::addColumn<QString>("filter");
 
-        const XVideoAdaptor usable = adaptor(true, 1, true);
-        QTest::newRow("usable adaptor") << support(true, {usable}) << "MSX11Video";
+        const XVideoAdaptor usable{true, 1, true};
+        QTest::newRow("usable adaptor") << XVideoSupport{true, {usable}} << "MSX11Video";
         QTest::newRow("usable after unusable ones")
-            << support(true, {adaptor(true, 4, false), adaptor(false, 4, true), usable}) << "MSX11Video";
-        QTest::newRow("XVideo without adaptor (Xvfb)") << support(true, {}) << "MSGLXVideo";
-        QTest::newRow("no shared memory") << support(false, {usable}) << "MSGLXVideo";
-        QTest::newRow("no YV12") << support(true, {adaptor(true, 8, false)}) << "MSGLXVideo";
-        QTest::newRow("output only") << support(true, {adaptor(false, 8, true)}) << "MSGLXVideo";
-        QTest::newRow("no port") << support(true, {adaptor(true, 0, true)}) << "MSGLXVideo";
+            << XVideoSupport{true, {XVideoAdaptor{true, 4, false}, XVideoAdaptor{false, 4, true}, usable}}
+            << "MSX11Video";
+        QTest::newRow("XVideo without adaptor (Xvfb)") << XVideoSupport{true, {}} << "MSGLXVideo";
+        QTest::newRow("no shared memory") << XVideoSupport{false, {usable}} << "MSGLXVideo";
+        QTest::newRow("no YV12") << XVideoSupport{true, {XVideoAdaptor{true, 8, false}}} << "MSGLXVideo";
+        QTest::newRow("output only") << XVideoSupport{true, {XVideoAdaptor{false, 8, true}}} << "MSGLXVideo";
+        QTest::newRow("no port") << XVideoSupport{true, {XVideoAdaptor{true, 0, true}}} << "MSGLXVideo";
         QTest::newRow("no X server") << XVideoSupport() << "MSGLXVideo";
     }
 
