@@ -102,6 +102,9 @@ void installStartupTranslator(QTranslator &translator, const SettingsStore &stor
 
 int main(int argc, char *argv[])
 {
+    // Windows at the screen's scale (at 200 % they were half-size), images sharp.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
 

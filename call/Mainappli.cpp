@@ -5,13 +5,12 @@
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
 #include "TLinphone.h"
-#include "VideoWindow.h"
+#include "VideoPictureWidget.h"
 #include "ui_Mainappli.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QTimer>
 
 Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Mainappli>())
@@ -57,7 +56,7 @@ void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes,
     this->codes = codes;
     this->uri = uri;
     if (linphone) {
-        linphone->setWindowId(videoWindowId());
+        linphone->setVideoSink(ui->openGLWidget->sink());
         linphone->setCallTarget(uri);
     }
     qDebug().noquote().nospace() << "Linphone call uri=" << uri << " & ip_adress=" << ip;
@@ -67,13 +66,6 @@ void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes,
 qint64 Mainappli::creationTime() const
 {
     return createdSecs;
-}
-
-intptr_t Mainappli::videoWindowId() const
-{
-    if (!platformTakesNativeVideoWindows(QGuiApplication::platformName()))
-        return -1;
-    return static_cast<intptr_t>(ui->openGLWidget->winId());
 }
 
 void Mainappli::linphone_state(int state)

@@ -50,7 +50,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    intptr_t videoWindowId() const;
     // The engine's answer for a message; acts on those of the door.
     void doorMessageAnswered(quint64 id, bool delivered);
     static QString doorFailureText();

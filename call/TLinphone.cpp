@@ -8,10 +8,9 @@
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
+#include "SinkDisplayFilter.h"
 #include "SipDataFolder.h"
-#ifdef Q_OS_LINUX
-#include "VideoDisplayFilter.h"
-#endif
+#include "VideoFrameSink.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -106,10 +105,10 @@ TLinphone::~TLinphone()
     const std::lock_guard<std::mutex> locker(lock); // after the thread's last step ("finished")
 }
 
-void TLinphone::setWindowId(intptr_t id)
+void TLinphone::setVideoSink(std::shared_ptr<VideoFrameSink> sink)
 {
     const std::lock_guard<std::mutex> locker(lock);
-    windowId = id;
+    videoSink = std::move(sink);
 }
 
 void TLinphone::setCallTarget(const QString &uri)
@@ -143,10 +142,10 @@ QString TLinphone::target()
     return callTarget;
 }
 
-intptr_t TLinphone::videoWindow()
+std::shared_ptr<VideoFrameSink> TLinphone::sink()
 {
     const std::lock_guard<std::mutex> locker(lock);
-    return windowId;
+    return videoSink;
 }
 
 void TLinphone::run()
@@ -192,9 +191,10 @@ bool TLinphone::createCore(const QByteArray &dataDir)
     // Ports of the system's choosing: on 5060, the library's default, two
     // engines of one host (a call and the test call) take each other's datagrams.
     setTransports(core, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_DISABLED);
-#ifdef Q_OS_LINUX
-    linphone_core_set_video_display_filter(core, videoDisplayFilter());
-#endif
+    // Our own display on every platform (under the factory lock: registering
+    // marks the shared description enabled).
+    registerSinkDisplayFilter(linphone_core_get_ms_factory(core));
+    linphone_core_set_video_display_filter(core, SinkDisplayFilterName);
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
         core = nullptr;
@@ -299,7 +299,9 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
         std::fflush(stdout);
         return nullptr;
     }
-    linphone_call_set_native_video_window_id(call, reinterpret_cast<void *>(videoWindow()));
+    // The engine holds the sink until the core is gone, so the address stays valid for the filter.
+    if (const std::shared_ptr<VideoFrameSink> pictures = sink())
+        linphone_call_set_native_video_window_id(call, pictures.get());
     linphone_call_enable_echo_cancellation(call, TRUE);
     watchFirstVideoFrame(call);
     qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";

@@ -17,11 +17,12 @@
 #include <linphone/core.h>
 
 class SettingsStore;
+class VideoFrameSink;
 
 // The SIP engine of one call window: a thread that owns one liblinphone core,
-// registers when "auth" is on, calls the door panel with its video drawn into
-// the window, and passes the window's requests on as chat messages of the call.
-// The GUI thread reaches it only through setWindowId, setCallTarget,
+// registers when "auth" is on, calls the door panel with its video left in the
+// window's frame sink, and passes the window's requests on as chat messages of
+// the call. The GUI thread reaches it only through setVideoSink, setCallTarget,
 // sendMessage and stop; everything else runs on the engine thread.
 class TLinphone : public QThread
 {
@@ -44,8 +45,9 @@ public:
     explicit TLinphone(int pollIntervalMs = PollIntervalMs);
     ~TLinphone() override;
 
-    // -1: no video display.
-    void setWindowId(intptr_t id);
+    // Where the call's display filter leaves the panel's pictures; none: no display.
+    // Kept until the engine is deleted, so that it outlives the core.
+    void setVideoSink(std::shared_ptr<VideoFrameSink> sink);
     void setCallTarget(const QString &uri);
     // Queues a chat message for the call; never blocks. Messages are sent in
     // order once the call is placed; those left when the call ends are dropped.
@@ -99,13 +101,13 @@ private:
     void wakeLocked();
 
     QString target();
-    intptr_t videoWindow();
+    std::shared_ptr<VideoFrameSink> sink();
 
     std::unique_ptr<SettingsStore> settings;
-    // Guards windowId, callTarget, pendingMessages, lastMessageId, requestPending. The std::
+    // Guards videoSink, callTarget, pendingMessages, lastMessageId, requestPending. The std::
     // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
-    intptr_t windowId = -1;
+    std::shared_ptr<VideoFrameSink> videoSink;
     QString callTarget;
     QList<PendingMessage> pendingMessages;
     quint64 lastMessageId = 0;

@@ -308,6 +308,14 @@
     </message>
 </context>
 <context>
+    <name>VideoPictureWidget</name>
+    <message>
+        <location filename="../call/VideoPictureWidget.cpp" line="+30"/>
+        <source>En attente de l&apos;image</source>
+        <translation>Waiting for the picture</translation>
+    </message>
+</context>
+<context>
     <name>d_trayinfo</name>
     <message>
         <location filename="../forms/d_trayinfo.ui" line="+132"/>

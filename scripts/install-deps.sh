@@ -7,13 +7,15 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5websockets5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
-  qttranslations5-l10n liblinphone-dev libx11-dev libxv-dev libxext-dev zlib1g-dev
+  qttranslations5-l10n liblinphone-dev libx11-dev zlib1g-dev
   # fuzzing and sanitizer builds
   clang libclang-rt-14-dev
   # liblinphone's data: without its grammars a received chat message aborts the core
   linphone-common
   # run and test headless
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core libqt5multimedia5-plugins
+  # a headless Wayland compositor and Qt's Wayland platform, for the call window's picture there
+  weston qtwayland5
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa
   openssl
   # test peers and tools

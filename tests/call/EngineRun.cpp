@@ -3,6 +3,7 @@
 #include "LinphoneLogging.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "VideoFrameSink.h"
 
 #include <QtTest>
 
@@ -13,7 +14,7 @@ void prepareCallTests()
     SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
 }
 
-EngineRun::EngineRun(int pollIntervalMs) : engine(pollIntervalMs)
+EngineRun::EngineRun(int pollIntervalMs) : engine(pollIntervalMs), pictures(std::make_shared<VideoFrameSink>())
 {
     connect(&engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
     connect(&engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);
@@ -30,7 +31,7 @@ EngineRun::~EngineRun()
 
 void EngineRun::start(const QString &target)
 {
-    engine.setWindowId(-1);
+    engine.setVideoSink(pictures);
     engine.start();
     if (!target.isEmpty())
         engine.setCallTarget(target);

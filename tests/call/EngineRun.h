@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QPair>
 
+#include <memory>
+
+class VideoFrameSink;
+
 // What every call test process sets up first: the application name (which
 // names the activity log), a silent liblinphone and the activity log on.
 void prepareCallTests();
@@ -27,6 +31,8 @@ public:
     void finish();
 
     TLinphone engine;
+    // Where the call's display filter leaves the panel's pictures.
+    std::shared_ptr<VideoFrameSink> pictures;
     QList<int> states;
     QList<int> ends;
     // Each message's id and whether it was delivered, in the order answered.

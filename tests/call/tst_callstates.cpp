@@ -1,7 +1,6 @@
 #include "CallCodes.h"
 #include "CallStateEvent.h"
 #include "TestMain.h"
-#include "VideoWindow.h"
 
 Q_DECLARE_METATYPE(LinphoneCallState)
 Q_DECLARE_METATYPE(CallStateEvent::Stop)
@@ -51,24 +50,6 @@ private slots:
         QCOMPARE(QString::fromLatin1(event.text), text);
         QCOMPARE(event.code, code);
         QCOMPARE(event.stop, stop);
-    }
-
-    void nativeVideoWindows_data()
-    {
-        QTest::addColumn<QString>("platform");
-        QTest::addColumn<bool>("takesWindows");
-        QTest::newRow("X11") << "xcb" << true;
-        QTest::newRow("Windows") << "windows" << true;
-        QTest::newRow("offscreen") << "offscreen" << false;
-        QTest::newRow("Wayland") << "wayland" << false;
-        QTest::newRow("minimal") << "minimal" << false;
-    }
-
-    void nativeVideoWindows()
-    {
-        QFETCH(QString, platform);
-        QFETCH(bool, takesWindows);
-        QCOMPARE(platformTakesNativeVideoWindows(platform), takesWindows);
     }
 };
 

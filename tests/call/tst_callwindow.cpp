@@ -10,10 +10,12 @@
 #include "PictureCheck.h"
 #include "SaisieCodes.h"
 #include "TestMain.h"
+#include "VideoPictureWidget.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QOpenGLWidget>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -31,6 +33,43 @@ QLabel *statusOf(Mainappli *window)
 QPushButton *button(QWidget *window, const char *name)
 {
     return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// What the compositor shows, by its own screenshot tool (the with-weston.sh
+// compositor lets it): Qt cannot read a Wayland screen.
+QImage waylandScreenshot()
+{
+    QTemporaryDir folder;
+    QProcess shooter;
+    shooter.setWorkingDirectory(folder.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    if (!shooter.waitForFinished(10000) || shooter.exitCode() != 0)
+        return {};
+    const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+    return shots.isEmpty() ? QImage() : QImage(folder.filePath(shots.first()));
+}
+
+// The video widget as the user sees it: from the screen on X11 and Wayland,
+// drawn by the widget itself where there is no screen (offscreen).
+QImage pictureOnScreen(QWidget *video)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+        const QPoint origin = video->mapToGlobal(QPoint(0, 0));
+        return video->screen()->grabWindow(0, origin.x(), origin.y(), video->width(), video->height()).toImage();
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        // A client does not know where its window is: full screen, it is at the origin.
+        QWidget *window = video->window();
+        if (!window->isFullScreen())
+            window->showFullScreen();
+        if (window->size() != window->screen()->size())
+            return {};
+        const qreal ratio = video->devicePixelRatioF();
+        const QRect area(video->mapTo(video->window(), QPoint(0, 0)) * ratio, video->size() * ratio);
+        return waylandScreenshot().copy(area);
+    }
+    return video->grab().toImage();
 }
 
 SaisieCodes *keypadOnScreen()
@@ -167,18 +206,16 @@ private slots:
         QVERIFY(waitForStreams(states));
         QCOMPARE(codes(states).first(), int(STATE_RINGING));
 
-        auto *video = window->findChild<QOpenGLWidget *>(QStringLiteral("openGLWidget"));
-        const QRect area(video->mapToGlobal(QPoint(0, 0)), video->size());
+        auto *video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        QVERIFY(video);
         QImage shot;
-        auto grab = [&] {
-            shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-            return showsAPicture(shot);
-        };
-        const bool seen = QTest::qWaitFor(grab, CallTimeoutMs);
+        const bool seen = QTest::qWaitFor([&] { return showsAPicture(shot = pictureOnScreen(video)); }, CallTimeoutMs);
         const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
-        window->screen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
-                                     window->frameGeometry().height())
-            .save(folder + QLatin1String("/call-window.png"));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            window->screen()
+                ->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
+                             window->frameGeometry().height())
+                .save(folder + QLatin1String("/call-window.png"));
         QVERIFY2(seen, "the video widget shows no picture");
         QVERIFY(hangUp(window));
     }

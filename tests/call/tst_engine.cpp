@@ -7,11 +7,13 @@
 #include "EngineRun.h"
 #include "LogCapture.h"
 #include "PanelNamespace.h"
+#include "PictureCheck.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SipServerProcess.h"
 #include "StoredValueCipher.h"
 #include "TestMain.h"
+#include "VideoFrameSink.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -141,6 +143,19 @@ private slots:
         QVERIFY(run.waitForEnd());
         run.finish();
         QCOMPARE(debug.lines().filter(mark).size(), 1);
+    }
+
+    // No widget, no window system: the display filter leaves the panel's
+    // picture in the engine's sink.
+    void call_panelPicture_reachesTheSink()
+    {
+        EngineRun run;
+        run.start(m_panelUri);
+        QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+        QTRY_VERIFY_WITH_TIMEOUT(showsAPicture(run.pictures->latestFrame()), 10000);
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
     }
 
     void call_deliversMessagesInOrder_keepsNothingAfter()

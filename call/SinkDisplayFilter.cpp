@@ -1,0 +1,206 @@
+#include "SinkDisplayFilter.h"
+
+#include "VideoFrameSink.h"
+
+#include <QDebug>
+
+#include <mediastreamer2/msfactory.h>
+#include <mediastreamer2/msfilter.h>
+#include <mediastreamer2/msinterfaces.h>
+#include <mediastreamer2/msvideo.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+// The library's default display size, until the first picture tells the real one.
+constexpr int DefaultWidth = MS_VIDEO_SIZE_CIF_W;
+constexpr int DefaultHeight = MS_VIDEO_SIZE_CIF_H;
+
+struct SinkDisplay
+{
+    // The window id is set on the core's thread while the video thread draws.
+    std::mutex lock;
+    std::shared_ptr<VideoFrameSink> sink;
+    void *windowId = nullptr;
+    // Video thread only.
+    MSScalerContext *scaler = nullptr;
+    MSVideoSize scalerSize{0, 0};
+    MSVideoSize size{DefaultWidth, DefaultHeight};
+};
+
+SinkDisplay *displayOf(MSFilter *filter)
+{
+    return static_cast<SinkDisplay *>(filter->data);
+}
+
+void init(MSFilter *filter)
+{
+    filter->data = new SinkDisplay;
+}
+
+void uninit(MSFilter *filter)
+{
+    SinkDisplay *display = displayOf(filter);
+    if (display->scaler)
+        ms_scaler_context_free(display->scaler);
+    delete display;
+}
+
+std::shared_ptr<VideoFrameSink> sinkOf(SinkDisplay *display)
+{
+    const std::lock_guard<std::mutex> locker(display->lock);
+    return display->sink;
+}
+
+// The scaler for pictures of this size, made again when the size changes.
+MSScalerContext *scalerFor(SinkDisplay *display, const MSPicture &picture)
+{
+    if (display->scaler && display->scalerSize.width == picture.w && display->scalerSize.height == picture.h)
+        return display->scaler;
+    if (display->scaler)
+        ms_scaler_context_free(display->scaler);
+    display->scaler = nullptr;
+    if (!ms_video_get_scaler_impl()) {
+        qWarning() << "Video display: the media library has no scaler, no picture is shown";
+        return nullptr;
+    }
+    display->scaler = ms_scaler_create_context(picture.w, picture.h, MS_YUV420P, picture.w, picture.h, MS_RGBA32,
+                                               MS_SCALER_METHOD_BILINEAR);
+    display->scalerSize = {picture.w, picture.h};
+    display->size = display->scalerSize;
+    return display->scaler;
+}
+
+QImage toImage(SinkDisplay *display, mblk_t *frame)
+{
+    MSPicture picture;
+    if (ms_yuv_buf_init_from_mblk(&picture, frame) != 0 || picture.w <= 0 || picture.h <= 0)
+        return {};
+    MSScalerContext *scaler = scalerFor(display, picture);
+    if (!scaler)
+        return {};
+    QImage image(picture.w, picture.h, QImage::Format_RGBA8888);
+    if (image.isNull())
+        return {};
+    uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    ms_scaler_process(scaler, picture.planes, picture.strides, planes, strides);
+    return image;
+}
+
+// Only the newest picture of a tick is worth converting; the preview input
+// (a camera's own picture, which we never send) is dropped.
+void process(MSFilter *filter)
+{
+    if (filter->inputs[1])
+        ms_queue_flush(filter->inputs[1]);
+    if (!filter->inputs[0])
+        return;
+    mblk_t *newest = nullptr;
+    while (mblk_t *frame = ms_queue_get(filter->inputs[0])) {
+        if (newest)
+            freemsg(newest);
+        newest = frame;
+    }
+    if (!newest)
+        return;
+    SinkDisplay *display = displayOf(filter);
+    if (const std::shared_ptr<VideoFrameSink> sink = sinkOf(display)) {
+        const QImage image = toImage(display, newest);
+        if (!image.isNull())
+            sink->putFrame(image);
+    }
+    freemsg(newest);
+}
+
+// The id is a VideoFrameSink owned by a shared pointer; anything else (0, -1)
+// means no display.
+int setNativeWindowId(MSFilter *filter, void *arg)
+{
+    SinkDisplay *display = displayOf(filter);
+    void *id = *static_cast<void **>(arg);
+    std::shared_ptr<VideoFrameSink> sink;
+    if (id && id != reinterpret_cast<void *>(MS_FILTER_VIDEO_NONE))
+        sink = static_cast<VideoFrameSink *>(id)->weak_from_this().lock();
+    const std::lock_guard<std::mutex> locker(display->lock);
+    display->sink = std::move(sink);
+    display->windowId = display->sink ? id : nullptr;
+    return 0;
+}
+
+int getNativeWindowId(MSFilter *filter, void *arg)
+{
+    SinkDisplay *display = displayOf(filter);
+    const std::lock_guard<std::mutex> locker(display->lock);
+    *static_cast<void **>(arg) = display->windowId;
+    return 0;
+}
+
+// The size is the picture's: what the library sets beforehand is only its guess.
+int setVideoSize(MSFilter *, void *)
+{
+    return 0;
+}
+
+int getVideoSize(MSFilter *filter, void *arg)
+{
+    *static_cast<MSVideoSize *>(arg) = displayOf(filter)->size;
+    return 0;
+}
+
+// The library's decoders give YUV420P to a display filter.
+int setPixFmt(MSFilter *, void *arg)
+{
+    return *static_cast<MSPixFmt *>(arg) == MS_YUV420P ? 0 : -1;
+}
+
+int getPixFmt(MSFilter *, void *arg)
+{
+    *static_cast<MSPixFmt *>(arg) = MS_YUV420P;
+    return 0;
+}
+
+// The widget fits the picture to the window, with black bars; it shows no local view.
+int ignored(MSFilter *, void *)
+{
+    return 0;
+}
+
+MSFilterMethod methods[] = {
+    {MS_VIDEO_DISPLAY_SET_NATIVE_WINDOW_ID, setNativeWindowId},
+    {MS_VIDEO_DISPLAY_GET_NATIVE_WINDOW_ID, getNativeWindowId},
+    {MS_FILTER_SET_VIDEO_SIZE, setVideoSize},
+    {MS_FILTER_GET_VIDEO_SIZE, getVideoSize},
+    {MS_FILTER_SET_PIX_FMT, setPixFmt},
+    {MS_FILTER_GET_PIX_FMT, getPixFmt},
+    {MS_VIDEO_DISPLAY_ENABLE_AUTOFIT, ignored},
+    {MS_VIDEO_DISPLAY_SET_LOCAL_VIEW_MODE, ignored},
+    {MS_VIDEO_DISPLAY_ENABLE_MIRRORING, ignored},
+    {MS_VIDEO_DISPLAY_SHOW_VIDEO, ignored},
+    {0, nullptr},
+};
+
+MSFilterDesc makeDescription()
+{
+    MSFilterDesc description{};
+    description.id = MS_FILTER_PLUGIN_ID;
+    description.name = SinkDisplayFilterName;
+    description.text = "Leaves each picture in the program's frame sink";
+    description.category = MS_FILTER_OTHER;
+    description.ninputs = 2; // the picture, and the local preview the library may link
+    description.noutputs = 0;
+    description.init = init;
+    description.process = process;
+    description.uninit = uninit;
+    description.methods = methods;
+    return description;
+}
+
+MSFilterDesc description = makeDescription();
+} // namespace
+
+void registerSinkDisplayFilter(_MSFactory *factory)
+{
+    ms_factory_register_filter(factory, &description);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+struct _MSFactory;
+
+// Our video display filter, drawn by no window system: it turns each decoded
+// picture (YUV420P) into an RGBA QImage with the library's scaler and leaves
+// it in the VideoFrameSink whose address the call was given as its native
+// video window id. It needs no X server, no OpenGL and no thread of its own.
+constexpr char SinkDisplayFilterName[] = "DomivoxSinkDisplay";
+
+// Makes the filter known to a core's media factory; before linphone_core_start.
+void registerSinkDisplayFilter(_MSFactory *factory);

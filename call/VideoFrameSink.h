@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// Where the call's display filter leaves the latest decoded picture of the door
+// panel: the call window paints it, and a still of the visit can be taken from
+// it. Shared by the filter (video thread) and the window (GUI thread), so that
+// it outlives whichever goes last; every member is safe from any thread.
+class VideoFrameSink : public std::enable_shared_from_this<VideoFrameSink>
+{
+public:
+    using Notifier = std::function<void()>;
+
+    // Video thread. The frame must not be changed afterwards (it is shared, not copied).
+    void putFrame(const QImage &frame);
+    // The latest frame; null before the first.
+    QImage latestFrame() const;
+    // The latest frame, for the one who is notified: the next frame notifies again.
+    QImage takeFrameForDisplay();
+    // Called on the video thread after a frame when no notice is pending; it
+    // must only post (never touch a widget). An empty one stops the notices:
+    // once this returns, the previous notifier is no longer running.
+    void setNotifier(Notifier notifier);
+
+private:
+    mutable std::mutex lock;
+    QImage frame;
+    Notifier notifier;
+    bool noticePending = false;
+};

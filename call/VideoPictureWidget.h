@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class VideoFrameSink;
+
+// The door panel's picture in the call window: the latest frame of its sink,
+// scaled to the widget with its aspect ratio kept (black bars), at the screen's
+// full resolution; until the first frame, a notice that the picture is awaited.
+class VideoPictureWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit VideoPictureWidget(QWidget *parent = nullptr);
+    ~VideoPictureWidget() override;
+
+    // For the engine, which hands it to the call's display filter.
+    std::shared_ptr<VideoFrameSink> sink() const;
+    static QString waitingText();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showLatestFrame();
+
+    const std::shared_ptr<VideoFrameSink> frameSink;
+    QImage frame;
+    bool framePainted = false;
+};
