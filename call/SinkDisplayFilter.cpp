@@ -19,15 +19,18 @@ constexpr int DefaultHeight = MS_VIDEO_SIZE_CIF_H;
 
 struct SinkDisplay
 {
-    // The window id is set on the core's thread while the video thread draws.
-    std::mutex lock;
     std::shared_ptr<VideoFrameSink> sink;
     void *windowId = nullptr;
-    // Video thread only.
     MSScalerContext *scaler = nullptr;
     MSVideoSize scalerSize{0, 0};
     MSVideoSize size{DefaultWidth, DefaultHeight};
 };
+
+// The library calls init, uninit and the methods on the core's thread and
+// process on the video thread, ordered by locks of its own that ThreadSanitizer
+// cannot see (it is not instrumented): every filter's state is used under this
+// lock. Calls rarely overlap, so one lock for all costs nothing.
+std::mutex displaysLock;
 
 SinkDisplay *displayOf(MSFilter *filter)
 {
@@ -36,21 +39,18 @@ SinkDisplay *displayOf(MSFilter *filter)
 
 void init(MSFilter *filter)
 {
+    const std::lock_guard<std::mutex> locker(displaysLock);
     filter->data = new SinkDisplay;
 }
 
 void uninit(MSFilter *filter)
 {
+    const std::lock_guard<std::mutex> locker(displaysLock);
     SinkDisplay *display = displayOf(filter);
     if (display->scaler)
         ms_scaler_context_free(display->scaler);
     delete display;
-}
-
-std::shared_ptr<VideoFrameSink> sinkOf(SinkDisplay *display)
-{
-    const std::lock_guard<std::mutex> locker(display->lock);
-    return display->sink;
+    filter->data = nullptr;
 }
 
 // The scaler for pictures of this size, made again when the size changes.
@@ -105,25 +105,30 @@ void process(MSFilter *filter)
     }
     if (!newest)
         return;
-    SinkDisplay *display = displayOf(filter);
-    if (const std::shared_ptr<VideoFrameSink> sink = sinkOf(display)) {
-        const QImage image = toImage(display, newest);
-        if (!image.isNull())
-            sink->putFrame(image);
+    std::shared_ptr<VideoFrameSink> sink;
+    QImage image;
+    {
+        const std::lock_guard<std::mutex> locker(displaysLock);
+        SinkDisplay *display = displayOf(filter);
+        sink = display->sink;
+        if (sink)
+            image = toImage(display, newest);
     }
     freemsg(newest);
+    if (sink && !image.isNull())
+        sink->putFrame(image);
 }
 
 // The id is a VideoFrameSink owned by a shared pointer; anything else (0, -1)
 // means no display.
 int setNativeWindowId(MSFilter *filter, void *arg)
 {
-    SinkDisplay *display = displayOf(filter);
     void *id = *static_cast<void **>(arg);
     std::shared_ptr<VideoFrameSink> sink;
     if (id && id != reinterpret_cast<void *>(MS_FILTER_VIDEO_NONE))
         sink = static_cast<VideoFrameSink *>(id)->weak_from_this().lock();
-    const std::lock_guard<std::mutex> locker(display->lock);
+    const std::lock_guard<std::mutex> locker(displaysLock);
+    SinkDisplay *display = displayOf(filter);
     display->sink = std::move(sink);
     display->windowId = display->sink ? id : nullptr;
     return 0;
@@ -131,9 +136,8 @@ int setNativeWindowId(MSFilter *filter, void *arg)
 
 int getNativeWindowId(MSFilter *filter, void *arg)
 {
-    SinkDisplay *display = displayOf(filter);
-    const std::lock_guard<std::mutex> locker(display->lock);
-    *static_cast<void **>(arg) = display->windowId;
+    const std::lock_guard<std::mutex> locker(displaysLock);
+    *static_cast<void **>(arg) = displayOf(filter)->windowId;
     return 0;
 }
 
@@ -145,6 +149,7 @@ int setVideoSize(MSFilter *, void *)
 
 int getVideoSize(MSFilter *filter, void *arg)
 {
+    const std::lock_guard<std::mutex> locker(displaysLock);
     *static_cast<MSVideoSize *>(arg) = displayOf(filter)->size;
     return 0;
 }

@@ -11,8 +11,9 @@ VideoPictureWidget::VideoPictureWidget(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The video thread only posts: the frame is taken and painted on the GUI thread.
-    frameSink->setNotifier(
-        [this] { QMetaObject::invokeMethod(this, &VideoPictureWidget::showLatestFrame, Qt::QueuedConnection); });
+    // By name, so that Qt itself makes the posted call (ThreadSanitizer cannot see
+    // the lock of Qt's event queue, which hands it over).
+    frameSink->setNotifier([this] { QMetaObject::invokeMethod(this, "showLatestFrame", Qt::QueuedConnection); });
 }
 
 VideoPictureWidget::~VideoPictureWidget()

@@ -26,8 +26,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-private:
+private slots:
     void showLatestFrame();
+
+private:
 
     const std::shared_ptr<VideoFrameSink> frameSink;
     QImage frame;

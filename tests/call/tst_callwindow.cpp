@@ -209,7 +209,7 @@ private slots:
         auto *video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
         QVERIFY(video);
         QImage shot;
-        const bool seen = QTest::qWaitFor([&] { return showsAPicture(shot = pictureOnScreen(video)); }, CallTimeoutMs);
+        const bool seen = QTest::qWaitFor([&] { return showsAPicture(shot = pictureOnScreen(video)); }, PictureTimeoutMs);
         const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             window->screen()

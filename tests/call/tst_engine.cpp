@@ -152,7 +152,7 @@ private slots:
         EngineRun run;
         run.start(m_panelUri);
         QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
-        QTRY_VERIFY_WITH_TIMEOUT(showsAPicture(run.pictures->latestFrame()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(showsAPicture(run.pictures->latestFrame()), PictureTimeoutMs);
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();

@@ -2,6 +2,10 @@
 
 class QImage;
 
+// The longest wait for the panel's first picture: about a second here, but 27 s
+// was seen under ThreadSanitizer with other tests beside it.
+constexpr int PictureTimeoutMs = 60000;
+
 // A still picture has many colours and is not dark all over; an empty or
 // undrawn video area has one.
 bool showsAPicture(const QImage &image);
