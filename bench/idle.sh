@@ -3,8 +3,8 @@
 # period (10 minutes: ten pings answered by the operator), then after 20 calls;
 # beside it Linphone desktop (Debian's linphone-desktop) started at the same
 # moment under the same Xvfb and tray, as what a user might run instead; then
-# the bare core's memory over as many calls, with two video display filters
-# and, for the OpenGL one, also at the size of the client's video window. CPU
+# the bare core's memory over as many calls, with two of the library's video
+# display filters. CPU
 # time is utime + stime of every thread (/proc/PID/stat); memory is the
 # resident set (Rss) and its anonymous part (Anonymous: what the process
 # allocated itself, which the libraries that both load do not blur) from
@@ -17,17 +17,6 @@ settle_s=30 # start-up is not idling
 first_settle_s=5 # for the first call's window and engine to be deleted
 calls=${BENCH_RUNS:-20}
 hz=$(getconf CLK_TCK)
-
-# The size (WxH) of the largest child of a window: in the call window, the
-# video widget's native window, which the display filter draws in.
-largest_child_size() {
-  local id w h best= best_area=0
-  for id in $(xwininfo -children -id "$1" | awk '$1 ~ /^0x/ { print $1 }'); do
-    read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
-    if ((w * h > best_area)); then best=${w}x$h; best_area=$((w * h)); fi
-  done
-  echo "$best"
-}
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
@@ -67,14 +56,10 @@ pings=$(tail -n +"$((wire0 + 1))" "$work/wire.jsonl" | grep -F '"dir":"in"' | gr
 
 # Calls: each opens the call window at once, the panel hangs up after a second.
 ok_calls=0
-video_size=
 client_memory_first=-
 for ((run = 1; run <= calls; run++)); do
   from=$(lines_of "$work/client.log")
   operator ring panel "$panel_ns_address" 1 1234 1
-  if ((run == 1)) && wait_line "$work/client.log" 'First video frame decoded' "$from"; then
-    video_size=$(largest_child_size "$(client_main_window)")
-  fi
   if wait_line "$work/client.log" 'Close Linphone OK' "$from"; then ok_calls=$((ok_calls + 1)); fi
   if ((run == 1)); then
     sleep "$first_settle_s"
@@ -89,10 +74,8 @@ client_after_cpu=$(cpu_percent "$client_ticks2" "$(cpu_ticks "$client_pid")" 60)
 client_memory3=$(memory "$client_pid")
 kill -0 "$linphone_pid" 2>/dev/null || die "Linphone desktop ended during the run"
 
-client_filter=$(grep -m1 -o 'Video display filter .*' "$work/client.log" | cut -d' ' -f4)
-
-# The same number of calls by the bare core, with the client's video display
-# filter here and with the one that draws through XVideo: whose is the growth.
+# The same number of calls by the bare core, with the library's OpenGL display
+# filter and with the one that draws through XVideo.
 # MiB per call from the memory after the first call to that after the last.
 bare_growth() {
   local out=$work/bare-$1${2:+-$2}.out
@@ -102,8 +85,6 @@ bare_growth() {
     END { if (n > 1) printf "%.1f MiB (%.1f MiB after the first call, %.1f after the last)", (kib[n] - kib[1]) / 1024 / (n - 1), kib[1] / 1024, kib[n] / 1024; else print "-" }'
 }
 bare_glx=$(bare_growth MSGLXVideo)
-bare_glx_client_size=-
-[ -n "$video_size" ] && bare_glx_client_size=$(bare_growth MSGLXVideo "$video_size")
 bare_x11=$(bare_growth MSX11Video)
 
 write_results << TABLE
@@ -121,9 +102,8 @@ a core, and well under Linphone desktop's memory.
 
 After the idle period the client took $calls calls ($ok_calls ended normally),
 each opening the call window at once, the panel hanging up after a second.
-It drew the panel's video with \`${client_filter:-?}\` (Xvfb has the XVideo
-extension but no adaptor, so \`MSX11Video\` cannot draw there), in a video
-window of ${video_size:-?} pixels.
+It drew the panel's picture through its own display filter, in a plain Qt
+widget (no OpenGL). \`bash bench/run.sh calls\` follows the memory call by call.
 
 | Client | RSS / anonymous MiB |
 |---|---|
@@ -134,7 +114,6 @@ window of ${video_size:-?} pixels.
 
 Growth of the anonymous memory per call: $(awk -v a="${client_memory1#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n) printf "%.1f MiB", (b - a) / n; else print "-" }');
 from the first call on, as for the bare core below: $(awk -v a="${client_memory_first#* / }" -v b="${client_memory3#* / }" -v n="$ok_calls" 'BEGIN { if (n > 1) printf "%.1f MiB", (b - a) / (n - 1); else print "-" }')
-(the first call also starts OpenGL for the call window's Qt video widget, once).
 CPU of the client in the 60 s that followed: $client_after_cpu % of one core.
 
 The bare core (\`barecall\`), $calls calls to the same panel, anonymous memory
@@ -143,7 +122,6 @@ growth per call:
 | Video display filter | growth per call |
 |---|---|
 | MSGLXVideo (OpenGL), 352x288 window | $bare_glx |
-| MSGLXVideo, the client's video window size ($video_size) | $bare_glx_client_size |
 | MSX11Video (XVideo; draws nothing on Xvfb) | $bare_x11 |
 
 Memory once a minute during the idle period:

@@ -127,19 +127,21 @@ machine() {
 }
 
 # Writes the results file of this benchmark from standard input (a Markdown body)
-# with the machine and the command in front, and prints it.
+# with the machine and the command in front, and prints it. A benchmark with
+# variants names its file and its command's settings (BENCH_VARIANT, BENCH_SETTINGS).
 write_results() {
+  local file=$results/$BENCH_NAME${BENCH_VARIANT:+-$BENCH_VARIANT}.md
   mkdir -p "$results"
   {
     echo "# ${BENCH_TITLE:?}"
     echo
-    echo "Command: \`bash bench/run.sh $BENCH_NAME\`"
+    echo "Command: \`${BENCH_SETTINGS:+$BENCH_SETTINGS }bash bench/run.sh $BENCH_NAME\`"
     echo
     machine | sed 's/$/  /'
     echo
     cat
-  } > "$results/$BENCH_NAME.md"
-  cat "$results/$BENCH_NAME.md"
+  } > "$file"
+  cat "$file"
 }
 
 fresh_work() {
