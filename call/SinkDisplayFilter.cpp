@@ -53,6 +53,19 @@ void uninit(MSFilter *filter)
     filter->data = nullptr;
 }
 
+// A build of the media library without its scaler would abort on the first
+// picture: then none is shown, and the debug output says so once.
+bool libraryHasScaler()
+{
+    static const bool hasScaler = [] {
+        const bool found = ms_video_get_scaler_impl() != nullptr;
+        if (!found)
+            qWarning() << "Video display: the media library has no scaler, no picture is shown";
+        return found;
+    }();
+    return hasScaler;
+}
+
 // The scaler for pictures of this size, made again when the size changes.
 MSScalerContext *scalerFor(SinkDisplay *display, const MSPicture &picture)
 {
@@ -61,10 +74,8 @@ MSScalerContext *scalerFor(SinkDisplay *display, const MSPicture &picture)
     if (display->scaler)
         ms_scaler_context_free(display->scaler);
     display->scaler = nullptr;
-    if (!ms_video_get_scaler_impl()) {
-        qWarning() << "Video display: the media library has no scaler, no picture is shown";
+    if (!libraryHasScaler())
         return nullptr;
-    }
     display->scaler = ms_scaler_create_context(picture.w, picture.h, MS_YUV420P, picture.w, picture.h, MS_RGBA32,
                                                MS_SCALER_METHOD_BILINEAR);
     display->scalerSize = {picture.w, picture.h};

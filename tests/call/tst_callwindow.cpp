@@ -206,10 +206,10 @@ private slots:
         QVERIFY(waitForStreams(states));
         QCOMPARE(codes(states).first(), int(STATE_RINGING));
 
-        auto *video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        QPointer<VideoPictureWidget> video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
         QVERIFY(video);
-        QImage shot;
-        const bool seen = QTest::qWaitFor([&] { return showsAPicture(shot = pictureOnScreen(video)); }, PictureTimeoutMs);
+        const bool seen = QTest::qWaitFor([&] { return !video || showsAPicture(pictureOnScreen(video)); }, PictureTimeoutMs);
+        QVERIFY2(window, "the call ended before its picture showed");
         const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             window->screen()
