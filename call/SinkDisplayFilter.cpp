@@ -130,14 +130,12 @@ void process(MSFilter *filter)
         sink->putFrame(image);
 }
 
-// The id is a VideoFrameSink owned by a shared pointer; anything else (0, -1)
-// means no display.
+// The id is a VideoFrameSink owned by a shared pointer; anything else (0, -1,
+// another kind of window) means no display.
 int setNativeWindowId(MSFilter *filter, void *arg)
 {
     void *id = *static_cast<void **>(arg);
-    std::shared_ptr<VideoFrameSink> sink;
-    if (id && id != reinterpret_cast<void *>(MS_FILTER_VIDEO_NONE))
-        sink = static_cast<VideoFrameSink *>(id)->weak_from_this().lock();
+    std::shared_ptr<VideoFrameSink> sink = VideoFrameSink::fromWindowId(id);
     const std::lock_guard<std::mutex> locker(displaysLock);
     SinkDisplay *display = displayOf(filter);
     display->sink = std::move(sink);

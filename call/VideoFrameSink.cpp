@@ -1,5 +1,33 @@
 #include "VideoFrameSink.h"
 
+#include <set>
+
+namespace {
+// Every sink alive, so that a window id is only taken for one when it is one.
+std::mutex sinksLock;
+std::set<const VideoFrameSink *> sinks;
+} // namespace
+
+VideoFrameSink::VideoFrameSink()
+{
+    const std::lock_guard<std::mutex> locker(sinksLock);
+    sinks.insert(this);
+}
+
+VideoFrameSink::~VideoFrameSink()
+{
+    const std::lock_guard<std::mutex> locker(sinksLock);
+    sinks.erase(this);
+}
+
+std::shared_ptr<VideoFrameSink> VideoFrameSink::fromWindowId(void *id)
+{
+    const std::lock_guard<std::mutex> locker(sinksLock);
+    const auto found = sinks.find(static_cast<const VideoFrameSink *>(id));
+    // Not owned (any more): its last share is going, and it with it.
+    return found == sinks.end() ? nullptr : const_cast<VideoFrameSink *>(*found)->weak_from_this().lock();
+}
+
 void VideoFrameSink::putFrame(const QImage &newFrame)
 {
     const std::lock_guard<std::mutex> locker(lock);

@@ -15,6 +15,15 @@ class VideoFrameSink : public std::enable_shared_from_this<VideoFrameSink>
 public:
     using Notifier = std::function<void()>;
 
+    VideoFrameSink();
+    ~VideoFrameSink();
+    VideoFrameSink(const VideoFrameSink &) = delete;
+    VideoFrameSink &operator=(const VideoFrameSink &) = delete;
+
+    // The sink whose address is this native window id, if it is one of ours and
+    // still owned; anything else (another kind of window id) gives none.
+    static std::shared_ptr<VideoFrameSink> fromWindowId(void *id);
+
     // Video thread. The frame must not be changed afterwards (it is shared, not copied).
     void putFrame(const QImage &frame);
     // The latest frame; null before the first.

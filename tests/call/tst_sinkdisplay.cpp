@@ -154,6 +154,11 @@ private slots:
         QTest::addColumn<quintptr>("id");
         QTest::newRow("none given (0)") << quintptr(0);
         QTest::newRow("no display (-1)") << quintptr(-1);
+        QTest::newRow("another kind of window (an X window number)") << quintptr(0x2a00007);
+        auto gone = std::make_shared<VideoFrameSink>();
+        const quintptr goneId = quintptr(gone.get());
+        gone.reset();
+        QTest::newRow("a sink already gone") << goneId;
     }
 
     // No sink: the pictures are dropped, and the library is told no window.
