@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "CallCodes.h"
 #include "CallNotification.h"
+#include "CallWindows.h"
 #include "Configuration.h"
 #include "Deployment.h"
 #include "Endpoints.h"
@@ -44,10 +45,6 @@ namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
-// How long quitting waits for the call windows to hang up and go.
-constexpr int QuitWaitMs = 3000;
-// The connection test closes a call window older than this.
-constexpr qint64 CallWindowMaxAgeSecs = 60;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
 constexpr char TestCallCode[] = "*";
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
@@ -135,10 +132,10 @@ UserSettings::UserSettings(QWidget *parent)
     connect(timer_test_connexion, &QTimer::timeout, this, &UserSettings::timer_test_connexion_timeout);
     timer_test_connexion->start(ConnectionTestInterval);
 
-    timer_quit = new QTimer(this);
-    timer_quit->setObjectName(QStringLiteral("timer_quit"));
-    timer_quit->setSingleShot(true);
-    connect(timer_quit, &QTimer::timeout, this, &UserSettings::timer_quit_timeout);
+    callWindows = new CallWindows(this);
+    connect(callWindows, &CallWindows::callState, this, &UserSettings::showCallNotice);
+    connect(callWindows, &CallWindows::callFailed, this, &UserSettings::showCallFailure);
+    connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
 
     etat = storedSituation();
     qDebug() << "app start " << int(etat);
@@ -399,7 +396,7 @@ void UserSettings::callRequest(const QJsonObject &message)
     ip_adress = call.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
     // Answered at once only when that ends no call of the user's: otherwise offered.
-    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress())
+    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callWindows->callInProgress())
         this->call(); // the local "call" is the request
     else
         offerCall();
@@ -435,19 +432,14 @@ void UserSettings::noticeClicked()
 {
     // During the user's call a notice about it only brings its window back: answering
     // again would end that call and dial anew.
-    if (!callInProgress()) {
+    if (!callWindows->callInProgress()) {
         messageClicked();
         return;
     }
-    mainappli->showNormal();
-    mainappli->raise();
-    mainappli->activateWindow();
-}
-
-bool UserSettings::callInProgress() const
-{
-    // The hidden test call is never shown.
-    return mainappli && !mainappli->isHidden() && !trackedCallEnded;
+    QWidget *window = callWindows->tracked();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void UserSettings::tray_decline()
@@ -471,30 +463,27 @@ void UserSettings::call()
 
 void UserSettings::startTestCall()
 {
-    if (mainappli)
+    if (callWindows->tracked())
         return;
     openCallWindow()->startCall(QLatin1String(TestCallUser) + sipDomain(), 1, QLatin1String(TestCallCode), ip_adress);
 }
 
 Mainappli *UserSettings::openCallWindow()
 {
-    // One call at a time: a running one (the hidden test call, or the call of an
-    // earlier request) ends its call and goes away by itself.
-    if (mainappli)
-        mainappli->close();
-    mainappli = new Mainappli;
-    trackedCallEnded = false;
-    liveCallWindows.insert(mainappli);
-    connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
-    connect(mainappli, &Mainappli::state, this, &UserSettings::state);
-    connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
-    return mainappli;
+    auto *window = callWindows->open<Mainappli>();
+    connect(window, &Mainappli::finAppel, this, &UserSettings::finAppel);
+    connect(window, &Mainappli::state, this, &UserSettings::state);
+    connect(window, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
+    return window;
 }
 
 void UserSettings::state(int state)
 {
-    if (sender() == mainappli && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
-        trackedCallEnded = true;
+    callWindows->stateReported(sender(), state);
+}
+
+void UserSettings::showCallNotice(int state)
+{
     if (state == STATE_RINGING)
         callNotification->notice(tr("Appel en cours"));
     else if (state == STATE_CALL_ENDED)
@@ -503,12 +492,11 @@ void UserSettings::state(int state)
 
 void UserSettings::finAppel(int code)
 {
-    qDebug() << "reception finAppel ";
-    // The window that reports, which need not be the tracked one.
-    if (QObject *window = sender())
-        window->deleteLater();
-    if (code != CALL_END_FAILED)
-        return;
+    callWindows->finished(sender(), code);
+}
+
+void UserSettings::showCallFailure()
+{
     warning->setText(tr("Communication avec l'interphone impossible !"));
     warning->setImage(QLatin1String(WarningImage));
     qDebug() << this << "finAppel" << "DEBUG CRASH WIDGET";
@@ -517,49 +505,29 @@ void UserSettings::finAppel(int code)
 
 void UserSettings::mainappli_destroyed(QObject *window)
 {
-    qDebug() << "mainappli destroyed";
-    if (window == mainappli)
-        mainappli = nullptr;
-    liveCallWindows.remove(window);
-    if (timer_quit->isActive() && liveCallWindows.isEmpty())
-        finishQuit();
-    qDebug() << "mainappli destroyed end";
+    callWindows->windowDestroyed(window);
 }
 
 void UserSettings::quitAfterCalls()
 {
-    // Call windows have no parent and would die with the process in mid-call: the
-    // panel would never hear the hang-up. Each is closed and the quit waits for them.
-    if (liveCallWindows.isEmpty()) {
-        QCoreApplication::quit();
-        return;
+    // Nothing new while the call windows go.
+    if (callWindows->anyOpen()) {
+        releaseLink();
+        timer_test_connexion->stop();
+        timer_test_call->stop();
     }
-    // Nothing new while they go.
-    releaseLink();
-    timer_test_connexion->stop();
-    timer_test_call->stop();
-    timer_quit->start(QuitWaitMs);
-    const QSet<QObject *> windows = liveCallWindows;
-    for (QObject *window : windows)
-        qobject_cast<Mainappli *>(window)->close();
+    callWindows->closeAllThenQuit();
 }
 
 void UserSettings::timer_quit_timeout()
 {
-    // An engine that does not stop keeps no process alive.
-    finishQuit();
-}
-
-void UserSettings::finishQuit()
-{
-    timer_quit->stop();
-    QCoreApplication::quit();
+    callWindows->quitWaitOver();
 }
 
 void UserSettings::timer_test_call_timeout()
 {
     qDebug() << "in timer";
-    if (mainappli)
+    if (callWindows->tracked())
         return;
     qDebug() << "in timer call ";
     startTestCall();
@@ -634,15 +602,7 @@ void UserSettings::timer_test_connexion_timeout()
 
 void UserSettings::closeOverdueCallWindow(qint64 nowSecs)
 {
-    if (!mainappli) {
-        qDebug() << "mainAppli 1";
-        return;
-    }
-    qDebug() << "mainAppli 2";
-    if (nowSecs - mainappli->creationTime() > CallWindowMaxAgeSecs) {
-        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
-        mainappli->close();
-    }
+    callWindows->closeOverdue(nowSecs);
 }
 
 void UserSettings::onlineStateChanged(bool online)

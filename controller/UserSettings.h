@@ -3,7 +3,6 @@
 #include "SettingsStore.h"
 
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QTranslator>
 #include <QWidget>
@@ -11,6 +10,7 @@
 #include <memory>
 
 class CallNotification;
+class CallWindows;
 class Configuration;
 class Mainappli;
 class MultimediaTest;
@@ -105,12 +105,12 @@ private:
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
     void offerCall();
-    bool callInProgress() const;
     Mainappli *openCallWindow();
+    void showCallNotice(int state);
+    void showCallFailure();
     void releaseLink();
     // Quits once every call window has hung up and gone, or when the wait runs out.
     void quitAfterCalls();
-    void finishQuit();
     void centreOnPrimaryScreen();
 
     // Tray menu and languages.
@@ -149,15 +149,7 @@ private:
     std::unique_ptr<d_trayinfo> trayInfo;
     Ringtone *player = nullptr;
     CallNotification *callNotification = nullptr;
-    // The latest call window, until it is destroyed; one replaced by a newer window
-    // ends its call and deletes only itself.
-    Mainappli *mainappli = nullptr;
-    // Its call has ended or failed: the window is going.
-    bool trackedCallEnded = false;
-    // Every call window not yet destroyed, tracked or not.
-    QSet<QObject *> liveCallWindows;
-    // Runs while quitting waits for the call windows.
-    QTimer *timer_quit = nullptr;
+    CallWindows *callWindows = nullptr;
 
     // The last call request.
     QString uriToCall;
