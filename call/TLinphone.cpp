@@ -161,7 +161,7 @@ void TLinphone::run()
         return;
     }
     configureCore();
-    if (settings->value(QLatin1String(SettingsKey::Auth), false).toBool())
+    if (settings->value(SettingsKey::Auth).toBool())
         registerAccount();
 
     const QString calledTarget = waitForTarget();

@@ -139,8 +139,8 @@ UserSettings::UserSettings(QWidget *parent)
 
     etat = storedSituation();
     qDebug() << "app start " << int(etat);
-    ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
-    ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
+    ui->telephone->setText(settings.value(SettingsKey::Tel).toString());
+    ui->email->setText(settings.value(SettingsKey::Mail).toString());
     const bool registered = etat == ETAT_ENREGISTRE;
     if (!registered) {
         qDebug() << "show";
@@ -165,7 +165,7 @@ void UserSettings::centreOnPrimaryScreen()
 
 UserSettings::ETAT_SITUATION UserSettings::storedSituation() const
 {
-    return situationFrom(settings.value(SettingsKey::Etat, 0));
+    return situationFrom(settings.value(SettingsKey::Etat));
 }
 
 void UserSettings::storeSituation(ETAT_SITUATION value)
@@ -176,12 +176,12 @@ void UserSettings::storeSituation(ETAT_SITUATION value)
 void UserSettings::situation()
 {
     settings.sync();
-    const QString tel = settings.value(SettingsKey::Tel, QString()).toString();
-    const QString mail = settings.value(SettingsKey::Mail, QString()).toString();
+    const QString tel = settings.value(SettingsKey::Tel).toString();
+    const QString mail = settings.value(SettingsKey::Mail).toString();
     StoredValueCipher cipher(deployment().cipherKey);
-    QString code = cipher.decryptToText(settings.value(SettingsKey::Driver, QString()).toString());
+    QString code = cipher.decryptToText(settings.value(SettingsKey::Driver).toString());
     if (code.isEmpty())
-        code = settings.value(SettingsKey::Code, QString()).toString();
+        code = settings.value(SettingsKey::Code).toString();
     etat = storedSituation();
 
     ui->telephone->setText(tel);
@@ -396,7 +396,7 @@ void UserSettings::callRequest(const QJsonObject &message)
     ip_adress = call.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
     // Answered at once only when that ends no call of the user's: otherwise offered.
-    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callWindows->callInProgress())
+    if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress())
         this->call(); // the local "call" is the request
     else
         offerCall();
@@ -645,7 +645,7 @@ void UserSettings::createLanguageMenu()
 
 QString UserSettings::storedLanguage() const
 {
-    return settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    return settings.value(SettingsKey::Lang).toString();
 }
 
 void UserSettings::addLanguageEntries(QMenu *submenu)

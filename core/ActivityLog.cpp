@@ -50,7 +50,7 @@ QByteArray activityLogLine(const QDateTime &when, const QString &message)
 
 void writeActivityLog(const QString &message)
 {
-    if (!SettingsStore().value(SettingsKey::ActiveLogs, false).toBool())
+    if (!SettingsStore().value(SettingsKey::ActiveLogs).toBool())
         return;
 
     const QByteArray line = activityLogLine(QDateTime::currentDateTime(), message);

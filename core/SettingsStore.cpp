@@ -5,6 +5,19 @@
 namespace {
 constexpr char Organization[] = "Marvane";
 constexpr char Application[] = "Devavavi";
+
+QVariant keyDefault(const SettingsKey::Key &key)
+{
+    switch (key.type()) {
+    case SettingsKey::Key::Boolean:
+        return key.defaultNumber() != 0;
+    case SettingsKey::Key::Integer:
+        return key.defaultNumber();
+    case SettingsKey::Key::Text:
+        break;
+    }
+    return QString::fromLatin1(key.defaultText());
+}
 } // namespace
 
 SettingsStore::SettingsStore()
@@ -35,6 +48,11 @@ QString SettingsStore::storedKey(const QString &key) const
             return existing;
     }
     return key;
+}
+
+QVariant SettingsStore::value(const SettingsKey::Key &key) const
+{
+    return value(key, keyDefault(key));
 }
 
 QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const

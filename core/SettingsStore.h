@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -17,6 +19,10 @@ public:
     // A store over another settings object (the legacy stores).
     explicit SettingsStore(std::unique_ptr<QSettings> settings);
 
+    // The value stored under a key of the table, or its default while it is absent.
+    QVariant value(const SettingsKey::Key &key) const;
+    // By name, with the caller's default: the program reads through the table, the
+    // tests also read the file as it stands.
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &key, const QVariant &value);
     bool contains(const QString &key) const;

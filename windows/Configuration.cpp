@@ -49,9 +49,9 @@ Configuration::~Configuration()
 void Configuration::showEvent(QShowEvent *event)
 {
     settings = std::make_unique<SettingsStore>();
-    const bool activeLogs = settings->value(SettingsKey::ActiveLogs, false).toBool();
-    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall, false).toBool();
-    const bool auth = settings->value(SettingsKey::Auth, false).toBool();
+    const bool activeLogs = settings->value(SettingsKey::ActiveLogs).toBool();
+    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall).toBool();
+    const bool auth = settings->value(SettingsKey::Auth).toBool();
 
     ui->C_activeLogs->setChecked(activeLogs);
     ui->B_LOG_VISUALISATION->setVisible(activeLogs);

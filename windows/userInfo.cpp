@@ -18,7 +18,7 @@ userInfo::~userInfo()
 void userInfo::showEvent(QShowEvent *event)
 {
     settings.sync(); // the number is written through the controller's own store object
-    ui->PhoneNumber->setText(settings.value(SettingsKey::Tel, QString()).toString());
+    ui->PhoneNumber->setText(settings.value(SettingsKey::Tel).toString());
     QWidget::showEvent(event);
 }
 

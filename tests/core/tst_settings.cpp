@@ -12,6 +12,8 @@
 
 #include <future>
 
+Q_DECLARE_METATYPE(const SettingsKey::Key *)
+
 class SettingsTest : public QObject
 {
     Q_OBJECT
@@ -187,6 +189,37 @@ private slots:
     {
         SettingsStore().setValue(SettingsKey::Etat, QStringLiteral("quatre"));
         QCOMPARE(SettingsStore().value(SettingsKey::Etat, 0).toInt(), 0);
+    }
+
+    void absentKey_readsItsDefault_data()
+    {
+        QTest::addColumn<const SettingsKey::Key *>("key");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("Lang") << &SettingsKey::Lang << QVariant(QStringLiteral("fr"));
+        QTest::newRow("lang") << &SettingsKey::LangWritten << QVariant(QStringLiteral("fr"));
+        QTest::newRow("IMPORT") << &SettingsKey::Import << QVariant(false);
+        QTest::newRow("MAIL") << &SettingsKey::Mail << QVariant(QString());
+        QTest::newRow("TEL") << &SettingsKey::Tel << QVariant(QString());
+        QTest::newRow("UUID") << &SettingsKey::Uuid << QVariant(QString());
+        QTest::newRow("ETAT") << &SettingsKey::Etat << QVariant(0);
+        QTest::newRow("mode_display_call") << &SettingsKey::ModeDisplayCall << QVariant(0);
+        QTest::newRow("C_activeLogs") << &SettingsKey::ActiveLogs << QVariant(false);
+        QTest::newRow("driver") << &SettingsKey::Driver << QVariant(QString());
+        QTest::newRow("CODE") << &SettingsKey::Code << QVariant(QString());
+        QTest::newRow("auth") << &SettingsKey::Auth << QVariant(false);
+    }
+
+    void absentKey_readsItsDefault()
+    {
+        QFETCH(const SettingsKey::Key *, key);
+        QFETCH(QVariant, expected);
+        QCOMPARE(QString(*key), QString::fromLatin1(QTest::currentDataTag()));
+        SettingsStore store;
+        QCOMPARE(store.value(*key).userType(), expected.userType());
+        QCOMPARE(store.value(*key), expected);
+        // A stored value, even an empty one, is read as it stands.
+        store.setValue(*key, QStringLiteral(""));
+        QCOMPARE(store.value(*key), QVariant(QStringLiteral("")));
     }
 };
 
