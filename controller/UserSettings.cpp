@@ -198,13 +198,13 @@ void UserSettings::situation()
     qDebug() << "situation" << "ETAT  " << int(etat);
 
     // The installation identifier is created by the first message that carries it.
-    const auto data = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
+    const auto registration = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
     switch (etat) {
     case ETAT_ENREGISTREMENT:
         writeActivityLog(QStringLiteral("saisie des informations de mail et tel"));
         if (link) {
             writeActivityLog(QStringLiteral("Envoi des informations"));
-            link->sendMessage(registerMessage(data()));
+            link->sendMessage(registerMessage(registration()));
         }
         break;
     case ETAT_ATTENTE_CODE:
@@ -212,13 +212,13 @@ void UserSettings::situation()
         break;
     case ETAT_CODE_SAISI:
         if (link)
-            link->sendMessage(registerCodeMessage(data()));
+            link->sendMessage(registerCodeMessage(registration()));
         break;
     case ETAT_ENREGISTRE:
         // Also moves a code found only under "CODE" into "driver".
         settings.setValue(SettingsKey::Driver, cipher.encryptToText(code));
         if (link)
-            link->sendMessage(loginMessage(data()));
+            link->sendMessage(loginMessage(registration()));
         break;
     default:
         break;
@@ -383,21 +383,21 @@ void UserSettings::checkVersion(const QJsonObject &message)
 
 void UserSettings::callRequest(const QJsonObject &message)
 {
-    const CallRequest call = readCallRequest(message);
-    writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(call.nbcodes));
-    uriToCall = call.uriToCall();
+    const CallRequest request = readCallRequest(message);
+    writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(request.nbcodes));
+    uriToCall = request.uriToCall();
     qDebug() << "uriToCall" << uriToCall;
-    if (call.hasLv) {
-        LV = call.lv;
+    if (request.hasLv) {
+        LV = request.lv;
         qDebug() << "LV" << LV;
     }
-    codes = call.codes;
-    nbcodes = call.nbcodes;
-    ip_adress = call.ipAdress;
+    codes = request.codes;
+    nbcodes = request.nbcodes;
+    ip_adress = request.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
     // Answered at once only when that ends no call of the user's: otherwise offered.
     if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress())
-        this->call(); // the local "call" is the request
+        call();
     else
         offerCall();
 }
@@ -651,8 +651,8 @@ QString UserSettings::storedLanguage() const
 void UserSettings::addLanguageEntries(QMenu *submenu)
 {
     const QString current = storedLanguage();
-    const QStringList codes = languageCodes(translationFolder());
-    for (const QString &code : codes) {
+    const QStringList languages = languageCodes(translationFolder());
+    for (const QString &code : languages) {
         qDebug() << " lang " + code;
         const bool isCurrent = current == code;
         QAction *action = new QAction(flagIcon(code, isCurrent), languageName(code), this);
