@@ -1,3 +1,4 @@
+#include "ApplicationVersion.h"
 #include "Deployment.h"
 #include "LanguageList.h"
 #include "LegacyImport.h"
@@ -24,7 +25,6 @@
 #endif
 
 namespace {
-constexpr char ApplicationVersion[] = "2.24";
 constexpr char LockFileName[] = "/domivox.lock";
 constexpr char VersionFileName[] = "/version";
 constexpr char DeploymentFileName[] = "/deployment.ini";
