@@ -1,6 +1,7 @@
 // The registration road end to end: the controller against the operator emulator
 // over real TLS on loopback, as a test build (port 9444).
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
 #include "OperatorServer.h"
 #include "SettingsKeys.h"
@@ -49,11 +50,6 @@ QString fileText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
 }
 
-QString activityLog()
-{
-    return fileText(activityLogPath());
-}
-
 // The client's writer: one member a line, four spaces, members in key order.
 QString indented(const QList<QPair<QString, QString>> &members)
 {
@@ -93,19 +89,6 @@ T *child(QObject *parent, const char *name)
 QWidget *currentPage(UserSettings &controller)
 {
     return child<QStackedWidget>(&controller, "stack")->currentWidget();
-}
-
-bool linked(UserSettings &controller)
-{
-    const auto links = controller.findChildren<websocket *>();
-    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
-}
-
-void store(const char *key, const QVariant &value)
-{
-    SettingsStore s;
-    s.setValue(QLatin1String(key), value);
-    s.sync();
 }
 
 void storeRegistration(int etat)
