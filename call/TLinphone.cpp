@@ -108,12 +108,14 @@ TLinphone::~TLinphone()
 
 void TLinphone::setWindowId(intptr_t id)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     windowId = id;
 }
 
 void TLinphone::setCallTarget(const QString &uri)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
@@ -122,6 +124,7 @@ void TLinphone::setCallTarget(const QString &uri)
 
 quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
+    Q_ASSERT(onRequestThread());
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append({++lastMessageId, text.toUtf8()});
@@ -131,6 +134,7 @@ quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 
 void TLinphone::stop()
 {
+    Q_ASSERT(onRequestThread() || QThread::currentThread() == this);
     writeActivityLog(QStringLiteral("Linphone Stop"));
     running = false;
     const std::lock_guard<std::mutex> locker(lock);

@@ -84,7 +84,7 @@ UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
 
 UserSettings::UserSettings(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::UserSettings)
+    , ui(std::make_unique<Ui::UserSettings>())
 {
     ui->setupUi(this);
     hide();
@@ -154,7 +154,6 @@ UserSettings::~UserSettings()
     // The link would otherwise report its loss from ~QWidget, after our members are gone.
     if (link)
         disconnect(link, nullptr, this, nullptr);
-    delete ui;
 }
 
 void UserSettings::centreOnPrimaryScreen()

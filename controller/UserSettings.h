@@ -123,7 +123,7 @@ private:
     void hideToTray();
     void warnIfNoMicrophone();
 
-    Ui::UserSettings *ui;
+    std::unique_ptr<Ui::UserSettings> ui;
     ETAT_SITUATION etat = ETAT_SAISIE;
     SettingsStore settings;
     websocket *link = nullptr;

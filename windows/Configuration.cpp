@@ -34,17 +34,14 @@ void openInViewer(const QString &path)
 
 Configuration::Configuration(QWidget *parent)
     : QDialog(parent)
-    , ui(new Ui::Configuration)
+    , ui(std::make_unique<Ui::Configuration>())
 {
     ui->setupUi(this);
     ui->B_LOG_VISUALISATION->hide();
     ui->ident->hide();
 }
 
-Configuration::~Configuration()
-{
-    delete ui;
-}
+Configuration::~Configuration() = default;
 
 void Configuration::showEvent(QShowEvent *event)
 {

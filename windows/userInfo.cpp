@@ -5,15 +5,12 @@
 
 userInfo::userInfo(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::userInfo)
+    , ui(std::make_unique<Ui::userInfo>())
 {
     ui->setupUi(this);
 }
 
-userInfo::~userInfo()
-{
-    delete ui;
-}
+userInfo::~userInfo() = default;
 
 void userInfo::showEvent(QShowEvent *event)
 {
