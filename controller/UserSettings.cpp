@@ -388,7 +388,13 @@ void UserSettings::callRequest(const QJsonObject &message)
 {
     const CallRequest call = readCallRequest(message);
     writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(call.nbcodes));
-    uriToCall = call.uriToCall();
+    writeActivityLog(QStringLiteral("demande d'appel recu"));
+    const std::optional<QString> target = call.uriToCall();
+    if (!target) {
+        refuseCallRequest(call);
+        return;
+    }
+    uriToCall = *target;
     qDebug() << "uriToCall" << uriToCall;
     if (call.hasLv) {
         LV = call.lv;
@@ -397,12 +403,23 @@ void UserSettings::callRequest(const QJsonObject &message)
     codes = call.codes;
     nbcodes = call.nbcodes;
     ip_adress = call.ipAdress;
-    writeActivityLog(QStringLiteral("demande d'appel recu"));
     // Answered at once only when that ends no call of the user's: otherwise offered.
     if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress())
         this->call(); // the local "call" is the request
     else
         offerCall();
+}
+
+void UserSettings::refuseCallRequest(const CallRequest &call)
+{
+    // What the server sent, cut short: enough for support to see what was wrong.
+    constexpr int LoggedLength = 200;
+    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ")
+                     + (call.loginToCall + QLatin1Char('@') + call.ipAdress).left(LoggedLength));
+    warning->setText(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
+                        "n'est pas valide."));
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
 }
 
 void UserSettings::offerCall()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CallNotification;
+struct CallRequest;
 class Configuration;
 class Mainappli;
 class MultimediaTest;
@@ -104,6 +105,7 @@ private:
     void loginAccepted(const QJsonObject &message);
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
+    void refuseCallRequest(const CallRequest &call);
     void offerCall();
     bool callInProgress() const;
     Mainappli *openCallWindow();
