@@ -73,13 +73,17 @@ QString linkInApostrophes(const QString &address)
         .replace(QLatin1Char('\''), QLatin1String("%27"));
 }
 
-// A stored value that is not one of the situations reads as ETAT_SAISIE.
+// A stored value that the client cannot act on reads as ETAT_SAISIE (the e-mail and
+// number stay). ETAT_CONNECTE lives in memory only: stored, it would leave a connected
+// client waiting for nothing.
 UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
 {
     bool isNumber = false;
     const int value = stored.toInt(&isNumber);
-    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_CONNECTE)
+    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_ENREGISTRE) {
+        writeActivityLog(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + stored.toString().left(40));
         return UserSettings::ETAT_SAISIE;
+    }
     return static_cast<UserSettings::ETAT_SITUATION>(value);
 }
 

@@ -1,5 +1,7 @@
 // The controller window, its registration pages and the information and error
 // windows, on the offscreen platform. No server answers here.
+#include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
 #include "SettingsKeys.h"
 #include "StoredValueCipher.h"
@@ -106,17 +108,26 @@ void TestPages::storedSituation_data()
 {
     QTest::addColumn<QString>("etat");
     QTest::addColumn<bool>("registered");
-    QTest::newRow("registered") << "4" << true;
-    QTest::newRow("awaiting code") << "2" << false;
-    QTest::newRow("not a number") << "abc" << false;
-    QTest::newRow("not a situation") << "9" << false;
+    // The value is one the client cannot act on: logged, read as not registered.
+    QTest::addColumn<bool>("unusable");
+    QTest::newRow("registered") << "4" << true << false;
+    QTest::newRow("awaiting code") << "2" << false << false;
+    QTest::newRow("server unreachable") << "-1" << false << false;
+    QTest::newRow("not a number") << "abc" << false << true;
+    QTest::newRow("not a situation") << "9" << false << true;
+    QTest::newRow("below every situation") << "-2" << false << true;
+    // Only ever held in memory: stored, it left a connected client silent.
+    QTest::newRow("connected") << "5" << false << true;
 }
 
 void TestPages::storedSituation()
 {
     QFETCH(QString, etat);
     QFETCH(bool, registered);
+    QFETCH(bool, unusable);
+    QFile::remove(activityLogPath());
     SettingsStore store;
+    store.setValue(SettingsKey::ActiveLogs, 1);
     store.setValue(SettingsKey::Etat, etat);
     store.setValue(SettingsKey::Tel, QStringLiteral("0601020304"));
     store.setValue(SettingsKey::Mail, QStringLiteral("a@b.fr"));
@@ -128,6 +139,11 @@ void TestPages::storedSituation()
         QCOMPARE(child<QWidget>(&controller, name)->isEnabled(), !registered);
     QCOMPARE(child<QLineEdit>(&controller, "telephone")->text(), QStringLiteral("0601020304"));
     QCOMPARE(child<QLineEdit>(&controller, "email")->text(), QStringLiteral("a@b.fr"));
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).contains(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + etat),
+             unusable);
+    // Nothing stored is lost on the way.
+    QCOMPARE(storedValue(SettingsKey::Tel).toString(), QStringLiteral("0601020304"));
+    QCOMPARE(storedValue(SettingsKey::Mail).toString(), QStringLiteral("a@b.fr"));
 }
 
 void TestPages::confirm_data()
