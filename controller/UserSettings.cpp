@@ -178,11 +178,29 @@ UserSettings::ETAT_SITUATION UserSettings::storedSituation() const
 void UserSettings::storeSituation(ETAT_SITUATION value)
 {
     settings.setValue(SettingsKey::Etat, int(value));
+    saveSettings();
+}
+
+void UserSettings::saveSettings()
+{
+    const bool saved = settings.sync();
+    // Said once each time saving stops working; the flow goes on from memory, and the
+    // file keeps what it held before.
+    if (!saved && !settingsUnsaved) {
+        writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + settings.folder());
+        warning->setText(tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en "
+                            "écriture ou plein. Au prochain démarrage, l'inscription reprendra où elle en était "
+                            "avant.")
+                             .arg(settings.folder().toHtmlEscaped()));
+        warning->setImage(QLatin1String(WarningImage));
+        warning->show();
+    }
+    settingsUnsaved = !saved;
 }
 
 void UserSettings::situation()
 {
-    settings.sync();
+    saveSettings();
     const QString tel = settings.value(SettingsKey::Tel, QString()).toString();
     const QString mail = settings.value(SettingsKey::Mail, QString()).toString();
     StoredValueCipher cipher(deployment().cipherKey);

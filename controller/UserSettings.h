@@ -96,6 +96,8 @@ private:
 
     ETAT_SITUATION storedSituation() const;
     void storeSituation(ETAT_SITUATION value);
+    // Writes what is pending to the settings file, and tells the resident when it cannot.
+    void saveSettings();
     void confirmRegistration();
     void showCodePage();
     void showRegistrationPage();
@@ -131,6 +133,8 @@ private:
     websocket *link = nullptr;
     PingState pingState = PingState::None;
     bool updateNoticeShown = false;
+    // The last write of the settings did not reach the file.
+    bool settingsUnsaved = false;
     // Owned by the controller; the windows are top-level, so held without a parent.
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *timer_test_call = nullptr;

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
+#include "PrivateMounts.h"
 #include "SettingsKeys.h"
 #include "StoredValueCipher.h"
 #include "TestMain.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +53,8 @@ private slots:
     void storedSituation();
     void confirm_data();
     void confirm();
+    void settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_data();
+    void settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState();
     void codePage_limitsReturnKeyAndSignals();
     void codePage_backAndNext();
     void close_data();
@@ -176,6 +181,65 @@ void TestPages::confirm()
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), stored ? 1 : 0);
     QCOMPARE(storedValue(SettingsKey::Tel).toString(), stored ? telephone : QString());
     QCOMPARE(storedValue(SettingsKey::Mail).toString(), stored ? email : QString());
+}
+
+void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::newRow("read-only folder") << false;
+    QTest::newRow("full folder") << true;
+}
+
+void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
+{
+    QFETCH(bool, full);
+    static bool entered = false;
+    QString error;
+    if (!entered && !(entered = PrivateMounts::enter(&error)))
+        QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
+    const QString file = TestEnvironment::current().settingsFile();
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    if (full)
+        QVERIFY2(PrivateMounts::mountSmall(folder, 64, &error), qPrintable(error));
+    const auto unmount = qScopeGuard([&] { PrivateMounts::unmount(folder, &error); });
+    QFile::remove(activityLogPath());
+    {
+        SettingsStore store;
+        store.setValue(SettingsKey::ActiveLogs, 1);
+        QVERIFY(store.sync());
+    }
+    const auto fileContent = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    const QByteArray before = fileContent();
+    QVERIFY2(full ? PrivateMounts::fill(folder, &error) : PrivateMounts::makeReadOnly(folder, &error),
+             qPrintable(error));
+
+    UserSettings controller;
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), QStringLiteral("a@b.fr"));
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), QStringLiteral("0601"));
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QVERIFY(warningWindow() && warningWindow()->isVisible());
+    QVERIFY2(warningText().contains(QDir::toNativeSeparators(folder)), qPrintable(warningText()));
+    const QString logged = QStringLiteral("Reglages non enregistres dans ") + QDir::toNativeSeparators(folder);
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
+    QCOMPARE(fileContent(), before);
+    // Said once while it lasts, not at every write.
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
+    QCOMPARE(fileContent(), before);
+
+    // With room again, the next write brings what was pending to the file.
+    if (full)
+        QVERIFY(QFile::remove(folder + QLatin1String("/filler")));
+    else
+        QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QVERIFY(fileContent().contains("TEL=0601"));
+    QVERIFY(fileContent().contains("ETAT=1"));
+    warningWindow()->hide();
 }
 
 void TestPages::codePage_limitsReturnKeyAndSignals()
