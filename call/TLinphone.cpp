@@ -195,6 +195,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 #ifdef Q_OS_LINUX
     linphone_core_set_video_display_filter(core, videoDisplayFilter());
 #endif
+    linphone_core_set_ssl_config(core, sipTls.libraryConfig());
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
         core = nullptr;
