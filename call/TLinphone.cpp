@@ -157,7 +157,7 @@ void TLinphone::run()
     QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         writeActivityLog(QStringLiteral("Linphone Core not created"));
-        emit end(CALL_END_STOPPED);
+        emit end(CALL_END_NO_ENGINE);
         return;
     }
     configureCore();

@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -546,6 +547,17 @@ void UserSettings::finAppel(int code)
     // The window that reports, which need not be the tracked one.
     if (QObject *window = sender())
         window->deleteLater();
+    // The hidden test call is no call of the resident's: it is not for them to hear of.
+    const auto *window = qobject_cast<QWidget *>(sender());
+    if (code == CALL_END_NO_ENGINE && window && !window->isHidden()) {
+        // Where the engine keeps its data (see SipDataFolder.h).
+        warning->setText(tr("L'appel n'a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en "
+                            "écriture.")
+                             .arg(QDir::toNativeSeparators(QDir::tempPath()).toHtmlEscaped()));
+        warning->setImage(QLatin1String(WarningImage));
+        warning->show();
+        return;
+    }
     if (code != CALL_END_FAILED)
         return;
     warning->setText(tr("Communication avec l'interphone impossible !"));
