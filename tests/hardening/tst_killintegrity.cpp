@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr quint16 ProductionPort = 443; // the program is a production build
@@ -32,6 +34,12 @@ const QString Uuid = QStringLiteral("{4d1c2a7e-9b3f-4e8a-a1c5-0f2b6d9e8c71}");
 constexpr int RoadTimeout = 60000;
 // Set by scripts/soak.sh: that many more rows, each killing after a random delay.
 constexpr char RandomKillsVariable[] = "DOMIVOX_RANDOM_KILLS";
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 // The road as it goes on by itself from a stored situation: 1 sends register (its
 // acceptance stores 2 and waits for the user); 3 sends registercode, then login.
@@ -152,6 +160,10 @@ void TestKillIntegrity::seedStore(Seed seed)
         m_server->addRegistration({Tel, Mail, Uuid, Code});
     }
     s->sync();
+    // As an earlier installation left them: readable by every local user.
+    const QString file = TestEnvironment::current().settingsFile();
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 0755) == 0);
 }
 
 void TestKillIntegrity::startProgram(QProcess &program)
@@ -217,6 +229,10 @@ void TestKillIntegrity::runToTheEnd(Seed seed)
     program.waitForFinished();
     const QString fault = inconsistency(seed, deviceIdsSent());
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // The program made the file and its folder the user's alone.
+    const QString file = TestEnvironment::current().settingsFile();
+    QCOMPARE(modeOf(file), 0600);
+    QCOMPARE(modeOf(QFileInfo(file).path()), 0700);
 }
 
 void TestKillIntegrity::killedOnTheRoad_storeConsistent_nextStartFinishes_data()
