@@ -33,12 +33,6 @@ class SettingsTest : public QObject
         file.write(content);
     }
 
-    static int modeOf(const QString &path)
-    {
-        struct stat st;
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-    }
-
     static bool setMode(const QString &path, int mode)
     {
         return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
@@ -208,13 +202,13 @@ private slots:
             store.setValue(SettingsKey::Driver, QStringLiteral("AwJIY7oCVyE2Ats="));
             QVERIFY(store.sync());
         }
-        QCOMPARE(modeOf(QFileInfo(file).absolutePath()), 0700);
-        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(TestEnvironment::fileMode(QFileInfo(file).absolutePath()), 0700);
+        QCOMPARE(TestEnvironment::fileMode(file), 0600);
         // Qt replaces the file at each write: the new one keeps the mode.
         SettingsStore store;
         store.setValue(SettingsKey::Tel, QStringLiteral("0601"));
         QVERIFY(store.sync());
-        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(TestEnvironment::fileMode(file), 0600);
         QVERIFY(readFile(file).contains("TEL=0601"));
     }
 
@@ -224,8 +218,8 @@ private slots:
         writeFile(file, "[General]\ndriver=AwJIY7oCVyE2Ats=\nETAT=4\n");
         QVERIFY(setMode(QFileInfo(file).absolutePath(), 0755) && setMode(file, 0644));
         QCOMPARE(sipPassword(), QStringLiteral("123456"));
-        QCOMPARE(modeOf(QFileInfo(file).absolutePath()), 0700);
-        QCOMPARE(modeOf(file), 0600);
+        QCOMPARE(TestEnvironment::fileMode(QFileInfo(file).absolutePath()), 0700);
+        QCOMPARE(TestEnvironment::fileMode(file), 0600);
         QCOMPARE(readFile(file), QByteArray("[General]\ndriver=AwJIY7oCVyE2Ats=\nETAT=4\n"));
     }
 

@@ -35,12 +35,6 @@ constexpr int RoadTimeout = 60000;
 // Set by scripts/soak.sh: that many more rows, each killing after a random delay.
 constexpr char RandomKillsVariable[] = "DOMIVOX_RANDOM_KILLS";
 
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
 // The road as it goes on by itself from a stored situation: 1 sends register (its
 // acceptance stores 2 and waits for the user); 3 sends registercode, then login.
 enum Seed { Registering = 1, CodeTyped = 3 };
@@ -231,8 +225,8 @@ void TestKillIntegrity::runToTheEnd(Seed seed)
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // The program made the file and its folder the user's alone.
     const QString file = TestEnvironment::current().settingsFile();
-    QCOMPARE(modeOf(file), 0600);
-    QCOMPARE(modeOf(QFileInfo(file).path()), 0700);
+    QCOMPARE(TestEnvironment::fileMode(file), 0600);
+    QCOMPARE(TestEnvironment::fileMode(QFileInfo(file).path()), 0700);
 }
 
 void TestKillIntegrity::killedOnTheRoad_storeConsistent_nextStartFinishes_data()
