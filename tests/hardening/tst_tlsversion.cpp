@@ -47,7 +47,9 @@ class TlsVersionTest : public QObject
 
     // An "openssl s_server" that speaks only the given version ("tls1", "tls1_2", ...)
     // and prints what it receives.
-    bool startServer(quint16 port, const QString &version)
+    bool startServer(quint16 port, const QString &version) { return startServer(port, version, *m_certs); }
+
+    bool startServer(quint16 port, const QString &version, const TestCertificates &certs)
     {
         m_server.stop();
         // Line-buffered: into a pipe it would keep what it read until it quits.
@@ -55,7 +57,7 @@ class TlsVersionTest : public QObject
                               {QStringLiteral("-oL"), QStringLiteral("openssl"), QStringLiteral("s_server"),
                                QStringLiteral("-accept"),
                                QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-cert"),
-                               m_certs->certificateFile(), QStringLiteral("-key"), m_certs->keyFile(),
+                               certs.certificateFile(), QStringLiteral("-key"), certs.keyFile(),
                                QLatin1Char('-') + version},
                               QStringLiteral("ACCEPT"), true);
     }
@@ -72,6 +74,24 @@ class TlsVersionTest : public QObject
     }
 
 private slots:
+    static void storeAccount()
+    {
+        SettingsStore store;
+        store.setValue(QLatin1String(SettingsKey::Tel), QStringLiteral("0601020304"));
+        store.setValue(QLatin1String(SettingsKey::Driver),
+                       StoredValueCipher(CipherKey).encryptToText(QStringLiteral("58213947")));
+        store.setValue(QLatin1String(SettingsKey::Auth), true);
+        QVERIFY(store.sync());
+    }
+
+    static void installRootCa(const QString &caFile)
+    {
+        const QString rootCa = QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
+        QDir().mkpath(QFileInfo(rootCa).path());
+        QFile::remove(rootCa);
+        QVERIFY(QFile::copy(caFile, rootCa));
+    }
+
     void initTestCase()
     {
         // Before anything in this process touches OpenSSL, which reads it once.
@@ -91,12 +111,9 @@ private slots:
         d.extraCaCertificates = m_certs->caFile();
         d.cipherKey = CipherKey;
         setDeployment(d);
-        // The SIP engine's root authority, beside the program.
-        const QString rootCa = QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
-        QDir().mkpath(QFileInfo(rootCa).path());
-        QFile::remove(rootCa);
-        QVERIFY(QFile::copy(m_certs->caFile(), rootCa));
     }
+
+    void init() { installRootCa(m_certs->caFile()); }
 
     void cleanup() { m_server.stop(); }
 
@@ -143,11 +160,7 @@ private slots:
         QFETCH(bool, allowed);
         QVERIFY2(startServer(RegistrarPort, version), qPrintable(m_server.output()));
         clearActivityLog();
-        SettingsStore store;
-        store.setValue(QLatin1String(SettingsKey::Tel), QStringLiteral("0601020304"));
-        store.setValue(QLatin1String(SettingsKey::Driver), StoredValueCipher(CipherKey).encryptToText(QStringLiteral("58213947")));
-        store.setValue(QLatin1String(SettingsKey::Auth), true);
-        QVERIFY(store.sync());
+        storeAccount();
 
         EngineRun run;
         run.start();
@@ -157,6 +170,24 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(activityLogMessages().contains(QStringLiteral("Registration KO")), 15000);
             QVERIFY2(!m_server.output().contains(QLatin1String("REGISTER")), qPrintable(m_server.output()));
         }
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+    }
+
+    // The engine's own TLS settings keep the library's check of the server's name.
+    void registrarLink_certificateForAnotherHost_refused()
+    {
+        TestCertificates otherHost(QStringLiteral("otherhost"));
+        QVERIFY(otherHost.isValid());
+        installRootCa(otherHost.caFile());
+        QVERIFY2(startServer(RegistrarPort, QStringLiteral("tls1_2"), otherHost), qPrintable(m_server.output()));
+        clearActivityLog();
+        storeAccount();
+        EngineRun run;
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(activityLogMessages().contains(QStringLiteral("Registration KO")), 15000);
+        QVERIFY2(!m_server.output().contains(QLatin1String("REGISTER")), qPrintable(m_server.output()));
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
