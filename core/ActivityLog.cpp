@@ -13,9 +13,7 @@ namespace {
 // The GUI thread and the SIP engine thread both append; one at a time keeps lines whole.
 // A std::mutex, not a QMutex: ThreadSanitizer sees it (our Qt is not instrumented).
 std::mutex logMutex;
-} // namespace
 
-namespace {
 QString logFileEnding(const char *ending)
 {
     const QString folder = userTempPath();
