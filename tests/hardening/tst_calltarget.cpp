@@ -5,7 +5,6 @@
 // host is not a plain host places no call and the resident is told; an odd login
 // reaches the intended host escaped, adding nothing to the INVITE. Also: a full
 // temporary folder, where the engine cannot be made.
-#include "CallCodes.h"
 #include "HardeningSupport.h"
 #include "LinphoneLogging.h"
 #include "Mainappli.h"
@@ -16,7 +15,6 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QUdpSocket>
