@@ -161,7 +161,7 @@ void TLinphone::run()
     QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         writeActivityLog(QStringLiteral("Linphone Core not created"));
-        emit end(CALL_END_STOPPED);
+        emit end(CALL_END_NO_ENGINE);
         return;
     }
     configureCore();
@@ -199,6 +199,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 #ifdef Q_OS_LINUX
     linphone_core_set_video_display_filter(core, videoDisplayFilter());
 #endif
+    linphone_core_set_ssl_config(core, sipTls.libraryConfig());
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
         core = nullptr;

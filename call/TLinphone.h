@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "MessagesInFlight.h"
+#include "SipTlsConfig.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -105,6 +106,8 @@ private:
     bool onRequestThread() const { return QThread::currentThread() == thread(); }
 
     std::unique_ptr<SettingsStore> settings;
+    // Given to the core; declared before it is made and freed after it is gone.
+    SipTlsConfig sipTls;
     // Guards windowId, callTarget, pendingMessages, lastMessageId, requestPending. The std::
     // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;

@@ -47,7 +47,11 @@ void CallWindows::finished(QObject *window, int code)
     qDebug() << "reception finAppel ";
     if (window)
         window->deleteLater();
-    if (code == CALL_END_FAILED)
+    // The hidden test call is no call of the resident's: it is not for them to hear of.
+    const auto *widget = qobject_cast<QWidget *>(window);
+    if (code == CALL_END_NO_ENGINE && widget && !widget->isHidden())
+        emit engineUnavailable();
+    else if (code == CALL_END_FAILED)
         emit callFailed();
 }
 

@@ -56,6 +56,8 @@ signals:
     void callState(int state);
     // A window's call could not be made.
     void callFailed();
+    // A window the resident sees had no engine to call with (its folder could not be made).
+    void engineUnavailable();
     void readyToQuit();
 
 private:

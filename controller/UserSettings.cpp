@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -70,13 +71,17 @@ QString linkInApostrophes(const QString &address)
         .replace(QLatin1Char('\''), QLatin1String("%27"));
 }
 
-// A stored value that is not one of the situations reads as ETAT_SAISIE.
+// A stored value that the client cannot act on reads as ETAT_SAISIE (the e-mail and
+// number stay). ETAT_CONNECTE lives in memory only: stored, it would leave a connected
+// client waiting for nothing.
 UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
 {
     bool isNumber = false;
     const int value = stored.toInt(&isNumber);
-    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_CONNECTE)
+    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_ENREGISTRE) {
+        writeActivityLog(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + stored.toString().left(40));
         return UserSettings::ETAT_SAISIE;
+    }
     return static_cast<UserSettings::ETAT_SITUATION>(value);
 }
 
@@ -135,6 +140,7 @@ UserSettings::UserSettings(QWidget *parent)
     callWindows = new CallWindows(this);
     connect(callWindows, &CallWindows::callState, this, &UserSettings::showCallNotice);
     connect(callWindows, &CallWindows::callFailed, this, &UserSettings::showCallFailure);
+    connect(callWindows, &CallWindows::engineUnavailable, this, &UserSettings::showEngineUnavailable);
     connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
 
     etat = storedSituation();
@@ -170,11 +176,29 @@ UserSettings::ETAT_SITUATION UserSettings::storedSituation() const
 void UserSettings::storeSituation(ETAT_SITUATION value)
 {
     settings.setValue(SettingsKey::Etat, int(value));
+    saveSettings();
+}
+
+void UserSettings::saveSettings()
+{
+    const bool saved = settings.sync();
+    // Said once each time saving stops working; the flow goes on from memory, and the
+    // file keeps what it held before.
+    if (!saved && !settingsUnsaved) {
+        writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + settings.folder());
+        warning->setText(tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en "
+                            "écriture ou plein. Au prochain démarrage, l'inscription reprendra où elle en était "
+                            "avant.")
+                             .arg(settings.folder().toHtmlEscaped()));
+        warning->setImage(QLatin1String(WarningImage));
+        warning->show();
+    }
+    settingsUnsaved = !saved;
 }
 
 void UserSettings::situation()
 {
-    settings.sync();
+    saveSettings();
     const QString tel = settings.value(SettingsKey::Tel).toString();
     const QString mail = settings.value(SettingsKey::Mail).toString();
     StoredValueCipher cipher(deployment().cipherKey);
@@ -384,7 +408,13 @@ void UserSettings::callRequest(const QJsonObject &message)
 {
     const CallRequest request = readCallRequest(message);
     writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(request.nbcodes));
-    uriToCall = request.uriToCall();
+    writeActivityLog(QStringLiteral("demande d'appel recu"));
+    const std::optional<QString> target = request.uriToCall();
+    if (!target) {
+        refuseCallRequest(request);
+        return;
+    }
+    uriToCall = *target;
     qDebug() << "uriToCall" << uriToCall;
     if (request.hasLv) {
         LV = request.lv;
@@ -393,12 +423,23 @@ void UserSettings::callRequest(const QJsonObject &message)
     codes = request.codes;
     nbcodes = request.nbcodes;
     ip_adress = request.ipAdress;
-    writeActivityLog(QStringLiteral("demande d'appel recu"));
     // Answered at once only when that ends no call of the user's: otherwise offered.
     if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress())
         call();
     else
         offerCall();
+}
+
+void UserSettings::refuseCallRequest(const CallRequest &request)
+{
+    // What the server sent, cut short: enough for support to see what was wrong.
+    constexpr int LoggedLength = 200;
+    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ")
+                     + (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength));
+    warning->setText(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
+                        "n'est pas valide."));
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
 }
 
 void UserSettings::offerCall()
@@ -492,6 +533,16 @@ void UserSettings::showCallNotice(int state)
 void UserSettings::finAppel(int code)
 {
     callWindows->finished(sender(), code);
+}
+
+void UserSettings::showEngineUnavailable()
+{
+    // Where the engine keeps its data (see SipDataFolder.h).
+    warning->setText(tr("L'appel n'a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en "
+                        "écriture.")
+                         .arg(QDir::toNativeSeparators(QDir::tempPath()).toHtmlEscaped()));
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
 }
 
 void UserSettings::showCallFailure()

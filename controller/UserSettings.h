@@ -11,6 +11,7 @@
 
 class CallNotification;
 class CallWindows;
+struct CallRequest;
 class Configuration;
 class Mainappli;
 class MultimediaTest;
@@ -95,6 +96,8 @@ private:
 
     ETAT_SITUATION storedSituation() const;
     void storeSituation(ETAT_SITUATION value);
+    // Writes what is pending to the settings file, and tells the resident when it cannot.
+    void saveSettings();
     void confirmRegistration();
     void showCodePage();
     void showRegistrationPage();
@@ -104,10 +107,12 @@ private:
     void loginAccepted(const QJsonObject &message);
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
+    void refuseCallRequest(const CallRequest &call);
     void offerCall();
     Mainappli *openCallWindow();
     void showCallNotice(int state);
     void showCallFailure();
+    void showEngineUnavailable();
     void releaseLink();
     // Quits once every call window has hung up and gone, or when the wait runs out.
     void quitAfterCalls();
@@ -129,6 +134,8 @@ private:
     websocket *link = nullptr;
     PingState pingState = PingState::None;
     bool updateNoticeShown = false;
+    // The last write of the settings did not reach the file.
+    bool settingsUnsaved = false;
     // Owned by the controller; the windows are top-level, so held without a parent.
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *timer_test_call = nullptr;
