@@ -107,12 +107,14 @@ TLinphone::~TLinphone()
 
 void TLinphone::setVideoSink(std::shared_ptr<VideoFrameSink> sink)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     videoSink = std::move(sink);
 }
 
 void TLinphone::setCallTarget(const QString &uri)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
@@ -121,6 +123,7 @@ void TLinphone::setCallTarget(const QString &uri)
 
 quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
+    Q_ASSERT(onRequestThread());
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append({++lastMessageId, text.toUtf8()});
@@ -130,6 +133,7 @@ quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 
 void TLinphone::stop()
 {
+    Q_ASSERT(onRequestThread() || QThread::currentThread() == this);
     writeActivityLog(QStringLiteral("Linphone Stop"));
     running = false;
     const std::lock_guard<std::mutex> locker(lock);
@@ -156,11 +160,11 @@ void TLinphone::run()
     QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         writeActivityLog(QStringLiteral("Linphone Core not created"));
-        emit end(CALL_END_STOPPED);
+        emit end(CALL_END_NO_ENGINE);
         return;
     }
     configureCore();
-    if (settings->value(QLatin1String(SettingsKey::Auth), false).toBool())
+    if (settings->value(SettingsKey::Auth).toBool())
         registerAccount();
 
     const QString calledTarget = waitForTarget();
@@ -195,6 +199,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
     // marks the shared description enabled).
     registerSinkDisplayFilter(linphone_core_get_ms_factory(core));
     linphone_core_set_video_display_filter(core, SinkDisplayFilterName);
+    linphone_core_set_ssl_config(core, sipTls.libraryConfig());
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
         core = nullptr;
