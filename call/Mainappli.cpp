@@ -13,7 +13,11 @@
 #include <QDebug>
 #include <QTimer>
 
-Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Mainappli>())
+Mainappli::Mainappli(QWidget *parent) : Mainappli(nullptr, parent)
+{
+}
+
+Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Mainappli>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -22,13 +26,15 @@ Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(keypad.get(), &SaisieCodes::dtmf, this, &Mainappli::DTMF);
     createdSecs = QDateTime::currentSecsSinceEpoch();
 
-    linphone = new TLinphone();
+    // A started engine has its core ready: the call is placed as soon as startCall gives the address.
+    linphone = startedEngine ? startedEngine : new TLinphone();
     connect(linphone, &TLinphone::end, this, &Mainappli::on_linphone_end);
     connect(linphone, &TLinphone::state, this, &Mainappli::linphone_state);
     connect(linphone, &TLinphone::messageAnswered, this, &Mainappli::doorMessageAnswered);
     connect(linphone, &QObject::destroyed, this, &Mainappli::linphone_destroyed);
     ended = false;
-    linphone->start();
+    if (!startedEngine)
+        linphone->start();
 }
 
 Mainappli::~Mainappli()

@@ -25,6 +25,8 @@ public:
     static constexpr int HangupStopDelayMs = 800;
 
     explicit Mainappli(QWidget *parent = nullptr);
+    // With an engine already started (while the popup rang), or none: one of its own.
+    explicit Mainappli(TLinphone *startedEngine, QWidget *parent = nullptr);
     ~Mainappli() override;
 
     void setLv(qint16 value);

@@ -81,7 +81,8 @@ QString maskedDoorCode(const QString &text)
 }
 } // namespace
 
-TLinphone::TLinphone(int pollIntervalMs) : settings(std::make_unique<SettingsStore>()), pollInterval(pollIntervalMs)
+TLinphone::TLinphone(int pollIntervalMs, LogFrom logFrom)
+    : settings(std::make_unique<SettingsStore>()), logHeld(logFrom == LogFrom::CallTarget), pollInterval(pollIntervalMs)
 {
     // QThread's own "finished" is the thread's last use of this object. Messages
     // still waiting are dropped there, under the lock that the destructor takes too:
@@ -118,6 +119,7 @@ void TLinphone::setCallTarget(const QString &uri)
     const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
+    releaseHeldLogLocked();
     wakeLocked();
 }
 
@@ -134,10 +136,29 @@ quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 void TLinphone::stop()
 {
     Q_ASSERT(onRequestThread() || QThread::currentThread() == this);
-    writeActivityLog(QStringLiteral("Linphone Stop"));
+    log(QStringLiteral("Linphone Stop"));
     running = false;
     const std::lock_guard<std::mutex> locker(lock);
     wakeLocked();
+}
+
+void TLinphone::log(const QString &line)
+{
+    const std::lock_guard<std::mutex> locker(lock);
+    if (logHeld)
+        heldLog.append(line);
+    else
+        writeActivityLog(line);
+}
+
+void TLinphone::releaseHeldLogLocked()
+{
+    if (!logHeld)
+        return;
+    logHeld = false;
+    for (const QString &line : qAsConst(heldLog))
+        writeActivityLog(line);
+    heldLog.clear();
 }
 
 QString TLinphone::target()
@@ -154,12 +175,12 @@ std::shared_ptr<VideoFrameSink> TLinphone::sink()
 
 void TLinphone::run()
 {
-    writeActivityLog(QStringLiteral("Run Linphone"));
+    log(QStringLiteral("Run Linphone"));
     // Private and removed with the core: the library keeps the chat messages
     // (door codes) and the call history there.
     QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
-        writeActivityLog(QStringLiteral("Linphone Core not created"));
+        log(QStringLiteral("Linphone Core not created"));
         emit end(CALL_END_NO_ENGINE);
         return;
     }
@@ -213,7 +234,7 @@ void TLinphone::configureCore()
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
-    writeActivityLog(QStringLiteral("Linphone run - core Setted"));
+    log(QStringLiteral("Linphone run - core Setted"));
 }
 
 void TLinphone::registerAccount()
@@ -227,7 +248,7 @@ void TLinphone::registerAccount()
     }
     const QString result = registered ? QStringLiteral("Registration OK") : QStringLiteral("Registration KO");
     qDebug().noquote() << result;
-    writeActivityLog(result);
+    log(result);
 }
 
 LinphoneProxyConfig *TLinphone::createProxyConfig()
@@ -268,7 +289,7 @@ LinphoneProxyConfig *TLinphone::createProxyConfig()
     // The library refuses a default proxy that it does not hold yet.
     linphone_core_add_proxy_config(core, proxy);
     linphone_core_set_default_proxy_config(core, proxy);
-    writeActivityLog(QStringLiteral("Linphone run core configured"));
+    log(QStringLiteral("Linphone run core configured"));
     return proxy;
 }
 
@@ -284,7 +305,7 @@ void TLinphone::waitForRegistration(LinphoneProxyConfig *proxy)
 
 QString TLinphone::waitForTarget()
 {
-    writeActivityLog(QStringLiteral("Linphone Core run call: iterations"));
+    log(QStringLiteral("Linphone Core run call: iterations"));
     reportListeningPorts();
     while (running && target().isEmpty())
         iterateOnce();
@@ -368,19 +389,19 @@ void TLinphone::reportOutcomes(const std::vector<MessagesInFlight::Outcome> &out
 
 void TLinphone::tearDown(LinphoneCall *call)
 {
-    writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
+    log(QStringLiteral("Linphone Core run call: Terminate the call"));
     linphone_core_terminate_all_calls(core);
     reportOutcomes(messagesInFlight.clear());
     dropPendingMessages();
     if (call)
         linphone_call_unref(call);
-    writeActivityLog(QStringLiteral("Prepare to destroy Linphone Core"));
+    log(QStringLiteral("Prepare to destroy Linphone Core"));
     qDebug() << "Terminating the call...";
     linphone_core_stop(core);
     linphone_core_unref(core);
     core = nullptr;
     ownCall = nullptr;
-    writeActivityLog(QStringLiteral("Linphone Core destroyed"));
+    log(QStringLiteral("Linphone Core destroyed"));
 }
 
 void TLinphone::iterateOnce()
@@ -451,7 +472,7 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
                                      << QString::fromUtf8(message ? message : "");
         return;
     }
-    writeActivityLog(QLatin1String(event.text));
+    log(QLatin1String(event.text));
     qDebug().noquote() << event.text;
     if (event.stop == CallStateEvent::StopThenEmit)
         stop();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include "MessagesInFlight.h"
@@ -44,7 +45,12 @@ public:
     // the engine busy, and counts as not delivered.
     static constexpr int InFlightWatchMs = 2000;
 
-    explicit TLinphone(int pollIntervalMs = PollIntervalMs);
+    // When the engine's lines reach the activity log: from its start, or held until
+    // it has a call target (an engine started while the popup rings, so that the log
+    // reads as for a call started on answering; dropped if it never gets one).
+    enum class LogFrom { Start, CallTarget };
+
+    explicit TLinphone(int pollIntervalMs = PollIntervalMs, LogFrom logFrom = LogFrom::Start);
     ~TLinphone() override;
 
     // Where the call's display filter leaves the panel's pictures; none: no display.
@@ -102,6 +108,10 @@ private:
     // Ends the pause; the caller holds lock.
     void wakeLocked();
 
+    // Writes to the activity log, or holds the line (LogFrom::CallTarget).
+    void log(const QString &line);
+    // The caller holds lock.
+    void releaseHeldLogLocked();
     QString target();
     std::shared_ptr<VideoFrameSink> sink();
     // The thread that made the engine: the GUI thread.
@@ -110,10 +120,12 @@ private:
     std::unique_ptr<SettingsStore> settings;
     // Given to the core; declared before it is made and freed after it is gone.
     SipTlsConfig sipTls;
-    // Guards videoSink, callTarget, pendingMessages, lastMessageId, requestPending. The std::
+    // Guards videoSink, logHeld, heldLog, callTarget, pendingMessages, lastMessageId, requestPending. The std::
     // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
     std::shared_ptr<VideoFrameSink> videoSink;
+    bool logHeld = false;
+    QStringList heldLog;
     QString callTarget;
     QList<PendingMessage> pendingMessages;
     quint64 lastMessageId = 0;

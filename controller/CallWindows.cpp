@@ -1,6 +1,7 @@
 #include "CallWindows.h"
 
 #include "CallCodes.h"
+#include "TLinphone.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -13,6 +14,53 @@ CallWindows::CallWindows(QObject *parent)
     timer_quit->setObjectName(QStringLiteral("timer_quit"));
     timer_quit->setSingleShot(true);
     connect(timer_quit, &QTimer::timeout, this, &CallWindows::quitWaitOver);
+}
+
+CallWindows::~CallWindows()
+{
+    // Their threads end before the process does.
+    endDropped();
+    delete prepared;
+}
+
+void CallWindows::endDropped()
+{
+    const QSet<TLinphone *> engines = std::exchange(dropped, {});
+    qDeleteAll(engines); // each waits for its thread
+}
+
+void CallWindows::prepareEngine()
+{
+    if (prepared)
+        return;
+    prepared = new TLinphone(TLinphone::PollIntervalMs, TLinphone::LogFrom::CallTarget);
+    prepared->start();
+}
+
+void CallWindows::dropPreparedEngine()
+{
+    TLinphone *engine = std::exchange(prepared, nullptr);
+    if (!engine)
+        return;
+    dropped.insert(engine);
+    connect(engine, &QThread::finished, this, [this, engine] {
+        if (dropped.remove(engine))
+            engine->deleteLater();
+    });
+    engine->stop();
+    if (engine->isFinished() && dropped.remove(engine))
+        engine->deleteLater();
+}
+
+TLinphone *CallWindows::takePreparedEngine()
+{
+    TLinphone *engine = std::exchange(prepared, nullptr);
+    if (engine && engine->isFinished()) {
+        // It could not make its core: the window tries with one of its own.
+        delete engine;
+        return nullptr;
+    }
+    return engine;
 }
 
 void CallWindows::closeTracked()
@@ -81,6 +129,9 @@ void CallWindows::closeOverdue(qint64 nowSecs)
 
 void CallWindows::closeAllThenQuit()
 {
+    // A ring's engines hold no call: they end here and now.
+    endDropped();
+    delete std::exchange(prepared, nullptr);
     // Call windows have no parent and would die with the process in mid-call: the
     // panel would never hear the hang-up. Each is closed and the quit waits for them.
     if (live.isEmpty()) {

@@ -4,8 +4,11 @@
 #include <QSet>
 #include <QtGlobal>
 
+#include <utility>
+
 class QTimer;
 class QWidget;
+class TLinphone;
 
 // The life of the call windows: the one tracked (the user's call or the hidden test
 // call), every window still going, the connection test's guard against a window left
@@ -21,18 +24,27 @@ public:
     static constexpr qint64 MaxAgeSecs = 60;
 
     explicit CallWindows(QObject *parent = nullptr);
+    ~CallWindows() override;
 
     // One call at a time: the tracked window (the hidden test call, or the call of an
-    // earlier request) is closed first and ends its own call; the new Window, which
-    // tells its creationTime(), is tracked from then on.
-    template<typename Window>
-    Window *open()
+    // earlier request) is closed first and ends its own call; the new Window, made
+    // with args and telling its creationTime(), is tracked from then on.
+    template<typename Window, typename... Args>
+    Window *open(Args &&...args)
     {
         closeTracked();
-        auto *window = new Window;
+        auto *window = new Window(std::forward<Args>(args)...);
         track(window, window->creationTime());
         return window;
     }
+
+    // While a call request rings: the engine of its call, started at once, so that
+    // answering only places the call. One, however often it rings meanwhile.
+    void prepareEngine();
+    // The ring ended unanswered (declined, timed out): the engine stops and goes.
+    void dropPreparedEngine();
+    // For the window that answers; none when nothing rang or its engine has ended.
+    TLinphone *takePreparedEngine();
 
     QWidget *tracked() const { return current; }
     // The user's call: a shown tracked window whose call has not ended.
@@ -75,4 +87,9 @@ private:
     QSet<QObject *> live;
     // Runs while quitting waits for the call windows.
     QTimer *timer_quit = nullptr;
+    // Started while a call request rings; no window has it yet.
+    TLinphone *prepared = nullptr;
+    // Dropped ones still ending: the program waits for them before it ends.
+    QSet<TLinphone *> dropped;
+    void endDropped();
 };

@@ -444,6 +444,7 @@ void UserSettings::refuseCallRequest(const CallRequest &request)
 
 void UserSettings::offerCall()
 {
+    callWindows->prepareEngine();
     player->play();
     callNotification->offerCall(tr("Appel en cours. Cliquez pour décrocher"));
     trayInfo->show();
@@ -484,6 +485,7 @@ void UserSettings::noticeClicked()
 
 void UserSettings::tray_decline()
 {
+    callWindows->dropPreparedEngine();
     player->stop();
     trayInfo->close();
     callNotification->withdraw();
@@ -491,7 +493,7 @@ void UserSettings::tray_decline()
 
 void UserSettings::call()
 {
-    Mainappli *window = openCallWindow();
+    Mainappli *window = openCallWindow(callWindows->takePreparedEngine());
     writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
     qDebug() << this << "call" << "DEBUG CRASH WIDGET";
     window->show();
@@ -508,9 +510,9 @@ void UserSettings::startTestCall()
     openCallWindow()->startCall(QLatin1String(TestCallUser) + sipDomain(), 1, QLatin1String(TestCallCode), ip_adress);
 }
 
-Mainappli *UserSettings::openCallWindow()
+Mainappli *UserSettings::openCallWindow(TLinphone *startedEngine)
 {
-    auto *window = callWindows->open<Mainappli>();
+    auto *window = callWindows->open<Mainappli>(startedEngine);
     connect(window, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(window, &Mainappli::state, this, &UserSettings::state);
     connect(window, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);

@@ -14,6 +14,7 @@ class CallWindows;
 struct CallRequest;
 class Configuration;
 class Mainappli;
+class TLinphone;
 class MultimediaTest;
 class QAction;
 class QMenu;
@@ -109,7 +110,7 @@ private:
     void callRequest(const QJsonObject &message);
     void refuseCallRequest(const CallRequest &call);
     void offerCall();
-    Mainappli *openCallWindow();
+    Mainappli *openCallWindow(TLinphone *startedEngine = nullptr);
     void showCallNotice(int state);
     void showCallFailure();
     void showEngineUnavailable();

@@ -14,7 +14,7 @@ void prepareCallTests()
     SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
 }
 
-EngineRun::EngineRun(int pollIntervalMs) : engine(pollIntervalMs), pictures(std::make_shared<VideoFrameSink>())
+EngineRun::EngineRun(int pollIntervalMs, TLinphone::LogFrom logFrom) : engine(pollIntervalMs, logFrom), pictures(std::make_shared<VideoFrameSink>())
 {
     connect(&engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
     connect(&engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);

@@ -20,7 +20,8 @@ class EngineRun : public QObject
     Q_OBJECT
 
 public:
-    explicit EngineRun(int pollIntervalMs = TLinphone::PollIntervalMs);
+    explicit EngineRun(int pollIntervalMs = TLinphone::PollIntervalMs,
+                       TLinphone::LogFrom logFrom = TLinphone::LogFrom::Start);
     ~EngineRun() override;
 
     // Starts the thread; with a target, hands it over as the call window does.

@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(debug.lines().filter(mark).size(), 1);
     }
 
+    void heldLog_data()
+    {
+        QTest::addColumn<bool>("called");
+        QTest::newRow("given a call target") << true;
+        QTest::newRow("stopped without one (a declined ring)") << false;
+    }
+
+    // An engine started while the popup rings: its lines reach the log, in their
+    // order, only once it has a call target; never without one.
+    void heldLog()
+    {
+        QFETCH(bool, called);
+        DebugCapture debug;
+        EngineRun run(TLinphone::PollIntervalMs, TLinphone::LogFrom::CallTarget);
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(debug.contains(QStringLiteral("SIP ports:")), 10000);
+        QVERIFY(activityLogMessages().isEmpty());
+        if (called) {
+            run.engine.setCallTarget(m_door.uri);
+            QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
+            QVERIFY(containsInOrder(activityLogMessages(), {"Run Linphone", "Linphone run - core Setted",
+                                                            "Linphone Core run call: iterations", "Media streams established !"}));
+        }
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        if (called)
+            QVERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core destroyed")));
+        else
+            QVERIFY2(activityLogMessages().isEmpty(), qPrintable(activityLogMessages().join(QLatin1Char('\n'))));
+    }
+
     // No widget, no window system: the display filter leaves the panel's
     // picture in the engine's sink.
     void call_panelPicture_reachesTheSink()

@@ -23,6 +23,7 @@
 #include "d_trayinfo.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -78,6 +79,21 @@ int exitCodeOf(const std::function<void()> &f)
     return QCoreApplication::exec();
 }
 
+// The threads of this process (Linux): a ring's engine and its core add some.
+int threadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
+}
+
+// What the engine's start writes to the activity log: nothing of it while it rings.
+const QStringList EngineStartLines{"Run Linphone", "Linphone run - core Setted", "Linphone Core run call: iterations"};
+
 } // namespace
 
 class IncomingCallTest : public QObject
@@ -94,6 +110,8 @@ private slots:
     void answer();
     void decline_data();
     void decline();
+    void secondRingDuringTheFirst_oneEngine_answerPlacesTheCall();
+    void quitWhileRinging_engineEndsNothingCalled();
     void automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup();
     void connectionTest_closesCallWindowOlderThanAMinute();
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
@@ -115,6 +133,10 @@ private:
     OperatorServer::CallRequest panelCall() const;
     // The call request from the server, offered (popup shown).
     void offer();
+    // The engine started for the ring has its core ready; nothing of it in the log.
+    void engineReadyWhileRinging();
+    // Debug lines of the engines started since the test began: one a core.
+    int enginesStarted() { return m_debug->lines().filter(QStringLiteral("SIP ports:")).size(); }
     Mainappli *onlyCallWindow();
     bool panelSays(const QString &prefix) { return m_panel.waitForLine(prefix, m_panelFrom, CallTimeoutMs); }
     bool sipServerSays(const QString &prefix)
@@ -231,6 +253,13 @@ void IncomingCallTest::offer()
     QTRY_VERIFY(popup() && popup()->isVisible());
 }
 
+void IncomingCallTest::engineReadyWhileRinging()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(enginesStarted(), 1, CallTimeoutMs);
+    for (const QString &line : EngineStartLines)
+        QVERIFY2(!activityLogMessages().contains(line), qPrintable(line));
+}
+
 Mainappli *IncomingCallTest::onlyCallWindow()
 {
     const QList<Mainappli *> windows = callWindows();
@@ -283,6 +312,7 @@ void IncomingCallTest::answer()
     QFETCH(QString, by);
     offer();
     QTRY_COMPARE(m_daemon.displayed(), 1);
+    engineReadyWhileRinging();
 
     if (by == QLatin1String("popup"))
         QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
@@ -301,6 +331,12 @@ void IncomingCallTest::answer()
     QVERIFY(m_debug->contains(QStringLiteral("Linphone call uri=sip:panel@%1 & ip_adress=%1").arg(m_namespace.panelAddress())));
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
     QVERIFY(received(QStringLiteral("Appel en cours")));
+    // Answering used the ring's engine, and the log reads as for a call started then.
+    QCOMPARE(enginesStarted(), 1);
+    QVERIFY2(containsInOrder(activityLogMessages(),
+                             QStringList{"demande d'appel recu", "Tentative affichage ihm appel video"} + EngineStartLines),
+             qPrintable(activityLogMessages().join(QLatin1Char('\n'))));
+    QCOMPARE(activityLogMessages().count(QStringLiteral("Run Linphone")), 1);
 
     hangUp(window);
     QVERIFY(received(QStringLiteral("Fin d'appel")));
@@ -321,8 +357,11 @@ void IncomingCallTest::decline_data()
 void IncomingCallTest::decline()
 {
     QFETCH(QString, by);
+    const int idleThreads = threadCount();
     offer();
     QTRY_COMPARE(m_daemon.displayed(), 1);
+    engineReadyWhileRinging();
+    QVERIFY(threadCount() > idleThreads);
 
     if (by == QLatin1String("popup"))
         QTest::mouseClick(button(popup(), "Raccroche"), Qt::LeftButton);
@@ -336,6 +375,40 @@ void IncomingCallTest::decline()
     QTRY_COMPARE(m_daemon.displayed(), 0);
     QVERIFY(callWindows().isEmpty());
     QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+    // The ring's engine has gone, and left nothing in the log.
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), idleThreads, CallTimeoutMs);
+    for (const QString &line : EngineStartLines + QStringList{"Linphone Stop", "Linphone Core destroyed"})
+        QVERIFY2(!activityLogMessages().contains(line), qPrintable(line));
+}
+
+// A second request while the first rings: still one engine, which the answer uses.
+void IncomingCallTest::secondRingDuringTheFirst_oneEngine_answerPlacesTheCall()
+{
+    offer();
+    engineReadyWhileRinging();
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_COMPARE(activityLogMessages().count(QStringLiteral("demande d'appel recu")), 2);
+    QVERIFY(popup()->isVisible());
+
+    QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QCOMPARE(enginesStarted(), 1);
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 1);
+    QTRY_VERIFY(onlyCallWindow());
+    hangUp(onlyCallWindow());
+}
+
+void IncomingCallTest::quitWhileRinging_engineEndsNothingCalled()
+{
+    const int idleThreads = threadCount();
+    offer();
+    engineReadyWhileRinging();
+    QCOMPARE(exitCodeOf([&] { quitAction()->trigger(); }), 0);
+    // Torn down before the quit, not left to the end of the process.
+    QVERIFY(m_debug->contains(QStringLiteral("Terminating the call...")));
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), idleThreads, CallTimeoutMs);
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+    QVERIFY(!activityLogMessages().contains(QStringLiteral("Run Linphone")));
 }
 
 void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
