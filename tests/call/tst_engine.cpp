@@ -10,49 +10,19 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SipServerProcess.h"
-#include "StoredValueCipher.h"
+#include "TestAccount.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QTcpServer>
-#include <QUuid>
 
 namespace {
-constexpr quint64 CipherKey = 0x0123456789ABCDEFULL;
-constexpr char Telephone[] = "0612345678";
-constexpr char Uuid[] = "{abcd1234-0000-4000-8000-000000000000}";
-constexpr char UserName[] = "0612345678_abcd";
+using namespace TestAccount;
 constexpr char PanelUser[] = "panel";
 constexpr char RingBeforeAnswer[] = "200";
 constexpr int PanelPortBehindRegistrar = 5090;
 // Far longer than any wait of the tests: only a request can cut such a pause short.
 constexpr int LongPauseMs = 600000;
-
-QString randomPassword()
-{
-    return QUuid::createUuid().toString(QUuid::Id128);
-}
-
-QString rootCaPath()
-{
-    return QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
-}
-
-void installRootCa(const QString &source)
-{
-    QDir().mkpath(QFileInfo(rootCaPath()).path());
-    QFile::remove(rootCaPath());
-    QVERIFY(QFile::copy(source, rootCaPath()));
-}
-
-void storeAccount(const QString &password, bool auth)
-{
-    SettingsStore store;
-    store.setValue(QLatin1String(SettingsKey::Tel), QLatin1String(Telephone));
-    store.setValue(QLatin1String(SettingsKey::Uuid), QLatin1String(Uuid));
-    store.setValue(QLatin1String(SettingsKey::Driver), StoredValueCipher(CipherKey).encryptToText(password));
-    store.setValue(QLatin1String(SettingsKey::Auth), auth);
-}
 
 // The engine's UDP port, from its debug line; 0 until it is written.
 int engineUdpPort(const DebugCapture &debug)
@@ -95,10 +65,7 @@ private slots:
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
         prepareCallTests();
-        Deployment testDeployment;
-        testDeployment.sipProduction = testDeployment.sipTest = QStringLiteral("localhost");
-        testDeployment.cipherKey = CipherKey;
-        setDeployment(testDeployment);
+        useTestDeployment();
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
         m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
         restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
@@ -107,7 +74,7 @@ private slots:
     void init()
     {
         clearActivityLog();
-        storeAccount(QString(), false);
+        store(QString(), false);
     }
 
     void requests_cutTheEnginesPauseShort()
@@ -351,7 +318,7 @@ private slots:
         silent.sipProduction = silent.sipTest = QStringLiteral("127.0.0.2");
         const Deployment saved = deployment();
         setDeployment(silent);
-        storeAccount(randomPassword(), true);
+        store(randomPassword(), true);
 
         EngineRun run;
         run.start(m_panelUri);
@@ -417,9 +384,9 @@ private slots:
         QVERIFY2(panel.waitForLine(QStringLiteral("REGISTERED")), qPrintable(panel.output()));
 
         QTemporaryDir otherCa;
-        installRootCa(rightAuthority ? registrar.caFile() : otherAuthority(otherCa.path()));
+        QVERIFY(installRootCa(rightAuthority ? registrar.caFile() : otherAuthority(otherCa.path())));
         const QString storedPassword = rightPassword ? password : randomPassword();
-        storeAccount(storedPassword, true);
+        store(storedPassword, true);
 
         DebugCapture debug;
         EngineRun run;
