@@ -526,6 +526,12 @@ void UserSettings::mainappli_destroyed(QObject *window)
     qDebug() << "mainappli destroyed end";
 }
 
+void UserSettings::quit()
+{
+    trayIcon->hide();
+    quitAfterCalls();
+}
+
 void UserSettings::quitAfterCalls()
 {
     // Call windows have no parent and would die with the process in mid-call: the
@@ -719,8 +725,7 @@ void UserSettings::SMenu(QAction *action)
     }
     switch (action->data().toInt()) {
     case MenuQuit:
-        trayIcon->hide();
-        quitAfterCalls();
+        quit();
         break;
     case MenuReconfigure:
         qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";
