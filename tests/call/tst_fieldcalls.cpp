@@ -10,10 +10,14 @@
 #include "IndependentPanel.h"
 #include "LogCapture.h"
 #include "PanelNamespace.h"
+#include "PulseAudioServer.h"
 #include "SipServerProcess.h"
+#include "SoundAnalysis.h"
 #include "TestAccount.h"
 #include "TestMain.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 
 namespace {
@@ -27,6 +31,19 @@ constexpr char HomeAddress6[] = "2001:db8:77::10/64";
 constexpr char NowhereRouter4[] = "192.168.77.1";
 constexpr char NowhereRouter6[] = "2001:db8:77::1";
 constexpr int FrameWaitMs = 20000;
+// The panel's own tone (baresip's sine source).
+constexpr double PanelToneHz = 440;
+// Long enough a stretch of each side of "talk" to hear what the panel got.
+constexpr int ListenMs = 3000;
+// Left out at each edge of a stretch: the jitter buffers' delay and the panel's start.
+constexpr double EdgeSeconds = 0.7;
+
+QVector<double> stretch(const QVector<double> &samples, int rate, double fromSeconds, double toSeconds)
+{
+    const int from = qMax(0, int(fromSeconds * rate));
+    const int to = qMin(samples.size(), int(toSeconds * rate));
+    return to > from ? samples.mid(from, to - from) : QVector<double>();
+}
 
 bool ip(const QStringList &arguments)
 {
@@ -165,6 +182,54 @@ private slots:
             QVERIFY2(emulator.waitForLine(QStringLiteral("ENDED")), qPrintable(emulator.output()));
         else
             QVERIFY2(independent.waitFor(QStringLiteral("session closed")), qPrintable(independent.output()));
+    }
+
+    // The panel hears the PC's microphone (a steady tone) only once "talk" has been
+    // asked for (MUTE_OFF), never before; the PC plays the panel's sound.
+    void sound_bothWays_microphoneOnlyAfterTalk()
+    {
+        QVERIFY(setDefaultRoutes(Route::Default));
+        PulseAudioServer sound(PulseAudioServer::NullSink | PulseAudioServer::ToneSource);
+        QVERIFY2(sound.start(), qPrintable(sound.errorString()));
+        const QString played = QDir::tempPath() + QLatin1String("/played.wav");
+        QVERIFY2(sound.startRecording(QLatin1String(PulseAudioServer::SinkName), played), qPrintable(sound.errorString()));
+        IndependentPanel panel;
+        QVERIFY2(panel.start(m_panel4.name(), IndependentPanel::Codec::Vp8, IndependentPanel::Family::IPv4),
+                 qPrintable(panel.output()));
+        store(QString(), false);
+
+        EngineRun run;
+        run.start(QStringLiteral("sip:panel@") + m_panel4.panelAddress());
+        QVERIFY2(run.waitForState(STATE_STREAMS_RUNNING, 15000), qPrintable(panel.output()));
+        QElapsedTimer sinceAnswer;
+        sinceAnswer.start();
+        QTest::qWait(ListenMs);
+        const double talkAt = sinceAnswer.elapsed() / 1000.0;
+        run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
+        QVERIFY2(panel.waitFor(QStringLiteral("\"MUTE_OFF\"")), qPrintable(panel.output()));
+        QTest::qWait(ListenMs);
+        run.engine.stop();
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QVERIFY2(panel.waitFor(QStringLiteral("session closed")), qPrintable(panel.output()));
+        sound.stopRecording();
+
+        int rate = 0;
+        const QVector<double> heard = wavSamples(panel.receivedSoundFile(), &rate);
+        QVERIFY2(heard.size() > 2 * rate, qPrintable(panel.receivedSoundFile()));
+        const QVector<double> beforeTalk = stretch(heard, rate, EdgeSeconds, talkAt - EdgeSeconds);
+        const QVector<double> afterTalk = stretch(heard, rate, talkAt + EdgeSeconds, talkAt + ListenMs / 1000.0 - EdgeSeconds);
+        const double toneBefore = tonePower(beforeTalk, rate, PulseAudioServer::ToneHz);
+        const double toneAfter = tonePower(afterTalk, rate, PulseAudioServer::ToneHz);
+        qInfo("panel heard: rms %.5f then %.5f, tone power %.3g then %.3g", rms(beforeTalk), rms(afterTalk), toneBefore, toneAfter);
+        QVERIFY2(rms(beforeTalk) < 0.001, "the panel heard the microphone before talk");
+        QVERIFY2(rms(afterTalk) > 0.01 && toneAfter > 1000 * toneBefore, "the panel did not hear the microphone after talk");
+
+        const QVector<double> ours = wavSamples(played, &rate);
+        QVERIFY2(ours.size() > rate, "nothing was played");
+        const double offTone = qMax(tonePower(ours, rate, 300), tonePower(ours, rate, 700));
+        qInfo("PC played: rms %.5f, tone power %.3g, off-tone %.3g", rms(ours), tonePower(ours, rate, PanelToneHz), offTone);
+        QVERIFY2(tonePower(ours, rate, PanelToneHz) > 20 * offTone, "the PC did not play the panel's tone");
     }
 };
 
