@@ -187,6 +187,36 @@ private slots:
         QVERIFY(hangUp(window));
     }
 
+    void video_independentPanel_showsItsPicture_data()
+    {
+        QTest::addColumn<IndependentPanel::Codec>("codec");
+        QTest::newRow("VP8") << IndependentPanel::Codec::Vp8;
+        QTest::newRow("H.264 only") << IndependentPanel::Codec::H264;
+    }
+
+    // A panel on another SIP stack, in a namespace of its own (ours holds port
+    // 5060 of the other): its test picture, three bars, fills the video area.
+    void video_independentPanel_showsItsPicture()
+    {
+        QFETCH(IndependentPanel::Codec, codec);
+        PanelNamespace space(QStringLiteral("dvxj"));
+        QVERIFY2(space.up(), qPrintable(space.errorText()));
+        IndependentPanel panel;
+        QVERIFY2(panel.start(space.name(), codec, IndependentPanel::Family::IPv4), qPrintable(panel.output()));
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        window->startCall(QStringLiteral("sip:panel@") + space.panelAddress(), 1, QStringLiteral("1234"), space.panelAddress());
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY2(waitForStreams(states), qPrintable(panel.output()));
+        QImage shot;
+        const bool seen = QTest::qWaitFor([&] { return showsColourBars(shot = videoShot(window)); }, CallTimeoutMs);
+        if (!seen)
+            shot.save(qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath()) + QLatin1String("/independent-panel.png"));
+        QVERIFY2(seen, qPrintable(QStringLiteral("no bars in the video area (%1)").arg(QDir::tempPath())));
+        QVERIFY(hangUp(window));
+        QVERIFY2(panel.waitFor(QStringLiteral("session closed")), qPrintable(panel.output()));
+    }
+
     void lvZero_pressesTalkItself()
     {
         QPointer<Mainappli> window = callPanel(0);
@@ -408,36 +438,6 @@ private slots:
         QTRY_COMPARE(dtmf.size(), 1);
         QCOMPARE(dtmf.first().first().toString(), sent);
         QVERIFY(keypad.isVisible());
-    }
-
-    void video_independentPanel_showsItsPicture_data()
-    {
-        QTest::addColumn<IndependentPanel::Codec>("codec");
-        QTest::newRow("VP8") << IndependentPanel::Codec::Vp8;
-        QTest::newRow("H.264 only") << IndependentPanel::Codec::H264;
-    }
-
-    // A panel on another SIP stack, in a namespace of its own (ours holds port
-    // 5060 of the other): its test picture, three bars, fills the video area.
-    void video_independentPanel_showsItsPicture()
-    {
-        QFETCH(IndependentPanel::Codec, codec);
-        PanelNamespace space(QStringLiteral("dvxj"));
-        QVERIFY2(space.up(), qPrintable(space.errorText()));
-        IndependentPanel panel;
-        QVERIFY2(panel.start(space.name(), codec, IndependentPanel::Family::IPv4), qPrintable(panel.output()));
-        QPointer<Mainappli> window = new Mainappli;
-        window->show();
-        window->startCall(QStringLiteral("sip:panel@") + space.panelAddress(), 1, QStringLiteral("1234"), space.panelAddress());
-        QSignalSpy states(window.data(), &Mainappli::state);
-        QVERIFY2(waitForStreams(states), qPrintable(panel.output()));
-        QImage shot;
-        const bool seen = QTest::qWaitFor([&] { return showsColourBars(shot = videoShot(window)); }, CallTimeoutMs);
-        if (!seen)
-            shot.save(qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath()) + QLatin1String("/independent-panel.png"));
-        QVERIFY2(seen, qPrintable(QStringLiteral("no bars in the video area (%1)").arg(QDir::tempPath())));
-        QVERIFY(hangUp(window));
-        QVERIFY2(panel.waitFor(QStringLiteral("session closed")), qPrintable(panel.output()));
     }
 
     // The keys are black: their writing must be light to be read.

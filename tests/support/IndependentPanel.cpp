@@ -1,11 +1,11 @@
 #include "IndependentPanel.h"
 
+#include "TestEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -15,59 +15,17 @@ constexpr char ReadyLine[] = "baresip is ready.";
 constexpr int PollSliceMs = 5;
 // A failure message shows no more: the start-up lines say little.
 constexpr int OutputTailLines = 25;
-
-QString config(const QString &dir, IndependentPanel::Family family)
-{
-    const char *listen = family == IndependentPanel::Family::IPv4 ? "0.0.0.0:5060" : "[::]:5060";
-    // No sound card: the tone is the microphone, a bridge that nobody reads the
-    // speaker; the dump of what it decodes is what the panel heard.
-    return QStringLiteral("poll_method epoll\n"
-                          "sip_listen %1\n"
-                          "audio_player aubridge,speaker\n"
-                          "audio_alert aubridge,speaker\n"
-                          "audio_source ausine,440\n"
-                          "video_source fakevideo,nil\n"
-                          "video_display fakevideo,nil\n"
-                          "video_size 352x288\n"
-                          "video_fps 15\n"
-                          "module_path /usr/lib/baresip/modules\n"
-                          "module stdio.so\n"
-                          "module opus.so\n"
-                          "module g711.so\n"
-                          "module aubridge.so\n"
-                          "module ausine.so\n"
-                          "module fakevideo.so\n"
-                          "module vp8.so\n"
-                          "module avcodec.so\n"
-                          "module sndfile.so\n"
-                          "module_tmp account.so\n"
-                          "module_app menu.so\n"
-                          "avcodec_h264enc libx264\n"
-                          "avcodec_h264dec h264\n"
-                          "snd_path %2\n")
-        .arg(QLatin1String(listen), dir);
-}
-
-bool writeFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) == text.toUtf8().size();
-}
 } // namespace
 
 bool IndependentPanel::start(const QString &networkNamespace, Codec codec, Family family)
 {
-    const QString baresip = QStandardPaths::findExecutable(QStringLiteral("baresip"));
-    if (baresip.isEmpty() || !m_dir.isValid())
+    if (!m_dir.isValid())
         return false;
-    const QString codecName = codec == Codec::H264 ? QStringLiteral("h264") : QStringLiteral("vp8");
-    if (!writeFile(m_dir.filePath(QStringLiteral("config")), config(m_dir.path(), family))
-        || !writeFile(m_dir.filePath(QStringLiteral("accounts")),
-                      QStringLiteral("<sip:panel@0.0.0.0>;answermode=auto;regint=0;video_codecs=%1\n").arg(codecName)))
-        return false;
+    const QString script = TestEnvironment::sourceDir() + QLatin1String("/tools/independent-panel/baresip-panel.sh");
     return m_process.start(QStringLiteral("ip"),
-                           {QStringLiteral("netns"), QStringLiteral("exec"), networkNamespace, baresip,
-                            QStringLiteral("-f"), m_dir.path(), QStringLiteral("-v")},
+                           {QStringLiteral("netns"), QStringLiteral("exec"), networkNamespace, QStringLiteral("bash"),
+                            script, m_dir.path(), codec == Codec::H264 ? QStringLiteral("h264") : QStringLiteral("vp8"),
+                            family == Family::IPv4 ? QStringLiteral("ipv4") : QStringLiteral("ipv6")},
                            QString(), true)
         && waitFor(QLatin1String(ReadyLine));
 }

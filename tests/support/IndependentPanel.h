@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A door panel built on another SIP stack than ours (baresip, from Debian): it
-// answers at once, sends a test picture in one video codec and a 440 Hz tone,
-// takes chat messages, and writes the sound it receives to a WAV file. Run in
-// a network namespace, listening on port 5060 of one address family.
+// A door panel built on another SIP stack than ours (tools/independent-panel):
+// it answers at once, sends three colour bars in one video codec and a 440 Hz
+// tone, takes chat messages, and writes the sound it receives to a WAV file.
+// Run in a network namespace, listening on port 5060 of one address family.
 class IndependentPanel
 {
 public:
