@@ -184,6 +184,39 @@ private slots:
             QVERIFY2(independent.waitFor(QStringLiteral("session closed")), qPrintable(independent.output()));
     }
 
+    void panelHangsUp_data()
+    {
+        QTest::addColumn<bool>("auth");
+        QTest::newRow("direct") << false;
+        QTest::newRow("registrar on loopback") << true;
+    }
+
+    // The panel's own hang-up reaches us: the address we gave it for the dialog is
+    // on its route too, not the registrar's.
+    void panelHangsUp()
+    {
+        QFETCH(bool, auth);
+        QVERIFY(setDefaultRoutes(Route::Default));
+        DoorPanelProcess emulator;
+        QVERIFY2(emulator.start({QStringLiteral("--hangup-after"), QStringLiteral("1")}, m_panel4.name()),
+                 qPrintable(emulator.output()));
+        SipServerProcess registrar;
+        const QString password = randomPassword();
+        if (auth) {
+            QVERIFY2(registrar.start(QStringLiteral("127.0.0.1"), QLatin1String(UserName), password,
+                                     QStringLiteral("other"), randomPassword()),
+                     qPrintable(registrar.output()));
+            QVERIFY(installRootCa(registrar.caFile()));
+        }
+        clearActivityLog();
+        store(password, auth);
+        EngineRun run;
+        run.start(QStringLiteral("sip:panel@") + m_panel4.panelAddress());
+        QVERIFY(run.waitForEnd());
+        run.finish();
+        QCOMPARE(run.states, QList<int>({STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
+    }
+
     // The panel hears the PC's microphone (a steady tone) only once "talk" has been
     // asked for (MUTE_OFF), never before; the PC plays the panel's sound.
     void sound_bothWays_microphoneOnlyAfterTalk()
