@@ -34,6 +34,7 @@ constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
 // The library's setting for the address of the media (SDP and RTP sockets).
 constexpr char MediaSection[] = "rtp";
 constexpr char MediaAddressKey[] = "bind_address";
+constexpr int RandomMediaPort = -1; // the library's "any free port"
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -209,6 +210,11 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 
 void TLinphone::configureCore()
 {
+    // Media ports of the system's choosing too: on the library's fixed 7078 and
+    // 9078 two engines of one host (a call and the test call, or other programs)
+    // share the sockets and one gets the other's picture and sound.
+    linphone_core_set_audio_port(core, RandomMediaPort);
+    linphone_core_set_video_port(core, RandomMediaPort);
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
