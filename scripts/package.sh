@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/domivox_<version>_amd64.deb from the build in
+# build/ (made first, with the packages it needs).
+#   package.sh
+# Install it with: apt-get install ./build/domivox_<version>_amd64.deb
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/build.sh"
+cd "$root/build"
+log=$(cpack -G DEB) || { echo "$log" >&2; exit 1; }
+# "CPack: - package: PATH generated."
+sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$log"
