@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/domivox_<version>_amd64.deb from the build in
 # build/ (made first, with the packages it needs).
 #   package.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package as an installer meets it: its control fields and
 # files, lintian, then an install with apt into a fresh Debian root (mmdebstrap)
 # and a start of the installed program there: without a display for --version,

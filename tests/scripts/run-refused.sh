@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A second run command while one runs (its operator emulator holding port 443) is
 # refused before it builds anything, so that the running one keeps its program
 # tree as it was. Runs in a network of its own (own-loopback.sh).
