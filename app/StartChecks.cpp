@@ -22,7 +22,7 @@ struct QtOption
 const QtOption qtOptions[] = {
     {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
     {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
-    {"display", true}, {"geometry", true}, {"name", true}, {"title", true}, {"icon", true},
+    {"display", true}, {"geometry", true}, {"name", true}, {"title", true}, {"icon", true}, {"visual", true},
     {"style", true}, {"stylesheet", true}, {"qmljsdebugger", true},
     {"reverse", false}, {"widgetcount", false}, {"nograb", false}, {"dograb", false}, {"sync", false},
 };

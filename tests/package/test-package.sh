@@ -37,7 +37,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 for path in /usr/bin/domivox /etc/domivox/deployment.ini /usr/share/applications/domivox.desktop \
   /usr/share/metainfo/org.domivox.domivox.metainfo.xml /usr/share/icons/hicolor/48x48/apps/domivox.png \
   /usr/share/domivox/languages/lang_de.qm /usr/share/domivox/raw/sf_sonnette_03.mp3 \
-  /usr/share/domivox/rootca.pem /usr/share/doc/domivox/copyright /usr/share/doc/domivox/changelog.gz; do
+  /usr/share/domivox/rootca.pem /usr/share/doc/domivox/copyright /usr/share/doc/domivox/changelog.gz /usr/share/man/man1/domivox.1.gz; do
   grep -qx "$path" "$work/files" || fail "missing $path"
 done
 # Nothing of the build tree or the test tools.
