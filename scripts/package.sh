@@ -6,8 +6,8 @@
 # Install it with: apt-get install ./build/domivox_<version>_amd64.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh"
+bash "$root/scripts/build.sh" >&2 # standard output names the package alone
 cd "$root/build"
-log=$(cpack -G DEB) || { echo "$log" >&2; exit 1; }
+log=$(cpack -G DEB 2>&1) || { echo "$log" >&2; exit 1; }
 # "CPack: - package: PATH generated."
 sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p' <<<"$log"
