@@ -269,7 +269,8 @@ private slots:
         QVERIFY(process.waitForStarted());
 
         QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"),
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                                  QString::number(process.processId()), QStringLiteral("--name"),
                                                  QStringLiteral("^Domivox$")});
         QVERIFY(search.waitForFinished(20000));
@@ -277,11 +278,15 @@ private slots:
         QVERIFY2(!windows.constFirst().isEmpty(), "no window titled Domivox");
         QCOMPARE(process.state(), QProcess::Running);
 
-        // Its OK button has the focus.
-        for (const QByteArray &window : windows)
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
-                                                           QString::fromLatin1(window), QStringLiteral("Return")});
-        QVERIFY(process.waitForFinished(10000));
+        // Its OK button has the focus once the box is up; a key sent sooner is lost,
+        // so it is sent again until the box has gone.
+        for (int attempt = 0; attempt < 40 && process.state() == QProcess::Running; ++attempt) {
+            for (const QByteArray &window : windows)
+                QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
+                                                               QString::fromLatin1(window), QStringLiteral("Return")});
+            process.waitForFinished(500);
+        }
+        QCOMPARE(process.state(), QProcess::NotRunning);
         QCOMPARE(process.exitCode(), 2);
         QVERIFY(faultLine(process).contains("deployment.ini: the deployment file is missing"));
     }

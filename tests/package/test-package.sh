@@ -93,16 +93,19 @@ printf '[General]\nLang=de\n' >"$chroot_dir/root/.config/Marvane/Devavavi.ini"
 tail -f /dev/null | "$build/tools/operator/domivox-operator" --cert "$certs/server.pem" --key "$certs/server.key" \
   --port 443 --record "$work/wire.jsonl" --accounts "$work/accounts.json" >"$work/operator.log" 2>&1 &
 operator=$!
-Xvfb :7 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb takes the first free display number and says it once ready.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X7 ] && ss -ltn 'sport = :443' | grep -q LISTEN && break; sleep 0.1; done
+read -r -t 30 display <"$work/display"
+for _ in $(seq 100); do ss -ltn 'sport = :443' | grep -q LISTEN && break; sleep 0.1; done
 mkdir -p "$chroot_dir/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$chroot_dir/tmp/.X11-unix"
-in_root env DISPLAY=:7 domivox >"$work/client.log" 2>&1 &
+in_root env DISPLAY=":$display" domivox >"$work/client.log" 2>&1 &
 client=$!
 ok=0
 for _ in $(seq 300); do
-  if grep -q 'client connected' "$work/operator.log" && DISPLAY=:7 xdotool search --name '^Domivox - Einrichtung$' >/dev/null; then
+  if grep -q 'client connected' "$work/operator.log" && DISPLAY=":$display" xdotool search --name '^Domivox - Einrichtung$' >/dev/null; then
     ok=1; break
   fi
   kill -0 $client 2>/dev/null || break
