@@ -59,9 +59,7 @@ StartChecks::StartChecks(int argc, char *argv[])
     readCommandLine();
     if (m_exitCode)
         return;
-    const QString path = InstallLayout::current().deploymentFile();
-    if (!loadDeployment(path, &m_deployment, &m_installationFault))
-        m_deployment = Deployment();
+    loadDeployment(InstallLayout::current().deploymentFile(), &m_deployment, &m_installationFault);
 }
 
 void StartChecks::readCommandLine()

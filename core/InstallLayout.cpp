@@ -18,7 +18,7 @@ InstallLayout::InstallLayout(const QString &programFolder)
     if (QFileInfo(m_programFolder).fileName() == QLatin1String("bin")
         && QFileInfo(prefix + QLatin1String(DataFolderOfPrefix)).isDir()) {
         m_prefix = prefix;
-        m_dataFolder = prefix + QLatin1String(DataFolderOfPrefix);
+        m_dataFolder = QDir::cleanPath(prefix + QLatin1String(DataFolderOfPrefix));
     }
 }
 
@@ -33,7 +33,7 @@ QString InstallLayout::deploymentFile() const
         return m_programFolder + QLatin1String(DeploymentFileName);
     // The file-system hierarchy keeps the configuration of /usr in /etc.
     const QString configuration = m_prefix == QLatin1String("/usr") ? QStringLiteral("/etc") : m_prefix + QLatin1String("/etc");
-    return configuration + QLatin1String("/domivox") + QLatin1String(DeploymentFileName);
+    return QDir::cleanPath(configuration + QLatin1String("/domivox") + QLatin1String(DeploymentFileName));
 }
 
 QString InstallLayout::sipRootCaFile() const
