@@ -5,12 +5,11 @@
     <name>CallNotification</name>
     <message>
         <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Auflegen</translation>
     </message>
@@ -46,6 +45,11 @@
         <location line="+22"/>
         <source>Fermer</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>Kein Programm konnte das Protokoll öffnen. Seine Datei:</translation>
     </message>
 </context>
 <context>
@@ -119,7 +123,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -237,12 +241,17 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location filename="../controller/UserSettings.cpp" line="+99"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+93"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
+    </message>
+    <message>
+        <location line="+202"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbunden mit der Nummer: %1</translation>
     </message>
@@ -252,12 +261,17 @@
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+39"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+88"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -267,12 +281,17 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>Der Anruf konnte nicht vorbereitet werden: Der temporäre Ordner %1 ist voll oder schreibgeschützt.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+156"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -302,7 +321,7 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
     </message>

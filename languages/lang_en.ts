@@ -5,12 +5,11 @@
     <name>CallNotification</name>
     <message>
         <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Hang up</translation>
     </message>
@@ -46,6 +45,11 @@
         <location line="+22"/>
         <source>Fermer</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>No program could open the log. Its file:</translation>
     </message>
 </context>
 <context>
@@ -119,7 +123,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -237,12 +241,17 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location filename="../controller/UserSettings.cpp" line="+99"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+93"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
+    </message>
+    <message>
+        <location line="+202"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Connected with the number: %1</translation>
     </message>
@@ -252,12 +261,17 @@
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+39"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+88"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -267,12 +281,17 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>The call could not be prepared: the temporary folder %1 is full or write-protected.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+156"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -302,7 +321,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>

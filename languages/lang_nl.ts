@@ -5,12 +5,11 @@
     <name>CallNotification</name>
     <message>
         <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Ophangen</translation>
     </message>
@@ -46,6 +45,11 @@
         <location line="+22"/>
         <source>Fermer</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>Geen programma kon het logboek openen. Het bestand:</translation>
     </message>
 </context>
 <context>
@@ -119,7 +123,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -237,12 +241,17 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location filename="../controller/UserSettings.cpp" line="+99"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+93"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
+    </message>
+    <message>
+        <location line="+202"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbonden met het nummer: %1</translation>
     </message>
@@ -252,12 +261,17 @@
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+39"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+88"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -267,12 +281,17 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>De oproep kon niet worden voorbereid: de tijdelijke map %1 is vol of tegen schrijven beveiligd.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+156"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -302,7 +321,7 @@
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>

@@ -5,6 +5,7 @@
 // lead nowhere (or no default route at all), the registrar on loopback.
 
 #include "CallCodes.h"
+#include "CallTestAccount.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
 #include "IndependentPanel.h"
@@ -13,7 +14,6 @@
 #include "PulseAudioServer.h"
 #include "SipServerProcess.h"
 #include "SoundAnalysis.h"
-#include "TestAccount.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -21,7 +21,6 @@
 #include <QProcess>
 
 namespace {
-using namespace TestAccount;
 
 enum class Panel { Ours, Vp8, H264 };
 enum class Route { Default, None };
@@ -90,7 +89,7 @@ private slots:
         if (!PanelNamespace::canCreate())
             QSKIP("the door panels need network namespaces: run as root");
         prepareCallTests();
-        useTestDeployment();
+        setCallTestDeployment();
         QVERIFY2(m_panel4.up() && m_panel4.removePanelAddresses(true), qPrintable(m_panel4.errorText()));
         QVERIFY2(m_panel6.up() && m_panel6.removePanelAddresses(false), qPrintable(m_panel6.errorText()));
         QVERIFY(makeHomeLink());
@@ -146,10 +145,10 @@ private slots:
             QVERIFY2(registrar.start(QStringLiteral("127.0.0.1"), QLatin1String(UserName), password,
                                      QStringLiteral("other"), randomPassword()),
                      qPrintable(registrar.output()));
-            QVERIFY(installRootCa(registrar.caFile()));
+            installRootCa(registrar.caFile());
         }
         clearActivityLog();
-        store(password, auth);
+        storeAccount(password, auth);
 
         DebugCapture debug;
         EngineRun run;
@@ -206,10 +205,10 @@ private slots:
             QVERIFY2(registrar.start(QStringLiteral("127.0.0.1"), QLatin1String(UserName), password,
                                      QStringLiteral("other"), randomPassword()),
                      qPrintable(registrar.output()));
-            QVERIFY(installRootCa(registrar.caFile()));
+            installRootCa(registrar.caFile());
         }
         clearActivityLog();
-        store(password, auth);
+        storeAccount(password, auth);
         EngineRun run;
         run.start(QStringLiteral("sip:panel@") + m_panel4.panelAddress());
         QVERIFY(run.waitForEnd());
@@ -229,7 +228,7 @@ private slots:
         IndependentPanel panel;
         QVERIFY2(panel.start(m_panel4.name(), IndependentPanel::Codec::Vp8, IndependentPanel::Family::IPv4),
                  qPrintable(panel.output()));
-        store(QString(), false);
+        storeAccount(QString(), false);
 
         EngineRun run;
         run.start(QStringLiteral("sip:panel@") + m_panel4.panelAddress());
