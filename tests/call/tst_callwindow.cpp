@@ -191,7 +191,7 @@ private slots:
     }
 
     // A panel on another SIP stack, in a namespace of its own (ours holds port
-    // 5060 of the other): its test picture, three bars, fills the video area.
+    // 5060 of the other): its test picture, three bars, shows in the video area.
     void video_independentPanel_showsItsPicture()
     {
         QFETCH(IndependentPanel::Codec, codec);
