@@ -45,6 +45,10 @@ public:
     // the engine busy, and counts as not delivered.
     static constexpr int InFlightWatchMs = 2000;
 
+    // How long the end of the engine waits for the panel to answer the hang-up
+    // (BYE): the program quitting waits for it too.
+    static constexpr int HangUpWaitMs = 2000;
+
     // When the engine's lines reach the activity log: from its start, or held until
     // it has a call target (an engine started while the popup rings, so that the log
     // reads as for a call started on answering; dropped if it never gets one).
@@ -95,6 +99,8 @@ private:
     void waitForRegistration(LinphoneProxyConfig *proxy);
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
+    // The media of the call go out on the route to the called host.
+    void placeMediaTowards(const QByteArray &calledTarget);
     void runCallLoop(LinphoneChatRoom *room);
     QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);
@@ -102,6 +108,8 @@ private:
     void dropPendingMessages();
     void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
     void tearDown(LinphoneCall *call);
+    // Until every call is released (its BYE answered) or HangUpWaitMs has passed.
+    void waitForHangUp();
     void iterateOnce();
     // Waits intervalMs, or until a request arrives.
     void pause(int intervalMs);

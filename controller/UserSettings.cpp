@@ -128,7 +128,7 @@ UserSettings::UserSettings(QWidget *parent)
     warning = std::make_unique<dialog_error>();
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
-    player = new Ringtone(Ringtone::besideProgram(), this);
+    player = new Ringtone(Ringtone::installedFile(), this);
     createLanguageMenu();
     loadToolkitTranslation(storedLanguage());
 
@@ -560,6 +560,12 @@ void UserSettings::mainappli_destroyed(QObject *window)
     callWindows->windowDestroyed(window);
 }
 
+void UserSettings::quit()
+{
+    trayIcon->hide();
+    quitAfterCalls();
+}
+
 void UserSettings::quitAfterCalls()
 {
     // Nothing new while the call windows go.
@@ -731,8 +737,7 @@ void UserSettings::SMenu(QAction *action)
     }
     switch (action->data().toInt()) {
     case MenuQuit:
-        trayIcon->hide();
-        quitAfterCalls();
+        quit();
         break;
     case MenuReconfigure:
         qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";

@@ -4,6 +4,7 @@
 #include "CallCodes.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
+#include "IndependentPanel.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
 #include "PanelFixture.h"
@@ -82,6 +83,8 @@ SaisieCodes *keypadOnScreen()
 
 } // namespace
 
+Q_DECLARE_METATYPE(IndependentPanel::Codec)
+
 class CallWindowTest : public QObject
 {
     Q_OBJECT
@@ -126,6 +129,12 @@ class CallWindowTest : public QObject
         for (const QList<QVariant> &signal : spy)
             list.append(signal.at(0).toInt());
         return list;
+    }
+
+    // What the user sees in the window's video area.
+    static QImage videoShot(Mainappli *window)
+    {
+        return pictureOnScreen(window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget")));
     }
 
     // Hangs up and waits until the window is gone.
@@ -214,6 +223,36 @@ private slots:
                 .save(folder + QLatin1String("/call-window.png"));
         QVERIFY2(seen, "the video widget shows no picture");
         QVERIFY(hangUp(window));
+    }
+
+    void video_independentPanel_showsItsPicture_data()
+    {
+        QTest::addColumn<IndependentPanel::Codec>("codec");
+        QTest::newRow("VP8") << IndependentPanel::Codec::Vp8;
+        QTest::newRow("H.264 only") << IndependentPanel::Codec::H264;
+    }
+
+    // A panel on another SIP stack, in a namespace of its own (ours holds port
+    // 5060 of the other): its test picture, three bars, shows in the video area.
+    void video_independentPanel_showsItsPicture()
+    {
+        QFETCH(IndependentPanel::Codec, codec);
+        PanelNamespace space(QStringLiteral("dvxj"));
+        QVERIFY2(space.up(), qPrintable(space.errorText()));
+        IndependentPanel panel;
+        QVERIFY2(panel.start(space.name(), codec, IndependentPanel::Family::IPv4), qPrintable(panel.output()));
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        window->startCall(QStringLiteral("sip:panel@") + space.panelAddress(), 1, QStringLiteral("1234"), space.panelAddress());
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY2(waitForStreams(states), qPrintable(panel.output()));
+        QImage shot;
+        const bool seen = QTest::qWaitFor([&] { return showsColourBars(shot = videoShot(window)); }, PictureTimeoutMs);
+        if (!seen)
+            shot.save(qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath()) + QLatin1String("/independent-panel.png"));
+        QVERIFY2(seen, qPrintable(QStringLiteral("no bars in the video area (%1)").arg(QDir::tempPath())));
+        QVERIFY(hangUp(window));
+        QVERIFY2(panel.waitFor(QStringLiteral("session closed")), qPrintable(panel.output()));
     }
 
     void lvZero_pressesTalkItself()
