@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectionStatus.h"
+#include "ReconnectDelay.h"
 #include "SettingsStore.h"
 
 #include <QJsonObject>
@@ -85,6 +87,11 @@ public slots:
     void initSocket();
     void on_telephone_returnPressed();
     void timer_quit_timeout();
+    // The next attempt after a loss, at a growing pause.
+    void timer_reconnect_timeout();
+    // An attempt still opening after a few seconds: the server is said unreachable.
+    void timer_opening_timeout();
+    void popupUnanswered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,6 +115,11 @@ private:
     bool callInProgress() const;
     Mainappli *openCallWindow();
     void releaseLink();
+    void scheduleReconnect();
+    // The tray's and the page's account of the link, from the situation and the link.
+    void showLinkState();
+    // Sends a request of the registration road; true when it went out.
+    bool sendRequest(const QJsonObject &message);
     // Quits once every call window has hung up and gone, or when the wait runs out.
     void quitAfterCalls();
     void finishQuit();
@@ -128,6 +140,21 @@ private:
     SettingsStore settings;
     websocket *link = nullptr;
     PingState pingState = PingState::None;
+    // The current link has connected.
+    bool linkUp = false;
+    // The last attempt failed, or is still opening after a few seconds.
+    bool serverUnreachable = false;
+    // Logged in on the current link.
+    bool loggedIn = false;
+    // The last login was refused, and no new registration was confirmed since.
+    bool loginRefused = false;
+    // A register, registercode or login went out on the current link, unanswered so
+    // far: a second one would have its answer taken for the first one's.
+    bool answerAwaited = false;
+    ReconnectDelay reconnectDelay;
+    QTimer *timer_reconnect = nullptr;
+    QTimer *timer_opening = nullptr;
+    ConnectionStatus *connectionStatus = nullptr;
     bool updateNoticeShown = false;
     // Owned by the controller; the windows are top-level, so held without a parent.
     QSystemTrayIcon *trayIcon = nullptr;
@@ -161,7 +188,7 @@ private:
 
     // The last call request.
     QString uriToCall;
-    // Not 0 before any request carried "lv": the call window then waits for a click to talk.
+    // Not 0 unless the last request carried "lv" 0: otherwise the call window waits for a click to talk.
     qint16 LV = 1;
     int nbcodes = 0;
     QString codes;
