@@ -151,13 +151,16 @@ bool TestNetworkFaults::listen(const TestCertificates &certs, HostileOperator::O
 void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth_data()
 {
     QTest::addColumn<bool>("accepting");
-    QTest::newRow("connection refused") << false;
-    QTest::newRow("TLS handshake never answered") << true;
+    QTest::addColumn<bool>("byReconnection");
+    QTest::newRow("connection refused, one-minute test") << false << false;
+    QTest::newRow("connection refused, attempts after each loss") << false << true;
+    QTest::newRow("TLS handshake never answered") << true << false;
 }
 
 void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
 {
     QFETCH(bool, accepting);
+    QFETCH(bool, byReconnection);
     const QuietDebug quiet;
     if (accepting)
         QVERIFY(listen(*m_certs, HostileOperator::Opening::StallInTls));
@@ -169,9 +172,19 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     const auto attemptOver = [&] {
         return accepting ? m_server->acceptedCount() == attempts : controller.findChildren<websocket *>().isEmpty();
     };
+    auto *reconnect = controller.findChild<QTimer *>(QStringLiteral("timer_reconnect"));
+    QList<int> pauses;
     const auto runAttempts = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            controller.timer_test_connexion_timeout();
+            if (byReconnection) {
+                // One attempt at a time: the next is due only once the last has failed.
+                if (!reconnect->isActive())
+                    return false;
+                pauses << reconnect->interval();
+                controller.timer_reconnect_timeout();
+            } else {
+                controller.timer_test_connexion_timeout();
+            }
             ++attempts;
             if (!spinUntil(attemptOver))
                 return false;
@@ -199,6 +212,11 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
         QCOMPARE(activityLog().count(QLatin1String("Deconnecte au serveur\r\n")), attempts);
     }
     QCOMPARE(storedState(), before);
+    if (byReconnection) {
+        // Seconds at first, then a minute apart for as long as the server stays away.
+        QCOMPARE(pauses.mid(0, 7), (QList<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000}));
+        QCOMPARE(pauses.count(60000), pauses.size() - 6);
+    }
 
     // The server comes back: the next test logs in.
     QVERIFY(listen(*m_certs));
