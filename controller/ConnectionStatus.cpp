@@ -60,7 +60,8 @@ void ConnectionStatus::setState(State state, const QString &number)
 
 void ConnectionStatus::timer_outage_timeout()
 {
-    if (!isOutage(current))
+    timer_outage->stop();
+    if (!isOutage(current) || outageNotified)
         return;
     outageNotified = true;
     notification->status(tr("Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. "
