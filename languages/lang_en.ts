@@ -5,12 +5,11 @@
     <name>CallNotification</name>
     <message>
         <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Hang up</translation>
     </message>
@@ -46,6 +45,50 @@
         <location line="+22"/>
         <source>Fermer</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+49"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Connection restored: visitors can call you again.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Connection to the server lost: visitors cannot call you. Trying again.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+34"/>
+        <source>Visite manquée à %1</source>
+        <translation>Missed visit at %1</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registration in progress: calls are not received yet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Connecting to the server…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Connected with the number: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server unreachable: calls are not received. Trying again.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Connection refused by the server: calls are not received.</translation>
     </message>
 </context>
 <context>
@@ -119,7 +162,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -237,27 +280,27 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+98"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Connected with the number: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+318"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+94"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -272,7 +315,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+207"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -302,7 +345,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+80"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -323,9 +366,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

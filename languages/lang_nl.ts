@@ -5,12 +5,11 @@
     <name>CallNotification</name>
     <message>
         <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Ophangen</translation>
     </message>
@@ -46,6 +45,50 @@
         <location line="+22"/>
         <source>Fermer</source>
         <translation>Sluiten</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+49"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Verbinding hersteld: bezoekers kunnen u weer bellen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Verbinding met de server verbroken: bezoekers kunnen u niet bellen. Nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+34"/>
+        <source>Visite manquée à %1</source>
+        <translation>Gemist bezoek om %1</translation>
+    </message>
+    <message>
+        <location line="-18"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registratie bezig: oproepen worden nog niet ontvangen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Verbinding met de server wordt gemaakt…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbonden met het nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server onbereikbaar: oproepen worden niet ontvangen. Nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Verbinding geweigerd door de server: oproepen worden niet ontvangen.</translation>
     </message>
 </context>
 <context>
@@ -119,7 +162,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -237,27 +280,27 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>De server is niet bereikbaar. Controleer uw internetverbinding: nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+98"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Verbonden met het nummer: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+318"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+34"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+94"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -272,7 +315,7 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+207"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -302,7 +345,7 @@
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+80"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
@@ -323,9 +366,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
