@@ -716,7 +716,9 @@ void UserSettings::timer_test_connexion_timeout()
 {
     qDebug() << "timer_test_connexion_timeout" << link;
     if (!link || !link->isValid()) {
-        initSocket();
+        // After a loss the next attempt is already set: one at a time.
+        if (!timer_reconnect->isActive())
+            initSocket();
     } else if (pingState != PingState::Sent) {
         pingState = PingState::Sent;
         link->sendMessage(pingMessage());

@@ -1,5 +1,5 @@
 // Network faults as the controller of a test build meets them: a server down for
-// hours (a thousand one-minute tests, driven by calling the timer slot) and a
+// hours (a thousand attempts, driven by calling the timer slots) and a
 // server whose certificate must not be trusted. Afterwards it logs in as before.
 #include "HardeningSupport.h"
 #include "TestMain.h"
@@ -165,7 +165,6 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth_data()
 {
     QTest::addColumn<bool>("accepting");
     QTest::addColumn<bool>("byReconnection");
-    QTest::newRow("connection refused, one-minute test") << false << false;
     QTest::newRow("connection refused, attempts after each loss") << false << true;
     QTest::newRow("TLS handshake never answered") << true << false;
 }
@@ -194,6 +193,10 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
                 if (!reconnect->isActive())
                     return false;
                 pauses << reconnect->interval();
+                // The one-minute test while an attempt is set makes none of its own.
+                controller.timer_test_connexion_timeout();
+                if (!controller.findChildren<websocket *>().isEmpty())
+                    return false;
                 controller.timer_reconnect_timeout();
             } else {
                 controller.timer_test_connexion_timeout();
@@ -231,9 +234,12 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
         QCOMPARE(pauses.count(60000), pauses.size() - 6);
     }
 
-    // The server comes back: the next test logs in.
+    // The server comes back: the next attempt logs in.
     QVERIFY(listen(*m_certs));
-    controller.timer_test_connexion_timeout();
+    if (byReconnection)
+        controller.timer_reconnect_timeout();
+    else
+        controller.timer_test_connexion_timeout();
     QTRY_COMPARE(count(m_server->received(), "login"), 1);
     QTRY_VERIFY(putAway(controller));
 }
