@@ -245,12 +245,11 @@ void UserSettings::situation()
     showLinkState();
 }
 
-bool UserSettings::sendRequest(const QJsonObject &message)
+void UserSettings::sendRequest(const QJsonObject &message)
 {
-    if (link->sendMessage(message) == 0)
-        return false;
-    answerAwaited = true;
-    return true;
+    // A request dropped by a link still opening is sent again at its connection.
+    if (link->sendMessage(message) != 0)
+        answerAwaited = true;
 }
 
 void UserSettings::showCodePage()

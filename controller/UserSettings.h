@@ -118,8 +118,8 @@ private:
     void scheduleReconnect();
     // The tray's and the page's account of the link, from the situation and the link.
     void showLinkState();
-    // Sends a request of the registration road; true when it went out.
-    bool sendRequest(const QJsonObject &message);
+    // Sends a request of the registration road, whose answer is then awaited.
+    void sendRequest(const QJsonObject &message);
     // Quits once every call window has hung up and gone, or when the wait runs out.
     void quitAfterCalls();
     void finishQuit();
