@@ -10,8 +10,6 @@
 namespace {
 constexpr char OnlineIcon[] = ":/img/img/phoneon";
 constexpr char OfflineIcon[] = ":/img/img/phoneoff";
-// A tool tip stays readable: the latest visits only.
-constexpr int ShownMissedVisits = 5;
 
 QString visitTime(const QDateTime &when)
 {
@@ -103,8 +101,12 @@ QString ConnectionStatus::stateText() const
 void ConnectionStatus::show()
 {
     trayIcon->setIcon(QIcon(QLatin1String(current == State::LoggedIn ? OnlineIcon : OfflineIcon)));
-    QStringList lines{stateText()};
-    for (const QDateTime &when : missedVisits.mid(qMax(0, missedVisits.size() - ShownMissedVisits)))
-        lines << tr("Visite manquée à %1").arg(visitTime(when));
-    trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
+    // One line for the visits: a tray tool tip holds 127 characters on Windows.
+    QString tip = stateText();
+    if (missedVisits.size() == 1)
+        tip += QLatin1Char('\n') + tr("Visite manquée à %1").arg(visitTime(missedVisits.last()));
+    else if (missedVisits.size() > 1)
+        tip += QLatin1Char('\n')
+            + tr("%1 visites manquées, la dernière à %2").arg(missedVisits.size()).arg(visitTime(missedVisits.last()));
+    trayIcon->setToolTip(tip);
 }

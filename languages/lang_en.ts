@@ -50,7 +50,7 @@
 <context>
     <name>ConnectionStatus</name>
     <message>
-        <location filename="../controller/ConnectionStatus.cpp" line="+49"/>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
         <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
         <translation>Connection restored: visitors can call you again.</translation>
     </message>
@@ -61,12 +61,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+34"/>
+        <location line="+35"/>
         <source>Visite manquée à %1</source>
         <translation>Missed visit at %1</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-19"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registration in progress: calls are not received yet.</translation>
     </message>
@@ -89,6 +89,11 @@
         <location line="+2"/>
         <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
         <translation>Connection refused by the server: calls are not received.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 missed visits, the last at %2</translation>
     </message>
 </context>
 <context>
@@ -290,7 +295,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+318"/>
+        <location line="+317"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
@@ -315,7 +320,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+209"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>

@@ -50,7 +50,7 @@
 <context>
     <name>ConnectionStatus</name>
     <message>
-        <location filename="../controller/ConnectionStatus.cpp" line="+49"/>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
         <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
         <translation>Verbinding hersteld: bezoekers kunnen u weer bellen.</translation>
     </message>
@@ -61,12 +61,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+34"/>
+        <location line="+35"/>
         <source>Visite manquée à %1</source>
         <translation>Gemist bezoek om %1</translation>
     </message>
     <message>
-        <location line="-18"/>
+        <location line="-19"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registratie bezig: oproepen worden nog niet ontvangen.</translation>
     </message>
@@ -89,6 +89,11 @@
         <location line="+2"/>
         <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
         <translation>Verbinding geweigerd door de server: oproepen worden niet ontvangen.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 gemiste bezoeken, de laatste om %2</translation>
     </message>
 </context>
 <context>
@@ -290,7 +295,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+318"/>
+        <location line="+317"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
@@ -315,7 +320,7 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+207"/>
+        <location line="+209"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>

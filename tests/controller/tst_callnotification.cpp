@@ -330,8 +330,16 @@ void CallNotificationTest::connectionStatus_missedVisit_notifiedAndKeptUntilSeen
     // Kept through a change of the link.
     status.setState(ConnectionStatus::State::Connecting);
     QCOMPARE(icon->toolTip(), QStringLiteral("Connexion au serveur en cours…\nVisite manquée à ") + time);
+    // Several: one line, within what a Windows tray tool tip holds.
+    status.setState(ConnectionStatus::State::Unreachable);
+    status.addMissedVisit(when.addSecs(-3600));
+    status.addMissedVisit(when);
+    const QString tip = icon->toolTip();
+    QCOMPARE(tip.section(QLatin1Char('\n'), 1), QStringLiteral("3 visites manquées, la dernière à ") + time);
+    QVERIFY2(tip.size() <= 127, qPrintable(tip));
     status.clearMissedVisits();
-    QCOMPARE(icon->toolTip(), QStringLiteral("Connexion au serveur en cours…"));
+    QCOMPARE(icon->toolTip(),
+             QStringLiteral("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours."));
 }
 
 DOMIVOX_BUS_TEST_MAIN(CallNotificationTest, QApplication, TestNetwork::Shared)
