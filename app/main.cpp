@@ -1,3 +1,4 @@
+#include "ApplicationVersion.h"
 #include "Deployment.h"
 #include "LanguageList.h"
 #include "LegacyImport.h"
@@ -24,7 +25,6 @@
 #endif
 
 namespace {
-constexpr char ApplicationVersion[] = "2.24";
 constexpr char LockFileName[] = "/domivox.lock";
 constexpr char VersionFileName[] = "/version";
 constexpr char DeploymentFileName[] = "/deployment.ini";
@@ -94,7 +94,7 @@ void writeVersionFile()
 
 void installStartupTranslator(QTranslator &translator, const SettingsStore &store)
 {
-    const QString code = store.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    const QString code = store.value(SettingsKey::Lang).toString();
     if (translator.load(QStringLiteral("lang_%1").arg(code), translationFolder() + QLatin1Char('/')))
         QCoreApplication::installTranslator(&translator);
 }
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installStartupTranslator(translator, store);
 
-    if (!store.value(SettingsKey::Import, false).toBool())
+    if (!store.value(SettingsKey::Import).toBool())
         importLegacySettings(store);
 
     UserSettings controller;

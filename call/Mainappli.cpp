@@ -50,12 +50,12 @@ void Mainappli::setLv(qint16 value)
     lv = value;
 }
 
-void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip)
+void Mainappli::startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip)
 {
     ended = false;
-    this->nbCodes = nbCodes;
-    this->codes = codes;
-    this->uri = uri;
+    nbCodes = codeCount;
+    codes = doorCodes;
+    uri = callUri;
     if (linphone) {
         linphone->setWindowId(videoWindowId());
         linphone->setCallTarget(uri);

@@ -28,7 +28,7 @@ public:
     ~Mainappli() override;
 
     void setLv(qint16 value);
-    void startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip);
+    void startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip);
     qint64 creationTime() const;
 
     // Not a slot: setupUi would look for a child named "linphone" to connect it to.

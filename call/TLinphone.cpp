@@ -108,12 +108,14 @@ TLinphone::~TLinphone()
 
 void TLinphone::setWindowId(intptr_t id)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     windowId = id;
 }
 
 void TLinphone::setCallTarget(const QString &uri)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
@@ -122,6 +124,7 @@ void TLinphone::setCallTarget(const QString &uri)
 
 quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
+    Q_ASSERT(onRequestThread());
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append({++lastMessageId, text.toUtf8()});
@@ -131,6 +134,7 @@ quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 
 void TLinphone::stop()
 {
+    Q_ASSERT(onRequestThread() || QThread::currentThread() == this);
     writeActivityLog(QStringLiteral("Linphone Stop"));
     running = false;
     const std::lock_guard<std::mutex> locker(lock);
@@ -157,11 +161,11 @@ void TLinphone::run()
     QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         writeActivityLog(QStringLiteral("Linphone Core not created"));
-        emit end(CALL_END_STOPPED);
+        emit end(CALL_END_NO_ENGINE);
         return;
     }
     configureCore();
-    if (settings->value(QLatin1String(SettingsKey::Auth), false).toBool())
+    if (settings->value(SettingsKey::Auth).toBool())
         registerAccount();
 
     const QString calledTarget = waitForTarget();
@@ -195,6 +199,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 #ifdef Q_OS_LINUX
     linphone_core_set_video_display_filter(core, videoDisplayFilter());
 #endif
+    linphone_core_set_ssl_config(core, sipTls.libraryConfig());
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
         core = nullptr;

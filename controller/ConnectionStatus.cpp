@@ -20,10 +20,10 @@ QString visitTime(const QDateTime &when)
 }
 } // namespace
 
-ConnectionStatus::ConnectionStatus(QSystemTrayIcon *trayIcon, CallNotification *notification, QObject *parent)
+ConnectionStatus::ConnectionStatus(QSystemTrayIcon *icon, CallNotification *notifier, QObject *parent)
     : QObject(parent)
-    , trayIcon(trayIcon)
-    , notification(notification)
+    , trayIcon(icon)
+    , notification(notifier)
     , timer_outage(new QTimer(this))
 {
     timer_outage->setObjectName(QStringLiteral("timer_outage"));

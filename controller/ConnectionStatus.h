@@ -23,7 +23,7 @@ public:
     // How long a registered client may be without its login before it says so.
     static constexpr int OutageNoticeDelayMs = 10000;
 
-    ConnectionStatus(QSystemTrayIcon *trayIcon, CallNotification *notification, QObject *parent = nullptr);
+    ConnectionStatus(QSystemTrayIcon *icon, CallNotification *notifier, QObject *parent = nullptr);
 
     // tel: the number shown once logged in. Outages are announced only for a
     // registered client (Connecting, LoggedIn, Unreachable).

@@ -12,9 +12,9 @@ constexpr char RelativePath[] = "/raw/sf_sonnette_03.mp3";
 constexpr int Volume = 50;
 } // namespace
 
-Ringtone::Ringtone(const QString &file, QObject *parent)
+Ringtone::Ringtone(const QString &path, QObject *parent)
     : QObject(parent)
-    , file(QFileInfo(file).absoluteFilePath())
+    , file(QFileInfo(path).absoluteFilePath())
     , player(new QMediaPlayer(this))
 {
     player->setObjectName(QStringLiteral("player"));

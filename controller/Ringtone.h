@@ -13,7 +13,7 @@ class Ringtone : public QObject
     Q_OBJECT
 
 public:
-    explicit Ringtone(const QString &file, QObject *parent = nullptr);
+    explicit Ringtone(const QString &path, QObject *parent = nullptr);
 
     // The doorbell file beside the program.
     static QString besideProgram();

@@ -154,7 +154,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -290,22 +290,32 @@
         <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+98"/>
+        <location filename="../controller/UserSettings.cpp" line="+100"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+317"/>
+        <location line="+105"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
+    </message>
+    <message>
+        <location line="+230"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+42"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+94"/>
+        <location line="+86"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -316,11 +326,16 @@
     </message>
     <message>
         <location line="+11"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>The call could not be prepared: the temporary folder %1 is full or write-protected.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+209"/>
+        <location line="+181"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>

@@ -34,24 +34,21 @@ void openInViewer(const QString &path)
 
 Configuration::Configuration(QWidget *parent)
     : QDialog(parent)
-    , ui(new Ui::Configuration)
+    , ui(std::make_unique<Ui::Configuration>())
 {
     ui->setupUi(this);
     ui->B_LOG_VISUALISATION->hide();
     ui->ident->hide();
 }
 
-Configuration::~Configuration()
-{
-    delete ui;
-}
+Configuration::~Configuration() = default;
 
 void Configuration::showEvent(QShowEvent *event)
 {
     settings = std::make_unique<SettingsStore>();
-    const bool activeLogs = settings->value(SettingsKey::ActiveLogs, false).toBool();
-    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall, false).toBool();
-    const bool auth = settings->value(SettingsKey::Auth, false).toBool();
+    const bool activeLogs = settings->value(SettingsKey::ActiveLogs).toBool();
+    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall).toBool();
+    const bool auth = settings->value(SettingsKey::Auth).toBool();
 
     ui->C_activeLogs->setChecked(activeLogs);
     ui->B_LOG_VISUALISATION->setVisible(activeLogs);

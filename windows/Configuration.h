@@ -33,7 +33,7 @@ private slots:
 private:
     void showSipUserName(bool shown);
 
-    Ui::Configuration *ui;
+    std::unique_ptr<Ui::Configuration> ui;
     // Opened afresh at each showing, so that the boxes show what others stored.
     std::unique_ptr<SettingsStore> settings;
 };

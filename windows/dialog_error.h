@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class dialog_error;
 }
@@ -34,5 +36,5 @@ private:
     // The size the text asks for, within the screen's free area.
     void fitToScreen();
 
-    Ui::dialog_error *ui;
+    std::unique_ptr<Ui::dialog_error> ui;
 };

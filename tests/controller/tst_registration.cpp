@@ -1,6 +1,7 @@
 // The registration road end to end: the controller against the operator emulator
 // over real TLS on loopback, as a test build (port 9444).
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
 #include "OperatorServer.h"
 #include "SettingsKeys.h"
@@ -48,11 +49,6 @@ QString fileText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
-QString activityLog()
-{
-    return fileText(activityLogPath());
 }
 
 // The client's writer: one member a line, four spaces, members in key order.
@@ -110,30 +106,11 @@ bool iconIs(UserSettings &controller, const char *resource)
 const QString ToolTipUnreachable =
     QStringLiteral("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.");
 
-bool linked(UserSettings &controller)
-{
-    const auto links = controller.findChildren<websocket *>();
-    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
-}
-
-void store(const char *key, const QVariant &value)
-{
-    SettingsStore s;
-    s.setValue(QLatin1String(key), value);
-    s.sync();
-}
-
 void storeRegistration(int etat)
 {
     store(SettingsKey::Tel, Tel);
     store(SettingsKey::Mail, Mail);
     store(SettingsKey::Etat, etat);
-}
-
-int count(const QStringList &received, const char *type)
-{
-    const QString member = QStringLiteral("\"type\": \"%1\"").arg(QLatin1String(type));
-    return int(std::count_if(received.cbegin(), received.cend(), [&](const QString &m) { return m.contains(member); }));
 }
 
 OperatorServer::Account account()
@@ -514,13 +491,15 @@ void TestRegistration::badInputWhileLoggedIn_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("binary");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("not JSON") << "call me" << false << "";
-    QTest::newRow("array") << R"([{"type":"call","error":0}])" << false << "";
-    QTest::newRow("empty text") << "" << false << "";
-    QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "";
+    // A call request read with no door panel to call: refused, and the resident told.
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("not JSON") << "call me" << false << "" << false;
+    QTest::newRow("array") << R"([{"type":"call","error":0}])" << false << "" << false;
+    QTest::newRow("empty text") << "" << false << "" << false;
+    QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "" << false;
     QTest::newRow("call with wrong types")
         << R"({"type":"call","data":{"LOGIN_TO_CALL":7,"nbcodes":"2","codes":["1"],"lv":1}})" << false
-        << "RECEIVE CODE 0\r\n";
+        << "RECEIVE CODE 0\r\n" << true;
 }
 
 void TestRegistration::badInputWhileLoggedIn()
@@ -528,6 +507,7 @@ void TestRegistration::badInputWhileLoggedIn()
     QFETCH(QString, text);
     QFETCH(bool, binary);
     QFETCH(QString, logged);
+    QFETCH(bool, refused);
     auto controller = loggedIn();
     QFile::remove(activityLogPath());
     if (binary)
@@ -542,7 +522,8 @@ void TestRegistration::badInputWhileLoggedIn()
         QVERIFY(activityLog().contains(logged));
     QVERIFY(linked(*controller));
     QVERIFY(putAway(*controller));
-    QVERIFY(!warningWindow()->isVisible());
+    QCOMPARE(warningWindow()->isVisible(), refused);
+    QCOMPARE(activityLog().contains("Demande d'appel refusee, adresse invalide : "), refused);
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
 }
 
