@@ -156,6 +156,9 @@ UserSettings::UserSettings(QWidget *parent)
     connect(callWindows, &CallWindows::callState, this, &UserSettings::showCallNotice);
     connect(callWindows, &CallWindows::callFailed, this, &UserSettings::showCallFailure);
     connect(callWindows, &CallWindows::engineUnavailable, this, &UserSettings::showEngineUnavailable);
+    connect(callWindows, &CallWindows::conversationEndsSoon, this, [](QWidget *window, int limitMinutes) {
+        qobject_cast<Mainappli *>(window)->announceEnd(limitMinutes);
+    });
     connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
 
     etat = storedSituation();

@@ -62,7 +62,7 @@ public:
     void call();
     // Opens a hidden call window for the periodic test call.
     void startTestCall();
-    // The connection test's guard: a call window older than a minute is closed.
+    // The connection test's guard: a call stuck for a minute is closed, a conversation only past its limit.
     void closeOverdueCallWindow(qint64 nowSecs);
 
 public slots:

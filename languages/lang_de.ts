@@ -104,6 +104,11 @@
         <translation>Anruf wird aufgebaut</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>Dieser Anruf wird gleich beendet: Ein Anruf dauert höchstens %1 Minuten.</translation>
+    </message>
+    <message>
         <location line="+19"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
@@ -295,7 +300,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+108"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
     </message>

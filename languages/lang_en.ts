@@ -104,6 +104,11 @@
         <translation>Starting the call</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
+    </message>
+    <message>
         <location line="+19"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
@@ -295,7 +300,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+108"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
     </message>

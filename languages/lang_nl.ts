@@ -104,6 +104,11 @@
         <translation>Oproep wordt opgezet</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>Deze oproep wordt zo beëindigd: een oproep duurt hooguit %1 minuten.</translation>
+    </message>
+    <message>
         <location line="+19"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
@@ -295,7 +300,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+108"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>

@@ -5,6 +5,7 @@
 // server that the test call reaches, and a real notification daemon on the test's
 // private session bus.
 #include "ActivityLog.h"
+#include "CallWindows.h"
 #include "ControllerTestSupport.h"
 #include "DoorPanelProcess.h"
 #include "LinphoneLogging.h"
@@ -106,7 +107,7 @@ private slots:
     void requestWithoutLv_afterLv0_waitsForClickToTalk();
     void burstOfRequests_joinsOneOffer_latestRequestAnswered();
     void automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup();
-    void connectionTest_closesCallWindowOlderThanAMinute();
+    void connectionTest_conversationKept_toldThenEndedAtItsLimit();
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
     void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
     void secondRequestDuringCall_unanswered_callGoesOn_data();
@@ -441,21 +442,32 @@ void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
     hangUp(window);
 }
 
-void IncomingCallTest::connectionTest_closesCallWindowOlderThanAMinute()
+void IncomingCallTest::connectionTest_conversationKept_toldThenEndedAtItsLimit()
 {
     store(SettingsKey::ModeDisplayCall, 1);
     QCOMPARE(m_server->sendCall(panelCall()), 1);
     QTRY_VERIFY(onlyCallWindow());
     QPointer<Mainappli> window = onlyCallWindow();
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    auto *info = window->findChild<QLabel *>(QStringLiteral("info"));
+    QTRY_COMPARE(info->text(), QStringLiteral("Cliquer pour parler"));
 
-    // The guard is the connection test's: driven here with a chosen clock.
-    m_controller->closeOverdueCallWindow(window->creationTime() + 60);
+    // The guard is the connection test's: its ticks driven here with a chosen clock,
+    // one a minute for four minutes of conversation.
+    for (int minute = 1; minute <= 4; ++minute)
+        m_controller->closeOverdueCallWindow(window->creationTime() + 60 * minute + 1);
     QTest::qWait(200);
     QVERIFY(window && window->isVisible());
     QVERIFY(!m_debug->contains(QStringLiteral("demande de fermeture")));
+    QCOMPARE(panelCount(QStringLiteral("ENDED")), 0);
 
-    m_controller->closeOverdueCallWindow(window->creationTime() + 61);
+    // Near its limit the window says it, and the call goes on.
+    const qint64 limit = CallWindows::ConversationMaxSecs;
+    m_controller->closeOverdueCallWindow(window->creationTime() + limit - 60);
+    QCOMPARE(info->text(), QStringLiteral("Cet appel va être coupé : un appel dure au plus 30 minutes."));
+    QVERIFY(window->isVisible());
+
+    m_controller->closeOverdueCallWindow(window->creationTime() + limit + 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
     QVERIFY(panelSays(QStringLiteral("ENDED")));
     QVERIFY(m_debug->contains(QStringLiteral("mainAppli 3")));
