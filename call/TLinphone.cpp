@@ -4,6 +4,7 @@
 #include "CallCodes.h"
 #include "CallStateEvent.h"
 #include "Endpoints.h"
+#include "InstallLayout.h"
 #include "PanelMessages.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
@@ -13,7 +14,6 @@
 #include "VideoDisplayFilter.h"
 #endif
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,6 @@ namespace {
 constexpr int SipDscp = 0x1A;
 constexpr int AudioDscp = 0x2E;
 constexpr int VideoDscp = 0;
-constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -241,8 +240,7 @@ LinphoneProxyConfig *TLinphone::createProxyConfig()
 
     linphone_core_verify_server_certificates(core, TRUE);
     linphone_core_verify_server_cn(core, TRUE);
-    linphone_core_set_root_ca(core,
-                              QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String(RootCaFile)));
+    linphone_core_set_root_ca(core, QFile::encodeName(InstallLayout::current().sipRootCaFile()));
 
     // The user part is set on its own so that the library escapes what the
     // telephone number may hold (blanks, '@').

@@ -1,14 +1,14 @@
 #include "Ringtone.h"
 
+#include "InstallLayout.h"
+
 #include <QAudioDeviceInfo>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 
 namespace {
-constexpr char RelativePath[] = "/raw/sf_sonnette_03.mp3";
 constexpr int Volume = 50;
 } // namespace
 
@@ -23,9 +23,9 @@ Ringtone::Ringtone(const QString &path, QObject *parent)
             [this](QMediaPlayer::MediaStatus status) { playAgainAtEnd(status); });
 }
 
-QString Ringtone::besideProgram()
+QString Ringtone::installedFile()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1String(RelativePath);
+    return InstallLayout::current().ringtoneFile();
 }
 
 void Ringtone::play()

@@ -15,8 +15,8 @@ class Ringtone : public QObject
 public:
     explicit Ringtone(const QString &path, QObject *parent = nullptr);
 
-    // The doorbell file beside the program.
-    static QString besideProgram();
+    // The doorbell file of this installation.
+    static QString installedFile();
 
     void play();
     void stop();

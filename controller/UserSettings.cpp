@@ -143,7 +143,7 @@ UserSettings::UserSettings(QWidget *parent)
     warning = std::make_unique<dialog_error>();
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
-    player = new Ringtone(Ringtone::besideProgram(), this);
+    player = new Ringtone(Ringtone::installedFile(), this);
     createLanguageMenu();
     loadToolkitTranslation(storedLanguage());
 

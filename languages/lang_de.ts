@@ -46,6 +46,11 @@
         <source>Fermer</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>Kein Programm konnte das Protokoll öffnen. Seine Datei:</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionStatus</name>

@@ -46,6 +46,11 @@
         <source>Fermer</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>No program could open the log. Its file:</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionStatus</name>

@@ -46,6 +46,11 @@
         <source>Fermer</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>Geen programma kon het logboek openen. Het bestand:</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionStatus</name>

@@ -23,6 +23,8 @@ PACKAGES=(
   openbox
   # the run command reads the emulator's accounts with it
   jq
+  # the Debian package (dependencies from the binaries), its checks and a fresh root to install it in
+  dpkg-dev lintian appstream mmdebstrap
 )
 
 exec bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"

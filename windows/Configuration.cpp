@@ -5,38 +5,25 @@
 #include "SettingsReaders.h"
 #include "ui_Configuration.h"
 
-#include <QDebug>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
+#include <QMessageBox>
 
 namespace {
-constexpr char WindowsViewer[] = "notepad.exe";
-
 // The stored form of the two integer options.
 int storedFlag(bool checked)
 {
     return checked ? 1 : 0;
-}
-
-// The path goes to the viewer as one argument of its own, never inside a command line.
-void openInViewer(const QString &path)
-{
-    const QString viewer = QStandardPaths::findExecutable(QLatin1String(WindowsViewer));
-    const bool started = viewer.isEmpty() ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
-                                          : QProcess::startDetached(viewer, {path});
-    if (!started)
-        qDebug() << "no viewer for" << path;
 }
 } // namespace
 
 Configuration::Configuration(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::Configuration>())
+    , viewer(new FileViewer(this))
 {
     ui->setupUi(this);
+    connect(viewer, &FileViewer::failed, this, &Configuration::sayNoViewer);
     ui->B_LOG_VISUALISATION->hide();
     ui->ident->hide();
 }
@@ -88,7 +75,19 @@ void Configuration::on_B_LOG_VISUALISATION_clicked()
     QFile log;
     openActivityLog(log);
     if (!log.fileName().isEmpty())
-        openInViewer(log.fileName());
+        viewer->open(log.fileName());
+}
+
+// The path stays selectable, so that it can be copied into another program.
+void Configuration::sayNoViewer(const QString &path)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                tr("Aucun programme n'a pu ouvrir le journal. Son fichier :"), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("noViewer"));
+    box->setInformativeText(QDir::toNativeSeparators(path));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void Configuration::on_B_Close_clicked()
