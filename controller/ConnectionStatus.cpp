@@ -100,7 +100,11 @@ QString ConnectionStatus::stateText() const
 
 void ConnectionStatus::show()
 {
-    trayIcon->setIcon(QIcon(QLatin1String(current == State::LoggedIn ? OnlineIcon : OfflineIcon)));
+    // Set only when it changes: some trays redraw, or flicker, at each setting.
+    const bool online = current == State::LoggedIn;
+    if (trayIcon->icon().isNull() || online != iconOnline)
+        trayIcon->setIcon(QIcon(QLatin1String(online ? OnlineIcon : OfflineIcon)));
+    iconOnline = online;
     // One line for the visits: a tray tool tip holds 127 characters on Windows.
     QString tip = stateText();
     if (missedVisits.size() == 1)

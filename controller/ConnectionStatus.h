@@ -49,5 +49,7 @@ private:
     State current = State::Connecting;
     QString tel;
     bool outageNotified = false;
+    // What the icon shows.
+    bool iconOnline = false;
     QList<QDateTime> missedVisits;
 };
