@@ -1,15 +1,14 @@
 // burstbench: a burst of call requests, as the client's event loop lives it. The
 // controller runs here, logged in over TLS on loopback to the operator emulator
 // (domivox-operator, a process of its own, as the real server would be), which is
-// told to send the whole burst at once. A probe timer on the GUI thread records how late each of its
-// ticks comes: the longest lateness is the longest the window was frozen. The
-// handler's own cost is timed apart, request by request. Prints a table.
+// told to send the whole burst at once. A probe timer on the GUI thread records
+// how late each of its ticks comes: the longest lateness is the longest the window
+// was frozen. The handler's own cost is timed apart, request by request. Prints a
+// table.
 #include "ControllerTestSupport.h"
 #include "LinphoneLogging.h"
 #include "Mainappli.h"
 #include "OperatorServer.h"
-#include <QProcess>
-#include <QTemporaryDir>
 #include "SettingsKeys.h"
 #include "StoredValueCipher.h"
 #include "TestCertificates.h"
@@ -23,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
