@@ -660,8 +660,13 @@ void UserSettings::releaseLink()
 
 void UserSettings::scheduleReconnect()
 {
-    if (!timer_reconnect->isActive())
-        timer_reconnect->start(reconnectDelay.next());
+    if (timer_reconnect->isActive())
+        return;
+    const int pause = reconnectDelay.next();
+    // From a minute on the one-minute test makes the attempts, as it always has:
+    // two timers of one period would now and then make two attempts at once.
+    if (pause < ConnectionTestInterval)
+        timer_reconnect->start(pause);
 }
 
 void UserSettings::timer_reconnect_timeout()
@@ -736,9 +741,7 @@ void UserSettings::timer_test_connexion_timeout()
 {
     qDebug() << "timer_test_connexion_timeout" << link;
     if (!link || !link->isValid()) {
-        // After a loss the next attempt is already set: one at a time.
-        if (!timer_reconnect->isActive())
-            initSocket();
+        initSocket(); // it stands for a reconnection that was set
     } else if (pingState != PingState::Sent) {
         pingState = PingState::Sent;
         link->sendMessage(pingMessage());

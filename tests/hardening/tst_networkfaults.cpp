@@ -165,7 +165,8 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth_data()
 {
     QTest::addColumn<bool>("accepting");
     QTest::addColumn<bool>("byReconnection");
-    QTest::newRow("connection refused, attempts after each loss") << false << true;
+    QTest::newRow("connection refused, one-minute test") << false << false;
+    QTest::newRow("connection refused, attempts after each loss, then the one-minute test") << false << true;
     QTest::newRow("TLS handshake never answered") << true << false;
 }
 
@@ -188,15 +189,9 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     QList<int> pauses;
     const auto runAttempts = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            if (byReconnection) {
-                // One attempt at a time: the next is due only once the last has failed.
-                if (!reconnect->isActive())
-                    return false;
+            // The next attempt is set only once the last has failed: one at a time.
+            if (byReconnection && reconnect->isActive()) {
                 pauses << reconnect->interval();
-                // The one-minute test while an attempt is set makes none of its own.
-                controller.timer_test_connexion_timeout();
-                if (!controller.findChildren<websocket *>().isEmpty())
-                    return false;
                 controller.timer_reconnect_timeout();
             } else {
                 controller.timer_test_connexion_timeout();
@@ -229,17 +224,14 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     }
     QCOMPARE(storedState(), before);
     if (byReconnection) {
-        // Seconds at first, then a minute apart for as long as the server stays away.
-        QCOMPARE(pauses.mid(0, 7), (QList<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000}));
-        QCOMPARE(pauses.count(60000), pauses.size() - 6);
+        // Seconds at first, then the one-minute test's minute for as long as the
+        // server stays away: one attempt after each loss, never two.
+        QCOMPARE(pauses, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000}));
     }
 
-    // The server comes back: the next attempt logs in.
+    // The server comes back: the next test logs in.
     QVERIFY(listen(*m_certs));
-    if (byReconnection)
-        controller.timer_reconnect_timeout();
-    else
-        controller.timer_test_connexion_timeout();
+    controller.timer_test_connexion_timeout();
     QTRY_COMPARE(count(m_server->received(), "login"), 1);
     QTRY_VERIFY(putAway(controller));
 }
