@@ -410,6 +410,8 @@ void IncomingCallTest::burstOfRequests_joinsOneOffer_latestRequestAnswered()
     // One ringing: the ringtone started once (this test runs no sound server).
     QCOMPARE(m_debug->lines().count(QStringLiteral("Ringtone may not be heard: no audio output device found")), 1);
     QTRY_COMPARE(m_daemon.displayed(), 1);
+    // The daemon's own record of it may come a moment after.
+    QVERIFY(received(OfferText));
     const QList<QVariantMap> all = m_daemon.received().mid(m_receivedFrom);
     QCOMPARE(std::count_if(all.cbegin(), all.cend(),
                            [](const QVariantMap &n) { return n.value(QStringLiteral("body")) == OfferText; }),
@@ -449,6 +451,8 @@ void IncomingCallTest::connectionTest_conversationKept_toldThenEndedAtItsLimit()
     QTRY_VERIFY(onlyCallWindow());
     QPointer<Mainappli> window = onlyCallWindow();
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    // The end of the case before may reach the panel's output only now.
+    const int endedBefore = panelCount(QStringLiteral("ENDED"));
     auto *info = window->findChild<QLabel *>(QStringLiteral("info"));
     QTRY_COMPARE(info->text(), QStringLiteral("Cliquer pour parler"));
 
@@ -459,7 +463,7 @@ void IncomingCallTest::connectionTest_conversationKept_toldThenEndedAtItsLimit()
     QTest::qWait(200);
     QVERIFY(window && window->isVisible());
     QVERIFY(!m_debug->contains(QStringLiteral("demande de fermeture")));
-    QCOMPARE(panelCount(QStringLiteral("ENDED")), 0);
+    QCOMPARE(panelCount(QStringLiteral("ENDED")), endedBefore);
 
     // Near its limit the window says it, and the call goes on.
     const qint64 limit = CallWindows::ConversationMaxSecs;

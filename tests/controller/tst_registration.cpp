@@ -134,7 +134,7 @@ private slots:
     void restart_data();
     void restart();
     void refusedLoginAtRestart_registrationPageCanBeFilledIn();
-    void serverRestart_logsInAgainAtNextAttempt();
+    void serverRestart_logsInAgainAtNextTick();
     void silentServer_pingThenCloseThenReopen();
     void lateReportFromReplacedLink_keepsCurrentLink();
     void refusedConnection_situationMinus1_showsOneUnreachablePage();
@@ -357,16 +357,16 @@ void TestRegistration::refusedLoginAtRestart_registrationPageCanBeFilledIn()
     QCOMPARE(m_server->received().at(1), expectedRegister());
 }
 
-void TestRegistration::serverRestart_logsInAgainAtNextAttempt()
+void TestRegistration::serverRestart_logsInAgainAtNextTick()
 {
     auto controller = loggedIn();
     m_server->close();
     QTRY_VERIFY(!linked(*controller));
     QVERIFY(activityLog().contains("Deconnecte au serveur\r\n"));
-    controller->timer_reconnect_timeout(); // the server is still down
+    controller->timer_test_connexion_timeout(); // the server is still down
     QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
     QVERIFY(listen());
-    controller->timer_reconnect_timeout(); // the next attempt, without its pause
+    controller->timer_test_connexion_timeout();
     QTRY_COMPARE(m_server->received().size(), 2);
     QCOMPARE(m_server->received().at(1), expectedWithCode("login"));
     QTRY_VERIFY(linked(*controller));
