@@ -5,3 +5,7 @@ class QImage;
 // A still picture has many colours and is not dark all over; an empty or
 // undrawn video area has one.
 bool showsAPicture(const QImage &image);
+
+// The independent panel's test picture: a red, a green and a blue bar side by
+// side, wherever and however large it is drawn, whatever the codec's colour shifts.
+bool showsColourBars(const QImage &image);
