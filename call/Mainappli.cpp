@@ -69,6 +69,11 @@ void Mainappli::startCall(const QString &callUri, int codeCount, const QString &
     ui->info->setText(tr("Initialisation de l'appel"));
 }
 
+void Mainappli::announceEnd(int limitMinutes)
+{
+    ui->info->setText(tr("Cet appel va être coupé : un appel dure au plus %1 minutes.").arg(limitMinutes));
+}
+
 qint64 Mainappli::creationTime() const
 {
     return createdSecs;

@@ -30,6 +30,8 @@ public:
     ~Mainappli() override;
 
     void setLv(qint16 value);
+    // The call will be ended for its length, limitMinutes: said in the status line.
+    void announceEnd(int limitMinutes);
     void startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip);
     qint64 creationTime() const;
 

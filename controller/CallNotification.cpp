@@ -52,6 +52,11 @@ void CallNotification::notice(const QString &text)
     show({text, {QLatin1String(DefaultAction), text}, Kind::Notice});
 }
 
+void CallNotification::status(const QString &text)
+{
+    show({text, {}, Kind::Status});
+}
+
 void CallNotification::withdraw()
 {
     queued.reset();
@@ -131,7 +136,7 @@ void CallNotification::reportClick(Kind kind)
 {
     if (kind == Kind::Offer)
         emit clicked();
-    else
+    else if (kind == Kind::Notice)
         emit noticeClicked();
 }
 

@@ -25,6 +25,8 @@ public:
     // A notice about a call's progress: a click on it is told apart from one on the
     // offer, and it offers no "Décrocher", which would answer again during the call.
     void notice(const QString &text);
+    // A notice about the link or a missed visit: a click on it starts nothing.
+    void status(const QString &text);
     // Takes the desktop notification back once the call has been answered elsewhere.
     void withdraw();
 
@@ -41,7 +43,7 @@ private slots:
     void onNotificationClosed(uint id, uint reason);
 
 private:
-    enum class Kind { Offer, Notice };
+    enum class Kind { Offer, Notice, Status };
     struct Message {
         QString text;
         QStringList actions;

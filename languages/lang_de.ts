@@ -53,11 +53,65 @@
     </message>
 </context>
 <context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Verbindung wiederhergestellt: Besucher können Sie wieder anrufen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Verbindung zum Server verloren: Besucher können Sie nicht anrufen. Neuer Versuch läuft.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+35"/>
+        <source>Visite manquée à %1</source>
+        <translation>Verpasster Besuch um %1</translation>
+    </message>
+    <message>
+        <location line="-19"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registrierung läuft: Anrufe werden noch nicht empfangen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Verbindung zum Server wird hergestellt…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbunden mit der Nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server nicht erreichbar: Anrufe werden nicht empfangen. Neuer Versuch läuft.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Verbindung vom Server abgelehnt: Anrufe werden nicht empfangen.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 verpasste Besuche, der letzte um %2</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+64"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Anruf wird aufgebaut</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>Dieser Anruf wird gleich beendet: Ein Anruf dauert höchstens %1 Minuten.</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -110,7 +164,7 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Mikrofon erkannt</translation>
     </message>
@@ -241,27 +295,27 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+99"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>Der Server ist nicht erreichbar. Prüfen Sie Ihre Internetverbindung: neuer Versuch läuft.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+100"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+93"/>
+        <location line="+108"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
     </message>
     <message>
-        <location line="+202"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Verbunden mit der Nummer: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+230"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+42"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
     </message>
@@ -271,7 +325,7 @@
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+86"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -281,7 +335,7 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
         <translation>Der Anruf konnte nicht vorbereitet werden: Der temporäre Ordner %1 ist voll oder schreibgeschützt.</translation>
     </message>
@@ -291,7 +345,7 @@
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+181"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -321,7 +375,7 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+80"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
     </message>
@@ -350,9 +404,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Warnung</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -53,11 +53,65 @@
     </message>
 </context>
 <context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Connection restored: visitors can call you again.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Connection to the server lost: visitors cannot call you. Trying again.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+35"/>
+        <source>Visite manquée à %1</source>
+        <translation>Missed visit at %1</translation>
+    </message>
+    <message>
+        <location line="-19"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registration in progress: calls are not received yet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Connecting to the server…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Connected with the number: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server unreachable: calls are not received. Trying again.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Connection refused by the server: calls are not received.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 missed visits, the last at %2</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+64"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -110,7 +164,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -241,27 +295,27 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+99"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+100"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+93"/>
+        <location line="+108"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
     </message>
     <message>
-        <location line="+202"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Connected with the number: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+230"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+42"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
@@ -271,7 +325,7 @@
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+86"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -281,7 +335,7 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
         <translation>The call could not be prepared: the temporary folder %1 is full or write-protected.</translation>
     </message>
@@ -291,7 +345,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+181"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -321,7 +375,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+80"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -350,9 +404,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

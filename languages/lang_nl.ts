@@ -53,11 +53,65 @@
     </message>
 </context>
 <context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Verbinding hersteld: bezoekers kunnen u weer bellen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Verbinding met de server verbroken: bezoekers kunnen u niet bellen. Nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+35"/>
+        <source>Visite manquée à %1</source>
+        <translation>Gemist bezoek om %1</translation>
+    </message>
+    <message>
+        <location line="-19"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registratie bezig: oproepen worden nog niet ontvangen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Verbinding met de server wordt gemaakt…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbonden met het nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server onbereikbaar: oproepen worden niet ontvangen. Nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Verbinding geweigerd door de server: oproepen worden niet ontvangen.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 gemiste bezoeken, de laatste om %2</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+64"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>Deze oproep wordt zo beëindigd: een oproep duurt hooguit %1 minuten.</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -110,7 +164,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Microfoon gedetecteerd</translation>
     </message>
@@ -241,27 +295,27 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+99"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>De server is niet bereikbaar. Controleer uw internetverbinding: nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+100"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+93"/>
+        <location line="+108"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>
     <message>
-        <location line="+202"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Verbonden met het nummer: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+230"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="+42"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
     </message>
@@ -271,7 +325,7 @@
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+86"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -281,7 +335,7 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+11"/>
         <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
         <translation>De oproep kon niet worden voorbereid: de tijdelijke map %1 is vol of tegen schrijven beveiligd.</translation>
     </message>
@@ -291,7 +345,7 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+181"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -321,7 +375,7 @@
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+80"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
@@ -350,9 +404,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
