@@ -83,6 +83,8 @@ private:
     void closeTracked();
     void track(QWidget *window, qint64 createdSecs);
     void finishQuit();
+    // Deletes the dropped engines, each once its thread has ended.
+    void endDropped();
 
     // The latest call window, until it is destroyed; one replaced by a newer window
     // ends its call and deletes only itself.
@@ -101,5 +103,4 @@ private:
     TLinphone *prepared = nullptr;
     // Dropped ones still ending: the program waits for them before it ends.
     QSet<TLinphone *> dropped;
-    void endDropped();
 };
