@@ -91,6 +91,8 @@ int exitCodeOf(const std::function<void()> &f)
 
 // The threads of this process (Linux): a ring's engine and its core add some (and
 // Qt's pools may have ended some of theirs meanwhile, so never more than at idle).
+// The ringtone's pool threads outlive the ring by up to 30 s (seen under ThreadSanitizer).
+constexpr int ThreadsSettleMs = 45000;
 int threadCount()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -399,7 +401,7 @@ void IncomingCallTest::decline()
     QVERIFY(callWindows().isEmpty());
     QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
     // The ring's engine has gone, and left nothing in the log.
-    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= idleThreads, CallTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= idleThreads, ThreadsSettleMs);
     for (const QString &line : EngineStartLines + QStringList{"Linphone Stop", "Linphone Core destroyed"})
         QVERIFY2(!activityLogMessages().contains(line), qPrintable(line));
     if (!missed) {
@@ -497,7 +499,7 @@ void IncomingCallTest::quitWhileRinging_engineEndsNothingCalled()
     QCOMPARE(exitCodeOf([&] { quitAction()->trigger(); }), 0);
     // Torn down before the quit, not left to the end of the process.
     QVERIFY(m_debug->contains(QStringLiteral("Terminating the call...")));
-    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= idleThreads, CallTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= idleThreads, ThreadsSettleMs);
     QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
     QVERIFY(!activityLogMessages().contains(QStringLiteral("Run Linphone")));
 }
