@@ -29,4 +29,22 @@ inline constexpr char Code[] = "CODE";
 // boolean, default false: the SIP engine registers with an authenticated account.
 inline constexpr char Auth[] = "auth";
 
+// integer, default 30: the days a visit and its still are kept; 0 keeps none.
+inline constexpr char HistoryDays[] = "history_days";
+inline constexpr int HistoryDaysDefault = 30;
+// date and time (ISO 8601, UTC), default none: the resident last looked at the visits.
+inline constexpr char HistorySeen[] = "history_seen";
+// boolean, default false: the do-not-disturb switch of the tray menu, on until switched off.
+inline constexpr char DoNotDisturb[] = "do_not_disturb";
+// boolean, default false: rings are silent between "quiet_start" and "quiet_end".
+inline constexpr char QuietHours[] = "quiet_hours";
+// text "HH:mm", defaults 22:00 and 07:00: the quiet hours, crossing midnight when the end comes first.
+inline constexpr char QuietStart[] = "quiet_start";
+inline constexpr char QuietStartDefault[] = "22:00";
+inline constexpr char QuietEnd[] = "quiet_end";
+inline constexpr char QuietEndDefault[] = "07:00";
+inline constexpr char QuietTimeFormat[] = "HH:mm";
+// boolean, default true once registered: the program starts with the user's session.
+inline constexpr char StartWithSession[] = "start_with_session";
+
 } // namespace SettingsKey
