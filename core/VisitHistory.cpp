@@ -1,5 +1,8 @@
 #include "VisitHistory.h"
 
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,9 +216,45 @@ bool VisitHistory::clear(QString *error) const
     return false;
 }
 
+bool VisitHistory::keepDays(int days, const QDateTime &now, QString *error) const
+{
+    if (days <= 0)
+        return clear(error);
+    removeOlderThan(now.addDays(-days));
+    return true;
+}
+
 int VisitHistory::missedSince(const QVector<Visit> &visits, const QDateTime &since)
 {
     return static_cast<int>(std::count_if(visits.begin(), visits.end(), [&](const Visit &visit) {
         return visit.outcome == VisitOutcome::Missed && (since.isNull() || visit.time > since);
     }));
+}
+
+int storedHistoryDays(const SettingsStore &settings)
+{
+    bool ok = false;
+    const int days = settings.value(QLatin1String(SettingsKey::HistoryDays), SettingsKey::HistoryDaysDefault).toInt(&ok);
+    return ok && days >= 0 ? days : SettingsKey::HistoryDaysDefault;
+}
+
+int unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits)
+{
+    const QDateTime seen =
+        QDateTime::fromString(settings.value(QLatin1String(SettingsKey::HistorySeen)).toString(), Qt::ISODateWithMs);
+    return VisitHistory::missedSince(visits, seen.isValid() ? seen : QDateTime());
+}
+
+void markVisitsSeen(SettingsStore &settings, const QDateTime &now)
+{
+    settings.setValue(QLatin1String(SettingsKey::HistorySeen), now.toUTC().toString(Qt::ISODateWithMs));
+}
+
+QString talkTimeText(int seconds)
+{
+    const int s = std::max(0, seconds);
+    const QString secs = QStringLiteral("%1").arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (s < 3600)
+        return QStringLiteral("%1:%2").arg(s / 60).arg(secs);
+    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(secs);
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+class SettingsStore;
+
 // What became of a call request.
 enum class VisitOutcome { Missed, Answered, AnsweredAutomatically, Declined, Failed };
 
@@ -60,6 +62,8 @@ public:
     void removeOlderThan(const QDateTime &cutoff) const;
     // Removes every visit and still; false with a user text in *error.
     bool clear(QString *error = nullptr) const;
+    // Keeps the visits of the last days before now; 0 days keeps none (the history is off).
+    bool keepDays(int days, const QDateTime &now, QString *error = nullptr) const;
 
     // The missed visits after the given time (a null time: all of them).
     static int missedSince(const QVector<Visit> &visits, const QDateTime &since);
@@ -71,3 +75,13 @@ private:
 
     QString m_folder;
 };
+
+// The stored number of days to keep the visits; the default for a value that is no
+// number of days, so that a damaged setting never clears the history.
+int storedHistoryDays(const SettingsStore &settings);
+// The missed visits since the resident last looked at the history, and the look itself.
+int unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits);
+void markVisitsSeen(SettingsStore &settings, const QDateTime &now);
+
+// A talk time as the windows show it: "0:42", "12:05", "1:02:03".
+QString talkTimeText(int seconds);

@@ -1,3 +1,5 @@
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "TestMain.h"
 #include "VisitHistory.h"
 
@@ -20,6 +22,13 @@ private slots:
     void removeOlderThan_removesOldVisitsStillsAndDamagedFiles_keepsNewer();
     void clear_removesEverything();
     void folderCannotBeMade_addFailsWithMessage();
+    void keepDays_zeroRemovesAll_otherwiseOlderOnly_data();
+    void keepDays_zeroRemovesAll_otherwiseOlderOnly();
+    void storedHistoryDays_data();
+    void storedHistoryDays();
+    void unseenMissedVisits_countsSinceTheLastLook();
+    void talkTimeText_data();
+    void talkTimeText();
     void missedSince_data();
     void missedSince();
 
@@ -205,6 +214,95 @@ void TestVisitHistory::folderCannotBeMade_addFailsWithMessage()
     const VisitHistory::Loaded loaded = history.load();
     QVERIFY(loaded.visits.isEmpty());
     QFile::remove(folder());
+}
+
+void TestVisitHistory::keepDays_zeroRemovesAll_otherwiseOlderOnly_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QStringList>("kept");
+
+    QTest::newRow("0: the history is off") << 0 << QStringList();
+    QTest::newRow("1 day") << 1 << QStringList{"today"};
+    QTest::newRow("30 days") << 30 << QStringList{"today", "last week"};
+    QTest::newRow("a year") << 365 << QStringList{"today", "last week", "two months ago"};
+}
+
+void TestVisitHistory::keepDays_zeroRemovesAll_otherwiseOlderOnly()
+{
+    QFETCH(int, days);
+    QFETCH(QStringList, kept);
+
+    VisitHistory history(folder());
+    for (const auto &[panel, age] : {std::pair{"today", 0}, {"last week", 7}, {"two months ago", 60}}) {
+        Visit added = visit(QLatin1String(panel), base.addDays(-age).addSecs(-60));
+        QVERIFY(history.add(added));
+        QVERIFY(writeFile(history.stillPath(added.id), "jpeg"));
+    }
+    QVERIFY(history.keepDays(days, base));
+    QStringList panels;
+    for (const Visit &each : history.load().visits) {
+        panels << each.panel;
+        QVERIFY(QFile::exists(history.stillPath(each.id)));
+    }
+    QCOMPARE(panels, kept);
+    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), kept.size());
+}
+
+void TestVisitHistory::storedHistoryDays_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("days");
+
+    QTest::newRow("nothing stored: 30") << QVariant() << 30;
+    QTest::newRow("0: off") << QVariant(QStringLiteral("0")) << 0;
+    QTest::newRow("7") << QVariant(7) << 7;
+    QTest::newRow("not a number: 30, nothing cleared") << QVariant(QStringLiteral("forever")) << 30;
+    QTest::newRow("negative: 30") << QVariant(-3) << 30;
+}
+
+void TestVisitHistory::storedHistoryDays()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, days);
+
+    QFile::remove(TestEnvironment::current().settingsFile());
+    SettingsStore settings;
+    if (stored.isValid())
+        settings.setValue(QLatin1String(SettingsKey::HistoryDays), stored);
+    QCOMPARE(::storedHistoryDays(settings), days);
+}
+
+void TestVisitHistory::unseenMissedVisits_countsSinceTheLastLook()
+{
+    QFile::remove(TestEnvironment::current().settingsFile());
+    const QVector<Visit> visits = {visit(QStringLiteral("b"), base.addSecs(60)), visit(QStringLiteral("a"), base)};
+    SettingsStore settings;
+    QCOMPARE(unseenMissedVisits(settings, visits), 2);
+    markVisitsSeen(settings, base.addSecs(30));
+    QCOMPARE(unseenMissedVisits(SettingsStore(), visits), 1);
+    settings.setValue(QLatin1String(SettingsKey::HistorySeen), QStringLiteral("not a time"));
+    QCOMPARE(unseenMissedVisits(settings, visits), 2);
+}
+
+void TestVisitHistory::talkTimeText_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("none") << 0 << "0:00";
+    QTest::newRow("seconds") << 42 << "0:42";
+    QTest::newRow("minutes") << 725 << "12:05";
+    QTest::newRow("last before an hour") << 3599 << "59:59";
+    QTest::newRow("an hour") << 3600 << "1:00:00";
+    QTest::newRow("hours") << 3723 << "1:02:03";
+    QTest::newRow("negative: none") << -5 << "0:00";
+}
+
+void TestVisitHistory::talkTimeText()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(::talkTimeText(seconds), text);
 }
 
 void TestVisitHistory::missedSince_data()
