@@ -44,7 +44,7 @@ inline constexpr char QuietStartDefault[] = "22:00";
 inline constexpr char QuietEnd[] = "quiet_end";
 inline constexpr char QuietEndDefault[] = "07:00";
 inline constexpr char QuietTimeFormat[] = "HH:mm";
-// boolean, default true once registered: the program starts with the user's session.
+// boolean, default false, stored true at the first registration: the program starts with the user's session.
 inline constexpr char StartWithSession[] = "start_with_session";
 
 } // namespace SettingsKey

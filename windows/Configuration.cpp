@@ -2,9 +2,13 @@
 
 #include "ActivityLog.h"
 #include "SettingsKeys.h"
+#include "QuietHours.h"
+#include "SessionStart.h"
 #include "SettingsReaders.h"
+#include "VisitHistory.h"
 #include "ui_Configuration.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFile>
@@ -39,6 +43,8 @@ Configuration::Configuration(QWidget *parent)
     ui->setupUi(this);
     ui->B_LOG_VISUALISATION->hide();
     ui->ident->hide();
+    ui->session_error->setStyleSheet(QStringLiteral("color: #b00020"));
+    ui->session_error->hide();
 }
 
 Configuration::~Configuration()
@@ -58,7 +64,36 @@ void Configuration::showEvent(QShowEvent *event)
     ui->mode_display_call->setChecked(modeDisplayCall);
     ui->authentification->setChecked(auth);
     showSipUserName(auth);
+    showResidentOptions();
     QDialog::showEvent(event);
+}
+
+void Configuration::showResidentOptions()
+{
+    // Shown, not changed: the slots store only the resident's own changes.
+    const QSignalBlocker days(ui->history_days);
+    const QSignalBlocker start(ui->quiet_start);
+    const QSignalBlocker end(ui->quiet_end);
+    ui->history_days->setValue(storedHistoryDays(*settings));
+    const bool quiet = settings->value(SettingsKey::QuietHours, false).toBool();
+    ui->quiet_hours->setChecked(quiet);
+    ui->quiet_start->setTime(storedQuietTime(*settings, SettingsKey::QuietStart, SettingsKey::QuietStartDefault));
+    ui->quiet_end->setTime(storedQuietTime(*settings, SettingsKey::QuietEnd, SettingsKey::QuietEndDefault));
+    ui->quiet_start->setEnabled(quiet);
+    ui->quiet_end->setEnabled(quiet);
+    ui->start_with_session->setChecked(settings->value(SettingsKey::StartWithSession, false).toBool());
+    ui->session_error->hide();
+}
+
+void Configuration::hideEvent(QHideEvent *event)
+{
+    // Here rather than at each step of the box, which passes 0 on its way down.
+    if (settings) {
+        QString error;
+        if (!VisitHistory().keepDays(storedHistoryDays(*settings), QDateTime::currentDateTimeUtc(), &error))
+            writeActivityLog(error);
+    }
+    QDialog::hideEvent(event);
 }
 
 void Configuration::showSipUserName(bool shown)
@@ -97,4 +132,35 @@ void Configuration::on_B_LOG_VISUALISATION_clicked()
 void Configuration::on_B_Close_clicked()
 {
     hide();
+}
+
+void Configuration::on_history_days_valueChanged(int days)
+{
+    settings->setValue(SettingsKey::HistoryDays, days);
+}
+
+void Configuration::on_quiet_hours_clicked(bool checked)
+{
+    settings->setValue(SettingsKey::QuietHours, checked);
+    ui->quiet_start->setEnabled(checked);
+    ui->quiet_end->setEnabled(checked);
+}
+
+void Configuration::on_quiet_start_timeChanged(const QTime &time)
+{
+    settings->setValue(SettingsKey::QuietStart, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+}
+
+void Configuration::on_quiet_end_timeChanged(const QTime &time)
+{
+    settings->setValue(SettingsKey::QuietEnd, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+}
+
+void Configuration::on_start_with_session_clicked(bool checked)
+{
+    settings->setValue(SettingsKey::StartWithSession, checked);
+    QString error;
+    const bool applied = SessionStart::apply(checked, QCoreApplication::applicationFilePath(), &error);
+    ui->session_error->setText(error);
+    ui->session_error->setVisible(!applied);
 }
