@@ -4,9 +4,31 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
-DebugCapture *currentCapture = nullptr;
+
+// The live captures and the handler our own one forwards to, shared by every thread.
+std::mutex registryLock;
+std::vector<DebugCapture *> captures;
+QtMessageHandler forward = nullptr;
+bool installed = false;
+
+void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    QtMessageHandler next;
+    {
+        const std::lock_guard<std::mutex> locker(registryLock);
+        for (DebugCapture *capture : captures)
+            capture->append(message);
+        next = forward;
+    }
+    if (next)
+        next(type, context, message);
 }
+
+} // namespace
 
 QStringList activityLogMessages()
 {
@@ -20,27 +42,35 @@ void clearActivityLog()
 
 DebugCapture::DebugCapture()
 {
-    currentCapture = this;
-    m_previous = qInstallMessageHandler(&DebugCapture::handler);
+    const std::lock_guard<std::mutex> locker(registryLock);
+    // Installed once: taking our own handler as the one to forward to would recurse
+    // without end, and so would a handler installed above ours that forwards to it.
+    if (!installed) {
+        forward = qInstallMessageHandler(captureHandler);
+        installed = true;
+    }
+    captures.push_back(this);
 }
 
 DebugCapture::~DebugCapture()
 {
-    qInstallMessageHandler(m_previous);
-    currentCapture = nullptr;
+    const std::lock_guard<std::mutex> locker(registryLock);
+    captures.erase(std::find(captures.begin(), captures.end(), this));
+    if (!captures.empty())
+        return;
+    // A handler installed above ours since then stays, and ours stays below it,
+    // forwarding only.
+    const QtMessageHandler top = qInstallMessageHandler(forward);
+    if (top == captureHandler)
+        installed = false;
+    else
+        qInstallMessageHandler(top);
 }
 
-void DebugCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void DebugCapture::append(const QString &line)
 {
-    DebugCapture *capture = currentCapture;
-    if (!capture)
-        return;
-    {
-        const std::lock_guard<std::mutex> locker(capture->m_lock);
-        capture->m_lines.append(message);
-    }
-    if (capture->m_previous)
-        capture->m_previous(type, context, message);
+    const std::lock_guard<std::mutex> locker(m_lock);
+    m_lines.append(line);
 }
 
 QStringList DebugCapture::lines() const

@@ -12,20 +12,23 @@
 QStringList activityLogMessages();
 void clearActivityLog();
 
-// Collects the debug output of every thread while it exists, and passes it on.
+// Collects the debug output of every thread while it exists, and passes each message
+// on once to the handler that was installed before the first capture. Captures may
+// nest (each sees what is written during its own life) and end in any order.
 class DebugCapture
 {
 public:
     DebugCapture();
     ~DebugCapture();
+    DebugCapture(const DebugCapture &) = delete;
+    DebugCapture &operator=(const DebugCapture &) = delete;
+
     QStringList lines() const;
     bool contains(const QString &text) const;
+    void append(const QString &line);
 
 private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-
     // A std::mutex: ThreadSanitizer sees it (our Qt is not instrumented).
     mutable std::mutex m_lock;
     QStringList m_lines;
-    QtMessageHandler m_previous;
 };

@@ -67,11 +67,23 @@ qint64 residentBytes()
 
 // Each attempt writes some ten debug lines: thousands of them are kept out of the
 // test's output (where they would also use up its count of messages).
+// Nested ones share the first one's handler: taking its own handler as the one to
+// forward to would recurse without end.
 class QuietDebug
 {
 public:
-    QuietDebug() { s_previous = qInstallMessageHandler(forwardAllButDebug); }
-    ~QuietDebug() { qInstallMessageHandler(s_previous); }
+    QuietDebug()
+    {
+        if (s_depth++ == 0)
+            s_previous = qInstallMessageHandler(forwardAllButDebug);
+    }
+    ~QuietDebug()
+    {
+        if (--s_depth == 0)
+            qInstallMessageHandler(s_previous);
+    }
+    QuietDebug(const QuietDebug &) = delete;
+    QuietDebug &operator=(const QuietDebug &) = delete;
 
 private:
     static void forwardAllButDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -80,6 +92,7 @@ private:
             s_previous(type, context, message);
     }
     static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_depth = 0;
 };
 
 struct Usage
