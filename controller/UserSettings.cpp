@@ -12,7 +12,11 @@
 #include "Messages.h"
 #include "MicrophonePresence.h"
 #include "MultimediaTest.h"
+#include "QuietHours.h"
 #include "Ringtone.h"
+#include "SessionStart.h"
+#include "TrayVisits.h"
+#include "VisitRecorder.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
@@ -83,6 +87,13 @@ UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
     return static_cast<UserSettings::ETAT_SITUATION>(value);
 }
 
+void applyStartWithSession(SettingsStore &settings, bool registered)
+{
+    QString error;
+    if (!SessionStart::applyStored(settings, registered, QCoreApplication::applicationFilePath(), &error))
+        writeActivityLog(error);
+}
+
 } // namespace
 
 UserSettings::UserSettings(QWidget *parent)
@@ -127,6 +138,11 @@ UserSettings::UserSettings(QWidget *parent)
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
     player = new Ringtone(Ringtone::besideProgram(), this);
+    visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
+    connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
+    visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
+    trayVisits = new TrayVisits(visitRecorder, trayIcon, this);
+    connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
     createLanguageMenu();
     loadToolkitTranslation(storedLanguage());
 
@@ -145,6 +161,7 @@ UserSettings::UserSettings(QWidget *parent)
     ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
     ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
     const bool registered = etat == ETAT_ENREGISTRE;
+    applyStartWithSession(settings, registered);
     if (!registered) {
         qDebug() << "show";
         show();
@@ -331,6 +348,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
         break;
     case IncomingAction::CodeAccepted:
         storeSituation(ETAT_ENREGISTRE);
+        applyStartWithSession(settings, true);
         situation();
         break;
     case IncomingAction::CodeRefused:
@@ -368,7 +386,7 @@ void UserSettings::loginAccepted(const QJsonObject &message)
 {
     etat = ETAT_CONNECTE;
     checkVersion(message);
-    trayIcon->setToolTip(tr("Connecté avec le numéro : %1").arg(ui->telephone->text()));
+    trayVisits->setToolTip(tr("Connecté avec le numéro : %1").arg(ui->telephone->text()));
     hideToTray();
 }
 
@@ -398,11 +416,21 @@ void UserSettings::callRequest(const QJsonObject &message)
     nbcodes = call.nbcodes;
     ip_adress = call.ipAdress;
     writeActivityLog(QStringLiteral("demande d'appel recu"));
+    // In quiet time nothing rings and nothing answers by itself: the visit waits in the history.
+    const bool quiet = isQuietTime(settings, QDateTime::currentDateTime());
+    visitRecorder->ring(call.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
+    if (quiet) {
+        writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
+        callNotification->quietNotice(tr("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher"));
+        return;
+    }
     // Answered at once only when that ends no call of the user's: otherwise offered.
-    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress())
+    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress()) {
+        visitRecorder->answer(true);
         this->call(); // the local "call" is the request
-    else
+    } else {
         offerCall();
+    }
 }
 
 void UserSettings::offerCall()
@@ -416,6 +444,7 @@ void UserSettings::tray_accept()
 {
     player->stop();
     callNotification->withdraw();
+    visitRecorder->answer(false);
     call();
 }
 
@@ -428,6 +457,7 @@ void UserSettings::messageClicked()
     // Before any call request (a notice of the test call) there is nobody to call.
     if (uriToCall.isEmpty())
         return;
+    visitRecorder->answer(false);
     call();
 }
 
@@ -452,6 +482,7 @@ bool UserSettings::callInProgress() const
 
 void UserSettings::tray_decline()
 {
+    visitRecorder->decline();
     player->stop();
     trayInfo->close();
     callNotification->withdraw();
@@ -460,6 +491,7 @@ void UserSettings::tray_decline()
 void UserSettings::call()
 {
     Mainappli *window = openCallWindow();
+    trackedCallIsVisit = true;
     writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
     qDebug() << this << "call" << "DEBUG CRASH WIDGET";
     window->show();
@@ -484,6 +516,7 @@ Mainappli *UserSettings::openCallWindow()
         mainappli->close();
     mainappli = new Mainappli;
     trackedCallEnded = false;
+    trackedCallIsVisit = false;
     liveCallWindows.insert(mainappli);
     connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(mainappli, &Mainappli::state, this, &UserSettings::state);
@@ -495,6 +528,8 @@ void UserSettings::state(int state)
 {
     if (sender() == mainappli && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
         trackedCallEnded = true;
+    if (sender() == mainappli && trackedCallIsVisit && state == STATE_STREAMS_RUNNING)
+        visitRecorder->established(QDateTime::currentDateTimeUtc());
     if (state == STATE_RINGING)
         callNotification->notice(tr("Appel en cours"));
     else if (state == STATE_CALL_ENDED)
@@ -507,6 +542,8 @@ void UserSettings::finAppel(int code)
     // The window that reports, which need not be the tracked one.
     if (QObject *window = sender())
         window->deleteLater();
+    if (sender() == mainappli && trackedCallIsVisit)
+        visitRecorder->ended(code == CALL_END_FAILED, QDateTime::currentDateTimeUtc());
     if (code != CALL_END_FAILED)
         return;
     warning->setText(tr("Communication avec l'interphone impossible !"));
@@ -670,6 +707,7 @@ void UserSettings::createLanguageMenu()
     addEntry(tr("Reconfigurer l'application"), MenuReconfigure);
     addEntry(tr("Tester le microphone"), MenuMicrophoneTest);
     addEntry(tr("Configuration"), MenuConfiguration);
+    trayVisits->addEntries(trayMenu);
     addEntry(tr("Quitter"), MenuQuit);
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
     trayIcon->setContextMenu(trayMenu);

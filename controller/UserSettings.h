@@ -20,6 +20,8 @@ class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class QTimer;
 class Ringtone;
+class TrayVisits;
+class VisitRecorder;
 class d_trayinfo;
 class dialog_error;
 class error_connexion;
@@ -149,6 +151,11 @@ private:
     std::unique_ptr<d_trayinfo> trayInfo;
     Ringtone *player = nullptr;
     CallNotification *callNotification = nullptr;
+    // The visits of the call requests and their part in the tray.
+    VisitRecorder *visitRecorder = nullptr;
+    TrayVisits *trayVisits = nullptr;
+    // The tracked call window answers a call request (not the test call).
+    bool trackedCallIsVisit = false;
     // The latest call window, until it is destroyed; one replaced by a newer window
     // ends its call and deletes only itself.
     Mainappli *mainappli = nullptr;

@@ -45,7 +45,15 @@ void VisitRecorder::decline()
         return;
     m_current->outcome = VisitOutcome::Declined;
     store();
-    m_current.reset();
+    emit missedChanged();
+}
+
+void VisitRecorder::unanswered()
+{
+    if (!m_current || m_current->outcome != VisitOutcome::Declined)
+        return;
+    m_current->outcome = VisitOutcome::Missed;
+    store();
     emit missedChanged();
 }
 

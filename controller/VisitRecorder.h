@@ -24,6 +24,8 @@ public:
     void ring(const QString &panel, const QDateTime &now, bool quiet);
     void answer(bool automatically);
     void decline();
+    // Nobody answered the offer: kept as missed, also after the decline that withdrew it.
+    void unanswered();
     // The call's media flow: the talk time counts from here.
     void established(const QDateTime &now);
     void doorOpened(const QString &key);

@@ -54,8 +54,10 @@ bool d_trayinfo::dismiss()
 
 void d_trayinfo::t_hide_timeOut()
 {
-    if (dismiss())
-        emit decline();
+    if (!dismiss())
+        return;
+    emit decline();
+    emit unanswered();
 }
 
 void d_trayinfo::on_decroche_clicked()
@@ -66,5 +68,6 @@ void d_trayinfo::on_decroche_clicked()
 
 void d_trayinfo::on_Raccroche_clicked()
 {
-    t_hide_timeOut();
+    if (dismiss())
+        emit decline();
 }

@@ -9,7 +9,8 @@ class d_trayinfo;
 }
 
 // The always-on-top incoming-call popup. It decides nothing: it emits accept() or
-// decline(), at most one of them per showing, and withdraws after 15 s as a decline.
+// decline(), at most one of them per showing, and withdraws after 15 s as a decline
+// (told apart by unanswered() right after it).
 class d_trayinfo : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
 signals:
     void accept();
     void decline();
+    // Nobody answered within 15 s.
+    void unanswered();
 
 public slots:
     void t_hide_timeOut();

@@ -1,5 +1,8 @@
 #include "SessionStart.h"
 
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -25,6 +28,15 @@ bool systemEntryExists()
 }
 #endif
 } // namespace
+
+bool SessionStart::applyStored(SettingsStore &settings, bool registered, const QString &program, QString *error)
+{
+    if (registered && !settings.contains(QLatin1String(SettingsKey::StartWithSession)))
+        settings.setValue(QLatin1String(SettingsKey::StartWithSession), true);
+    if (!settings.value(QLatin1String(SettingsKey::StartWithSession), false).toBool())
+        return true;
+    return apply(true, program, error);
+}
 
 #ifdef Q_OS_WIN
 

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+class SettingsStore;
+
 // The user's own entry that starts the program with the session: a desktop entry
 // in the user's autostart folder on Linux, a value of the registry's Run key on Windows.
 class SessionStart
@@ -15,6 +17,10 @@ public:
     static bool apply(bool on, const QString &program, QString *error = nullptr);
     // Whether the user's entry starts the program.
     static bool isOn();
+    // Once registered the option is on unless the resident has chosen; while it is on
+    // the entry is written again, so that it names the program where it now is.
+    static bool applyStored(SettingsStore &settings, bool registered, const QString &program,
+                            QString *error = nullptr);
 
 #ifndef Q_OS_WIN
     // "<config>/autostart/domivox.desktop".

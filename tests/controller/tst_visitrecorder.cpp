@@ -42,6 +42,11 @@ void TestVisitRecorder::callRoad_keptAsItWent_data()
 
     QTest::newRow("nobody answers") << QStringList{"ring"} << "missed" << 0 << "";
     QTest::newRow("declined") << QStringList{"ring", "decline"} << "declined" << 0 << "";
+    QTest::newRow("offer withdrawn unanswered") << QStringList{"ring", "decline", "unanswered"} << "missed" << 0 << "";
+    QTest::newRow("declined, then answered from the tray message after all")
+        << QStringList{"ring", "decline", "answer", "established@1", "end@3"} << "answered" << 2 << "";
+    QTest::newRow("answered, then the offer's timeout") << QStringList{"ring", "answer", "unanswered", "end@3"}
+                                                        << "answered" << 0 << "";
     QTest::newRow("answered and talked") << QStringList{"ring", "answer", "established@2", "end@47"} << "answered"
                                          << 45 << "";
     QTest::newRow("answered automatically, door by button")
@@ -74,6 +79,8 @@ void TestVisitRecorder::callRoad_keptAsItWent()
             recorder.answer(name == QLatin1String("auto"));
         else if (name == QLatin1String("decline"))
             recorder.decline();
+        else if (name == QLatin1String("unanswered"))
+            recorder.unanswered();
         else if (name == QLatin1String("established"))
             recorder.established(at);
         else if (name.startsWith(QLatin1String("door:")))

@@ -1,4 +1,6 @@
 #include "SessionStart.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,8 @@ private slots:
     void on_writesValidEntryNamingTheProgram_offRemovesIt();
     void off_withSystemEntry_writesHiddenEntry();
     void autostartFolderCannotBeMade_failsWithMessage();
+    void applyStored_data();
+    void applyStored();
     void execArgument_data();
     void execArgument();
 
@@ -103,6 +107,38 @@ void TestSessionStart::autostartFolderCannotBeMade_failsWithMessage()
     QVERIFY2(error.contains(SessionStart::entryPath()), qPrintable(error));
     QVERIFY(!SessionStart::isOn());
     QFile::remove(folder);
+}
+
+void TestSessionStart::applyStored_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QVariant>("storedAfter");
+
+    QTest::newRow("not registered: nothing") << QVariant() << false << false << QVariant();
+    QTest::newRow("registered: on by default") << QVariant() << true << true << QVariant(true);
+    QTest::newRow("registered, resident chose off") << QVariant(false) << true << false << QVariant(false);
+    QTest::newRow("on: written at each start") << QVariant(true) << false << true << QVariant(true);
+}
+
+void TestSessionStart::applyStored()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, registered);
+    QFETCH(bool, entry);
+    QFETCH(QVariant, storedAfter);
+
+    QFile::remove(TestEnvironment::current().settingsFile());
+    SettingsStore settings;
+    if (stored.isValid())
+        settings.setValue(QLatin1String(SettingsKey::StartWithSession), stored);
+    QVERIFY(SessionStart::applyStored(settings, registered, program));
+    QCOMPARE(SessionStart::isOn(), entry);
+    const QVariant after = settings.value(QLatin1String(SettingsKey::StartWithSession));
+    QCOMPARE(after.isValid(), storedAfter.isValid());
+    if (after.isValid())
+        QCOMPARE(after.toBool(), storedAfter.toBool());
 }
 
 void TestSessionStart::execArgument_data()

@@ -8,6 +8,8 @@
 #include "SettingsKeys.h"
 #include "TestMain.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
+#include "VisitHistoryWindow.h"
 #include "userInfo.h"
 
 #include <QAction>
@@ -90,6 +92,8 @@ private slots:
     void fixedEntry_dispatch_data();
     void fixedEntry_dispatch();
     void quit_hidesIconAndQuits();
+    void missedVisits_countedInEntryAndToolTip_untilTheHistoryIsSeen();
+    void doNotDisturb_switchHoldsUntilSwitchedOff();
     void languageEntry_changesLanguage_evenWithANumericCode();
     void changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts();
     void start_storedLanguage_qtTextsTranslated();
@@ -161,8 +165,8 @@ void TestTrayMenu::menu_entriesInOrderWithTheirData()
         data << action->data();
     }
     QCOMPARE(texts, QStringList({"Version : 2.24", "Langues", "Reconfigurer l'application", "Tester le microphone",
-                                 "Configuration", "Quitter"}));
-    QCOMPARE(data, QVariantList({4, QVariant(), 2, 3, 5, 1}));
+                                 "Configuration", "Visites", "Ne pas déranger", "Quitter"}));
+    QCOMPARE(data, QVariantList({4, QVariant(), 2, 3, 5, QVariant(), QVariant(), 1}));
     QVERIFY(menu->actions().at(1)->menu());
     QVERIFY(controller.findChild<QSystemTrayIcon *>()->isVisible());
 }
@@ -229,6 +233,7 @@ void TestTrayMenu::fixedEntry_dispatch_data()
     QTest::newRow("reconfigure: information window") << 2 << "userInfo";
     QTest::newRow("microphone: microphone test") << 3 << "MultimediaTest";
     QTest::newRow("configuration: options") << 4 << "Configuration";
+    QTest::newRow("visits: the history") << 5 << "VisitHistoryWindow";
 }
 
 void TestTrayMenu::fixedEntry_dispatch()
@@ -256,6 +261,49 @@ void TestTrayMenu::quit_hidesIconAndQuits()
     auto *icon = controller.findChild<QSystemTrayIcon *>();
     QCOMPARE(quitsApplication([&] { trayMenu(controller)->actions().last()->trigger(); }), 0);
     QVERIFY(!icon->isVisible());
+}
+
+void TestTrayMenu::missedVisits_countedInEntryAndToolTip_untilTheHistoryIsSeen()
+{
+    VisitHistory history;
+    QVERIFY(history.clear());
+    for (const VisitOutcome outcome : {VisitOutcome::Missed, VisitOutcome::Answered, VisitOutcome::Missed}) {
+        Visit visit;
+        visit.time = QDateTime::currentDateTimeUtc().addSecs(-60);
+        visit.outcome = outcome;
+        QVERIFY(history.add(visit));
+    }
+    UserSettings controller;
+    auto *icon = controller.findChild<QSystemTrayIcon *>();
+    QAction *visits = trayMenu(controller)->actions().at(5);
+    QCOMPARE(visits->text(), QStringLiteral("Visites (2 manquée(s))"));
+    QCOMPARE(icon->toolTip(), QStringLiteral("2 visite(s) manquée(s)"));
+
+    visits->trigger();
+    auto *window = topLevel<VisitHistoryWindow>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(visits->text(), QStringLiteral("Visites"));
+    QCOMPARE(icon->toolTip(), QString());
+    QVERIFY(history.clear());
+}
+
+void TestTrayMenu::doNotDisturb_switchHoldsUntilSwitchedOff()
+{
+    {
+        UserSettings controller;
+        QAction *entry = trayMenu(controller)->actions().at(6);
+        QVERIFY(entry->isCheckable());
+        QVERIFY(!entry->isChecked());
+        entry->trigger();
+        QCOMPARE(storedValue(SettingsKey::DoNotDisturb).toBool(), true);
+    }
+    {
+        UserSettings restarted;
+        QAction *entry = trayMenu(restarted)->actions().at(6);
+        QVERIFY(entry->isChecked());
+        entry->trigger();
+    }
+    QCOMPARE(storedValue(SettingsKey::DoNotDisturb).toBool(), false);
 }
 
 void TestTrayMenu::languageEntry_changesLanguage_evenWithANumericCode()

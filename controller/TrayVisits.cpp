@@ -1,0 +1,68 @@
+#include "TrayVisits.h"
+
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "VisitHistoryWindow.h"
+#include "VisitRecorder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+TrayVisits::TrayVisits(VisitRecorder *recorder, QSystemTrayIcon *trayIcon, QObject *parent)
+    : QObject(parent)
+    , recorder(recorder)
+    , trayIcon(trayIcon)
+    , historyWindow(std::make_unique<VisitHistoryWindow>(recorder->history().folder()))
+{
+    connect(recorder, &VisitRecorder::missedChanged, this, &TrayVisits::updateCount);
+    connect(historyWindow.get(), &VisitHistoryWindow::seen, this, &TrayVisits::updateCount);
+    connect(recorder, &VisitRecorder::missedChanged, historyWindow.get(), [this] {
+        if (historyWindow->isVisible())
+            historyWindow->refresh();
+    });
+}
+
+TrayVisits::~TrayVisits() = default;
+
+void TrayVisits::addEntries(QMenu *menu)
+{
+    visits = menu->addAction(QString());
+    connect(visits, &QAction::triggered, this, &TrayVisits::showHistory);
+    doNotDisturb = menu->addAction(tr("Ne pas déranger"));
+    doNotDisturb->setCheckable(true);
+    doNotDisturb->setChecked(SettingsStore().value(QLatin1String(SettingsKey::DoNotDisturb), false).toBool());
+    connect(doNotDisturb, &QAction::toggled, this, &TrayVisits::storeDoNotDisturb);
+    updateCount();
+}
+
+void TrayVisits::setToolTip(const QString &text)
+{
+    toolTipText = text;
+    QStringList lines;
+    if (!text.isEmpty())
+        lines << text;
+    if (missed > 0)
+        lines << tr("%n visite(s) manquée(s)", nullptr, missed);
+    trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
+}
+
+void TrayVisits::updateCount()
+{
+    missed = recorder->unseenMissed();
+    if (visits)
+        visits->setText(missed > 0 ? tr("Visites (%n manquée(s))", nullptr, missed) : tr("Visites"));
+    setToolTip(toolTipText);
+}
+
+void TrayVisits::showHistory()
+{
+    historyWindow->show();
+    historyWindow->raise();
+    historyWindow->activateWindow();
+}
+
+void TrayVisits::storeDoNotDisturb(bool on)
+{
+    SettingsStore().setValue(QLatin1String(SettingsKey::DoNotDisturb), on);
+}
