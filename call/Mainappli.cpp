@@ -5,6 +5,7 @@
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
 #include "TLinphone.h"
+#include "VisitHistory.h"
 #include "VideoWindow.h"
 #include "ui_Mainappli.h"
 
@@ -167,26 +168,32 @@ void Mainappli::DTMF(QString dtmf)
         return;
     writeActivityLog(QStringLiteral("SEND DTMF ") + dtmf);
     clearDoorFailure();
-    keypadMessages.insert(linphone->sendMessage(openDoorMessage(dtmf)));
+    keypadMessages.insert(linphone->sendMessage(openDoorMessage(dtmf)), dtmf);
 }
 
 void Mainappli::doorMessageAnswered(quint64 id, bool delivered)
 {
+    QString key;
     if (id == doorButtonMessage) {
         doorButtonMessage = 0;
         doorOpened = delivered;
+        key = QLatin1String(Visit::DoorButton);
         if (delivered)
             ui->info->setText(tr("La porte est ouverte"));
-    } else if (!keypadMessages.remove(id)) {
+    } else if (!keypadMessages.contains(id)) {
         return;
-    } else if (delivered) {
-        clearDoorFailure();
+    } else {
+        key = keypadMessages.take(id);
+        if (delivered)
+            clearDoorFailure();
     }
     qDebug().noquote() << (delivered ? "Door message delivered" : "Door message not delivered");
-    if (delivered)
+    if (delivered) {
         emit state(STATE_DOOR_OPENED);
-    else
+        emit doorOpenedWith(key);
+    } else {
         showDoorFailure();
+    }
 }
 
 QString Mainappli::doorFailureText()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -37,6 +37,8 @@ public:
 signals:
     void finAppel(int code);
     void state(int state);
+    // The panel took a door message: the door button ("button") or the keypad's key, never the code.
+    void doorOpenedWith(const QString &key);
 
 public slots:
     void linphone_state(int state);
@@ -69,7 +71,8 @@ private:
     bool doorOpened = false;
     // The door messages awaiting the engine's answer (0: none from the button).
     quint64 doorButtonMessage = 0;
-    QSet<quint64> keypadMessages;
+    // The keypad's messages awaiting their answer, with their keys.
+    QHash<quint64, QString> keypadMessages;
     QString statusBeforeFailure;
     std::unique_ptr<SaisieCodes> keypad;
     // Without a call request's "lv" (the hidden test call) the microphone stays shut.

@@ -520,6 +520,10 @@ Mainappli *UserSettings::openCallWindow()
     liveCallWindows.insert(mainappli);
     connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(mainappli, &Mainappli::state, this, &UserSettings::state);
+    connect(mainappli, &Mainappli::doorOpenedWith, this, [this, window = mainappli](const QString &key) {
+        if (window == mainappli && trackedCallIsVisit)
+            visitRecorder->doorOpened(key);
+    });
     connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
     return mainappli;
 }
@@ -528,8 +532,12 @@ void UserSettings::state(int state)
 {
     if (sender() == mainappli && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
         trackedCallEnded = true;
-    if (sender() == mainappli && trackedCallIsVisit && state == STATE_STREAMS_RUNNING)
-        visitRecorder->established(QDateTime::currentDateTimeUtc());
+    if (sender() == mainappli && trackedCallIsVisit) {
+        if (state == STATE_STREAMS_RUNNING)
+            visitRecorder->established(QDateTime::currentDateTimeUtc());
+        else if (state == STATE_CALL_ERROR)
+            visitRecorder->callFailed();
+    }
     if (state == STATE_RINGING)
         callNotification->notice(tr("Appel en cours"));
     else if (state == STATE_CALL_ENDED)

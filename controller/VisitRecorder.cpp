@@ -71,6 +71,14 @@ void VisitRecorder::doorOpened(const QString &key)
     store();
 }
 
+void VisitRecorder::callFailed()
+{
+    if (!m_current || m_current->outcome == VisitOutcome::Missed || m_current->outcome == VisitOutcome::Failed)
+        return;
+    m_current->outcome = VisitOutcome::Failed;
+    store();
+}
+
 void VisitRecorder::ended(bool failed, const QDateTime &now)
 {
     if (!m_current || m_current->outcome == VisitOutcome::Missed)

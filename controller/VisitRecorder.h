@@ -29,6 +29,8 @@ public:
     // The call's media flow: the talk time counts from here.
     void established(const QDateTime &now);
     void doorOpened(const QString &key);
+    // The call reported an error: an answered visit is kept as failed.
+    void callFailed();
     // The call is over; a failed one that was answered is kept as failed.
     void ended(bool failed, const QDateTime &now);
 

@@ -55,6 +55,9 @@ void TestVisitRecorder::callRoad_keptAsItWent_data()
     QTest::newRow("keypad key") << QStringList{"ring", "answer", "established@1", "door:2", "end@5"} << "answered"
                                 << 4 << "2";
     QTest::newRow("answered, call failed") << QStringList{"ring", "answer", "failed@3"} << "failed" << 0 << "";
+    QTest::newRow("answered, an error, then the engine stops")
+        << QStringList{"ring", "answer", "error", "end@3"} << "failed" << 0 << "";
+    QTest::newRow("an error before anyone answered") << QStringList{"ring", "error"} << "missed" << 0 << "";
     QTest::newRow("declining after the answer changes nothing")
         << QStringList{"ring", "answer", "decline", "end@3"} << "answered" << 0 << "";
     QTest::newRow("a second established keeps the first time")
@@ -81,6 +84,8 @@ void TestVisitRecorder::callRoad_keptAsItWent()
             recorder.decline();
         else if (name == QLatin1String("unanswered"))
             recorder.unanswered();
+        else if (name == QLatin1String("error"))
+            recorder.callFailed();
         else if (name == QLatin1String("established"))
             recorder.established(at);
         else if (name.startsWith(QLatin1String("door:")))
