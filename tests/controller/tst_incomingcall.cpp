@@ -122,6 +122,7 @@ private slots:
     void quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit();
 
 private:
+    void tearDownCase();
     std::unique_ptr<UserSettings> loggedIn();
     OperatorServer::CallRequest panelCall() const;
     // The call request from the server, offered (popup shown).
@@ -183,6 +184,8 @@ void IncomingCallTest::initTestCase()
 
 void IncomingCallTest::init()
 {
+    // QtTest skips cleanup() after a failed init(): what that init() left goes here.
+    tearDownCase();
     clearStore();
     QVERIFY(VisitHistory().clear());
     store(SettingsKey::ActiveLogs, 1);
@@ -198,10 +201,17 @@ void IncomingCallTest::init()
     QVERIFY2(OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error), qPrintable(error));
     QVERIFY2(m_server->listen(tls, QHostAddress::LocalHost, TestPort), qPrintable(m_server->errorString()));
     m_controller = loggedIn();
-    QVERIFY(m_controller);
+    QVERIFY2(m_controller, qPrintable(QStringLiteral("not logged in: the server has %1 client(s) and received %2 message(s)")
+                                          .arg(m_server->clientCount())
+                                          .arg(m_server->received().size())));
 }
 
 void IncomingCallTest::cleanup()
+{
+    tearDownCase();
+}
+
+void IncomingCallTest::tearDownCase()
 {
     for (Mainappli *window : callWindows())
         window->close();
