@@ -1,6 +1,7 @@
 #include "Mainappli.h"
 
 #include "ActivityLog.h"
+#include "ButtonKey.h"
 #include "CallCodes.h"
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
@@ -15,10 +16,19 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+namespace {
+constexpr int TalkTimeTickMs = 1000;
+}
+
 Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Mainappli>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    bindButtonKeys();
+    ui->talkTime->hide();
+    timer_talk = new QTimer(this);
+    timer_talk->setObjectName(QStringLiteral("timer_talk"));
+    connect(timer_talk, &QTimer::timeout, this, &Mainappli::timer_talk_timeout);
 
     keypad = std::make_unique<SaisieCodes>();
     connect(keypad.get(), &SaisieCodes::dtmf, this, &Mainappli::DTMF);
@@ -65,6 +75,29 @@ void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes,
     ui->info->setText(tr("Initialisation de l'appel"));
 }
 
+void Mainappli::bindButtonKeys()
+{
+    // The keys are texts to translate, so that each language may take its own letters.
+    bindButtonKey(ui->B_MUTE_OFF, tr("P", "key of the talk button"), tr("Parler au visiteur (%1)"));
+    bindButtonKey(ui->B_OFF, tr("O", "key of the door button"), tr("Ouvrir la porte (%1)"));
+    bindButtonKey(ui->B_RACCROCHE, tr("Esc", "key of the hang-up button"), tr("Raccrocher (%1)"));
+}
+
+void Mainappli::startTalkTime()
+{
+    if (timer_talk->isActive())
+        return;
+    talkClock.start();
+    timer_talk_timeout();
+    ui->talkTime->show();
+    timer_talk->start(TalkTimeTickMs);
+}
+
+void Mainappli::timer_talk_timeout()
+{
+    ui->talkTime->setText(talkTimeText(static_cast<int>(talkClock.elapsed() / 1000)));
+}
+
 qint64 Mainappli::creationTime() const
 {
     return createdSecs;
@@ -84,6 +117,7 @@ void Mainappli::linphone_state(int state)
         ui->info->setText(tr("Appel en cours"));
         break;
     case STATE_STREAMS_RUNNING:
+        startTalkTime();
         if (lv != 0) {
             ui->info->setText(tr("Cliquer pour parler"));
         } else {
@@ -93,6 +127,7 @@ void Mainappli::linphone_state(int state)
         break;
     case STATE_CALL_ENDED:
         ui->info->setText(tr("Fin d'appel"));
+        timer_talk->stop();
         break;
     case STATE_TALKING:
         ui->info->setText(tr("Communication établie"));

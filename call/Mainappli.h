@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 namespace Ui {
 class Mainappli;
 }
+class QTimer;
 class SaisieCodes;
 class TLinphone;
 
@@ -47,12 +49,16 @@ public slots:
     void on_B_OFF_clicked();
     void linphone_destroyed(QObject *);
     void DTMF(QString dtmf);
+    // Each second of the established call: the talk time shown.
+    void timer_talk_timeout();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     intptr_t videoWindowId() const;
+    void bindButtonKeys();
+    void startTalkTime();
     // The engine's answer for a message; acts on those of the door.
     void doorMessageAnswered(quint64 id, bool delivered);
     static QString doorFailureText();
@@ -80,4 +86,7 @@ private:
     qint64 createdSecs = 0;
     qint16 errorCount = 0;
     QString uri;
+    // Runs from the established call to its end.
+    QTimer *timer_talk = nullptr;
+    QElapsedTimer talkClock;
 };

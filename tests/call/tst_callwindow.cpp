@@ -406,6 +406,32 @@ private slots:
         QVERIFY(keypad.isVisible());
     }
 
+    // The three buttons answer their keys, their tool tips name them, and the talk time
+    // counts from the established call.
+    void keysAndTalkTime_talkDoorHangUp()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QCOMPARE(button(window, "B_MUTE_OFF")->toolTip(), QStringLiteral("Parler au visiteur (P)"));
+        QCOMPARE(button(window, "B_OFF")->toolTip(), QStringLiteral("Ouvrir la porte (O)"));
+        QCOMPARE(button(window, "B_RACCROCHE")->toolTip(), QStringLiteral("Raccrocher (Esc)"));
+        auto *talkTime = window->findChild<QLabel *>(QStringLiteral("talkTime"));
+        QVERIFY(talkTime && !talkTime->isVisible());
+
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        QVERIFY(talkTime->isVisible());
+        QTRY_COMPARE(talkTime->text(), QStringLiteral("0:01"));
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_P);
+        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_panel.output()));
+        QTest::keyClick(window, Qt::Key_O);
+        QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_panel.output()));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, CallTimeoutMs));
+    }
+
     // The keys are black: their writing must be light to be read.
     void keypad_keysAreReadable()
     {
