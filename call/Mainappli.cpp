@@ -38,6 +38,7 @@ Mainappli::Mainappli(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     connect(linphone, &TLinphone::end, this, &Mainappli::on_linphone_end);
     connect(linphone, &TLinphone::state, this, &Mainappli::linphone_state);
     connect(linphone, &TLinphone::messageAnswered, this, &Mainappli::doorMessageAnswered);
+    connect(linphone, &TLinphone::stillTaken, this, &Mainappli::stillTaken);
     connect(linphone, &QObject::destroyed, this, &Mainappli::linphone_destroyed);
     ended = false;
     linphone->start();
@@ -59,6 +60,12 @@ Mainappli::~Mainappli()
 void Mainappli::setLv(qint16 value)
 {
     lv = value;
+}
+
+void Mainappli::setStillPath(const QString &path)
+{
+    if (linphone)
+        linphone->setStillPath(path);
 }
 
 void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip)

@@ -30,6 +30,8 @@ public:
     ~Mainappli() override;
 
     void setLv(qint16 value);
+    // A still of the panel's picture goes there once it shows; before startCall.
+    void setStillPath(const QString &path);
     void startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip);
     qint64 creationTime() const;
 
@@ -41,6 +43,8 @@ signals:
     void state(int state);
     // The panel took a door message: the door button ("button") or the keypad's key, never the code.
     void doorOpenedWith(const QString &key);
+    // The still of the panel's picture has been written.
+    void stillTaken(const QString &path);
 
 public slots:
     void linphone_state(int state);

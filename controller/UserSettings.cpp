@@ -498,6 +498,8 @@ void UserSettings::call()
     window->activateWindow();
     window->raise();
     window->setLv(LV);
+    window->setStillPath(visitRecorder->stillPath());
+    connect(window, &Mainappli::stillTaken, visitRecorder, &VisitRecorder::stillSaved);
     window->startCall(uriToCall, nbcodes, codes, ip_adress);
 }
 

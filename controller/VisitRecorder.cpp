@@ -100,10 +100,9 @@ QString VisitRecorder::stillPath() const
     return answered ? m_history.stillPath(m_current->id) : QString();
 }
 
-void VisitRecorder::stillSaved()
+void VisitRecorder::stillSaved(const QString &path)
 {
-    if (m_current)
-        m_history.protectStill(m_current->id);
+    VisitHistory::protectFile(path);
 }
 
 int VisitRecorder::unseenMissed() const

@@ -37,7 +37,7 @@ public:
     // Where the still of the answered visit goes; empty when none is to be taken.
     QString stillPath() const;
     // The still has been written: it becomes the user's alone.
-    void stillSaved();
+    void stillSaved(const QString &path);
 
     int unseenMissed() const;
     const VisitHistory &history() const { return m_history; }

@@ -126,7 +126,12 @@ QString VisitHistory::stillPath(const QString &id) const
 
 void VisitHistory::protectStill(const QString &id) const
 {
-    QFile::setPermissions(stillPath(id), OwnerOnlyFile);
+    protectFile(stillPath(id));
+}
+
+void VisitHistory::protectFile(const QString &path)
+{
+    QFile::setPermissions(path, OwnerOnlyFile);
 }
 
 bool VisitHistory::makeFolder(QString *error) const

@@ -56,6 +56,7 @@ public:
     QString stillPath(const QString &id) const;
     // Makes a still written by another part the user's alone.
     void protectStill(const QString &id) const;
+    static void protectFile(const QString &path);
 
     Loaded load() const;
     // Removes the visits (damaged files too) from before cutoff, and their stills.

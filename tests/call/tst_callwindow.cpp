@@ -406,6 +406,28 @@ private slots:
         QVERIFY(keypad.isVisible());
     }
 
+    // A still of the panel's picture, a moment after it shows, where the window was told.
+    void still_isThePanelsPicture()
+    {
+        const QString path = TestEnvironment::current().root() + QStringLiteral("/still.jpg");
+        QFile::remove(path);
+        m_from = m_panel.lines().size();
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        window->setLv(1);
+        window->setStillPath(path);
+        QSignalSpy still(window.data(), &Mainappli::stillTaken);
+        window->startCall(m_panelUri, 1, QStringLiteral("1234"), m_namespace.panelAddress());
+
+        QVERIFY(still.wait(CallTimeoutMs));
+        QCOMPARE(still.first().first().toString(), path);
+        const QImage picture(path);
+        QVERIFY2(showsAPicture(picture), "the still is no picture");
+        QVERIFY2(samePicture(picture, QImage(TestEnvironment::runDir() + QStringLiteral("/visitor.jpg"))),
+                 "the still is not the panel's picture");
+        QVERIFY(hangUp(window));
+    }
+
     // The three buttons answer their keys, their tool tips name them, and the talk time
     // counts from the established call.
     void keysAndTalkTime_talkDoorHangUp()

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -662,6 +663,10 @@ void IncomingCallTest::visit_keptAsTheCallWent()
     QFile file(VisitHistory().folder() + QLatin1Char('/') + visit.id + QStringLiteral(".visit"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains(request.codes.toUtf8()));
+    // Without a picture there is no still (this test's own network carries no media:
+    // the still of an answered call is tried in the call window's test).
+    if (!answered && road != QLatin1String("automatic"))
+        QVERIFY(!QFile::exists(VisitHistory().stillPath(visit.id)));
 }
 
 void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit_data()
