@@ -4,13 +4,12 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
+        <location filename="../controller/CallNotification.cpp" line="+44"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Auflegen</translation>
     </message>
@@ -43,7 +42,47 @@
         <translation>ANZEIGEN</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+11"/>
+        <source>Garder les visites</source>
+        <translation>Besuche aufbewahren</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0 : aucun historique, ni image des visiteurs</source>
+        <translation>0: kein Verlauf und keine Bilder der Besucher</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Jamais</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> jours</source>
+        <translation> Tage</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Heures calmes</source>
+        <translation>Ruhezeiten</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>De</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>à</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Démarrer avec la session</source>
+        <translation>Mit der Sitzung starten</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>Fermer</source>
         <translation>Schließen</translation>
     </message>
@@ -51,17 +90,50 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+64"/>
+        <location filename="../call/Mainappli.cpp" line="+82"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Anruf wird aufgebaut</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+6"/>
+        <source>P</source>
+        <comment>key of the talk button</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Parler au visiteur (%1)</source>
+        <translation>Mit dem Besucher sprechen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>O</source>
+        <comment>key of the door button</comment>
+        <translation>T</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ouvrir la porte (%1)</source>
+        <translation>Tür öffnen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the hang-up button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Auflegen (%1)</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cliquer pour parler</source>
         <translation>Zum Sprechen klicken</translation>
     </message>
@@ -71,21 +143,26 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Verbindung hergestellt</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>La porte est ouverte</source>
         <translation>Die Tür ist offen</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>La porte n&apos;a pas pu être ouverte</source>
         <translation>Die Tür konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location filename="../forms/Mainappli.ui" line="+251"/>
+        <source>Durée de la communication</source>
+        <translation>Gesprächsdauer</translation>
     </message>
 </context>
 <context>
@@ -119,7 +196,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -200,6 +277,48 @@
     </message>
 </context>
 <context>
+    <name>SessionStart</name>
+    <message>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
+        <translation>Der Start mit der Sitzung kann in der Registrierung nicht geändert werden.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
+        <translation>Der Eintrag für den Start mit der Sitzung „%1“ kann nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayVisits</name>
+    <message>
+        <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <source>Ne pas déranger</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+14"/>
+        <source>%n visite(s) manquée(s)</source>
+        <translation>
+            <numerusform>%n verpasster Besuch</numerusform>
+            <numerusform>%n verpasste Besuche</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>Visites (%n manquée(s))</source>
+        <translation>
+            <numerusform>Besuche (%n verpasst)</numerusform>
+            <numerusform>Besuche (%n verpasst)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Visites</source>
+        <translation>Besuche</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <location filename="../forms/UserSettings.ui" line="+20"/>
@@ -237,12 +356,12 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location filename="../controller/UserSettings.cpp" line="+105"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+284"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbunden mit der Nummer: %1</translation>
     </message>
@@ -252,12 +371,17 @@
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+26"/>
+        <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
+        <translation>Ein Besuch während „Nicht stören“. Klicken zum Abheben</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+105"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -267,12 +391,12 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+156"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -297,14 +421,169 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quitter</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistory</name>
+    <message>
+        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <source>pas un objet JSON</source>
+        <translation>kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>heure illisible</source>
+        <translation>unlesbare Uhrzeit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>issue inconnue</source>
+        <translation>unbekannter Ausgang</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
+        <translation>Der Verlaufsordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
+        <translation>Der Besuch kann nicht in „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>trop grand</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
+        <translation>Der Besuch „%1“ ist unlesbar (%2); die Datei bleibt unverändert.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
+        <translation>Der Verlauf „%1“ konnte nicht vollständig gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistoryWindow</name>
+    <message>
+        <location filename="../forms/VisitHistoryWindow.ui" line="+14"/>
+        <source>Visites</source>
+        <translation>Besuche</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Heure</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Platine</source>
+        <translation>Türstation</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Issue</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Durée</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Porte</source>
+        <translation>Tür</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+138"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Fermer</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-102"/>
+        <source>Manquée (ne pas déranger)</source>
+        <translation>Verpasst (nicht stören)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Manquée</source>
+        <translation>Verpasst</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue</source>
+        <translation>Angenommen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue automatiquement</source>
+        <translation>Automatisch angenommen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refusée</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Échouée</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ouverte</source>
+        <translation>Geöffnet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouverte (touche %1)</source>
+        <translation>Geöffnet (Taste %1)</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>L&apos;historique des visites est désactivé dans les options.</source>
+        <translation>Der Besuchsverlauf ist in den Optionen ausgeschaltet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aucune visite.</source>
+        <translation>Keine Besuche.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n visite(s), la plus récente en premier.</source>
+        <translation>
+            <numerusform>%n Besuch, der neueste zuerst.</numerusform>
+            <numerusform>%n Besuche, der neueste zuerst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Pas d&apos;image pour cette visite.</source>
+        <translation>Kein Bild von diesem Besuch.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Effacer toutes les visites et leurs images ?</source>
+        <translation>Alle Besuche und ihre Bilder löschen?</translation>
     </message>
 </context>
 <context>
@@ -318,6 +597,28 @@
         <location line="+20"/>
         <source>Nouvel appel</source>
         <translation>Neuer Anruf</translation>
+    </message>
+    <message>
+        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <source>Return</source>
+        <comment>key of the answer button</comment>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Décrocher (%1)</source>
+        <translation>Abheben (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Ablehnen (%1)</translation>
     </message>
 </context>
 <context>

@@ -4,13 +4,12 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
+        <location filename="../controller/CallNotification.cpp" line="+44"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Hang up</translation>
     </message>
@@ -43,7 +42,47 @@
         <translation>VIEW</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+11"/>
+        <source>Garder les visites</source>
+        <translation>Keep visits</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0 : aucun historique, ni image des visiteurs</source>
+        <translation>0: no history and no pictures of visitors</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Jamais</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> jours</source>
+        <translation> days</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Heures calmes</source>
+        <translation>Quiet hours</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>De</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>à</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Démarrer avec la session</source>
+        <translation>Start with the session</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>Fermer</source>
         <translation>Close</translation>
     </message>
@@ -51,17 +90,50 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+64"/>
+        <location filename="../call/Mainappli.cpp" line="+82"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+6"/>
+        <source>P</source>
+        <comment>key of the talk button</comment>
+        <translation>T</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Parler au visiteur (%1)</source>
+        <translation>Talk to the visitor (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>O</source>
+        <comment>key of the door button</comment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ouvrir la porte (%1)</source>
+        <translation>Open the door (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the hang-up button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Hang up (%1)</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cliquer pour parler</source>
         <translation>Click to talk</translation>
     </message>
@@ -71,21 +143,26 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>La porte est ouverte</source>
         <translation>The door is open</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>La porte n&apos;a pas pu être ouverte</source>
         <translation>The door could not be opened</translation>
+    </message>
+    <message>
+        <location filename="../forms/Mainappli.ui" line="+251"/>
+        <source>Durée de la communication</source>
+        <translation>Talk time</translation>
     </message>
 </context>
 <context>
@@ -119,7 +196,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -200,6 +277,48 @@
     </message>
 </context>
 <context>
+    <name>SessionStart</name>
+    <message>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
+        <translation>The start with the session cannot be changed in the registry.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
+        <translation>The session start entry “%1” cannot be changed.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayVisits</name>
+    <message>
+        <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <source>Ne pas déranger</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+14"/>
+        <source>%n visite(s) manquée(s)</source>
+        <translation>
+            <numerusform>%n missed visit</numerusform>
+            <numerusform>%n missed visits</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>Visites (%n manquée(s))</source>
+        <translation>
+            <numerusform>Visits (%n missed)</numerusform>
+            <numerusform>Visits (%n missed)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Visites</source>
+        <translation>Visits</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <location filename="../forms/UserSettings.ui" line="+20"/>
@@ -237,12 +356,12 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location filename="../controller/UserSettings.cpp" line="+105"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+284"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Connected with the number: %1</translation>
     </message>
@@ -252,12 +371,17 @@
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+26"/>
+        <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
+        <translation>A visit during “Do not disturb”. Click to answer</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+105"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -267,12 +391,12 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+156"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -297,14 +421,169 @@
         <translation>Settings</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quitter</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistory</name>
+    <message>
+        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <source>pas un objet JSON</source>
+        <translation>not a JSON object</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>heure illisible</source>
+        <translation>unreadable time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>issue inconnue</source>
+        <translation>unknown outcome</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
+        <translation>The history folder “%1” cannot be created.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
+        <translation>The visit cannot be saved in “%1”: %2</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>trop grand</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
+        <translation>The visit “%1” cannot be read (%2); the file is left as it is.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
+        <translation>The history “%1” could not be cleared entirely.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistoryWindow</name>
+    <message>
+        <location filename="../forms/VisitHistoryWindow.ui" line="+14"/>
+        <source>Visites</source>
+        <translation>Visits</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Platine</source>
+        <translation>Door panel</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Issue</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Durée</source>
+        <translation>Talk time</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Porte</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+138"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Clear the history</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-102"/>
+        <source>Manquée (ne pas déranger)</source>
+        <translation>Missed (do not disturb)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Manquée</source>
+        <translation>Missed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue automatiquement</source>
+        <translation>Answered automatically</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refusée</source>
+        <translation>Declined</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Échouée</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ouverte</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouverte (touche %1)</source>
+        <translation>Opened (key %1)</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>L&apos;historique des visites est désactivé dans les options.</source>
+        <translation>The visit history is switched off in the options.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aucune visite.</source>
+        <translation>No visits.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n visite(s), la plus récente en premier.</source>
+        <translation>
+            <numerusform>%n visit, the latest first.</numerusform>
+            <numerusform>%n visits, the latest first.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Pas d&apos;image pour cette visite.</source>
+        <translation>No picture of this visit.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Effacer toutes les visites et leurs images ?</source>
+        <translation>Clear every visit and its picture?</translation>
     </message>
 </context>
 <context>
@@ -318,6 +597,28 @@
         <location line="+20"/>
         <source>Nouvel appel</source>
         <translation>New call</translation>
+    </message>
+    <message>
+        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <source>Return</source>
+        <comment>key of the answer button</comment>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Décrocher (%1)</source>
+        <translation>Answer (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Decline (%1)</translation>
     </message>
 </context>
 <context>

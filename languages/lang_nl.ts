@@ -4,13 +4,12 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+43"/>
-        <location line="+8"/>
+        <location filename="../controller/CallNotification.cpp" line="+44"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="+3"/>
         <source>Raccrocher</source>
         <translation>Ophangen</translation>
     </message>
@@ -43,7 +42,47 @@
         <translation>BEKIJKEN</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+11"/>
+        <source>Garder les visites</source>
+        <translation>Bezoeken bewaren</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0 : aucun historique, ni image des visiteurs</source>
+        <translation>0: geen geschiedenis en geen beelden van bezoekers</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Jamais</source>
+        <translation>Nooit</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> jours</source>
+        <translation> dagen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Heures calmes</source>
+        <translation>Stille uren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>De</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>à</source>
+        <translation>tot</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Démarrer avec la session</source>
+        <translation>Starten met de sessie</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>Fermer</source>
         <translation>Sluiten</translation>
     </message>
@@ -51,17 +90,50 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+64"/>
+        <location filename="../call/Mainappli.cpp" line="+82"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+6"/>
+        <source>P</source>
+        <comment>key of the talk button</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Parler au visiteur (%1)</source>
+        <translation>Met de bezoeker spreken (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>O</source>
+        <comment>key of the door button</comment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ouvrir la porte (%1)</source>
+        <translation>De deur openen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the hang-up button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Ophangen (%1)</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cliquer pour parler</source>
         <translation>Klik om te spreken</translation>
     </message>
@@ -71,21 +143,26 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Verbinding tot stand gebracht</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>La porte est ouverte</source>
         <translation>De deur is open</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>La porte n&apos;a pas pu être ouverte</source>
         <translation>De deur kon niet worden geopend</translation>
+    </message>
+    <message>
+        <location filename="../forms/Mainappli.ui" line="+251"/>
+        <source>Durée de la communication</source>
+        <translation>Gespreksduur</translation>
     </message>
 </context>
 <context>
@@ -119,7 +196,7 @@
 <context>
     <name>SaisieCodes</name>
     <message>
-        <location filename="../forms/SaisieCodes.ui" line="+132"/>
+        <location filename="../forms/SaisieCodes.ui" line="+159"/>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>
@@ -200,6 +277,48 @@
     </message>
 </context>
 <context>
+    <name>SessionStart</name>
+    <message>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
+        <translation>Het starten met de sessie kan niet in het register worden gewijzigd.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
+        <translation>Het opstartitem van de sessie ‘%1’ kan niet worden gewijzigd.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayVisits</name>
+    <message>
+        <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <source>Ne pas déranger</source>
+        <translation>Niet storen</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+14"/>
+        <source>%n visite(s) manquée(s)</source>
+        <translation>
+            <numerusform>%n gemist bezoek</numerusform>
+            <numerusform>%n gemiste bezoeken</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+8"/>
+        <source>Visites (%n manquée(s))</source>
+        <translation>
+            <numerusform>Bezoeken (%n gemist)</numerusform>
+            <numerusform>Bezoeken (%n gemist)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Visites</source>
+        <translation>Bezoeken</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <location filename="../forms/UserSettings.ui" line="+20"/>
@@ -237,12 +356,12 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+79"/>
+        <location filename="../controller/UserSettings.cpp" line="+105"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+258"/>
+        <location line="+284"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbonden met het nummer: %1</translation>
     </message>
@@ -252,12 +371,17 @@
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+26"/>
+        <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
+        <translation>Een bezoek tijdens ‘Niet storen’. Klik om op te nemen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+105"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -267,12 +391,12 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+156"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -297,14 +421,169 @@
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quitter</source>
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+78"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistory</name>
+    <message>
+        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <source>pas un objet JSON</source>
+        <translation>geen JSON-object</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>heure illisible</source>
+        <translation>onleesbare tijd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>issue inconnue</source>
+        <translation>onbekende afloop</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
+        <translation>De geschiedenismap ‘%1’ kan niet worden aangemaakt.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
+        <translation>Het bezoek kan niet worden opgeslagen in ‘%1’: %2</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>trop grand</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
+        <translation>Het bezoek ‘%1’ is onleesbaar (%2); het bestand blijft ongewijzigd.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
+        <translation>De geschiedenis ‘%1’ kon niet volledig worden gewist.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistoryWindow</name>
+    <message>
+        <location filename="../forms/VisitHistoryWindow.ui" line="+14"/>
+        <source>Visites</source>
+        <translation>Bezoeken</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Heure</source>
+        <translation>Tijd</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Platine</source>
+        <translation>Deurpaneel</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Issue</source>
+        <translation>Afloop</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Durée</source>
+        <translation>Duur</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Porte</source>
+        <translation>Deur</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+138"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Geschiedenis wissen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Fermer</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-102"/>
+        <source>Manquée (ne pas déranger)</source>
+        <translation>Gemist (niet storen)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Manquée</source>
+        <translation>Gemist</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue</source>
+        <translation>Beantwoord</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue automatiquement</source>
+        <translation>Automatisch beantwoord</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refusée</source>
+        <translation>Geweigerd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Échouée</source>
+        <translation>Mislukt</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ouverte</source>
+        <translation>Geopend</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouverte (touche %1)</source>
+        <translation>Geopend (toets %1)</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>L&apos;historique des visites est désactivé dans les options.</source>
+        <translation>De bezoekgeschiedenis is uitgeschakeld in de opties.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aucune visite.</source>
+        <translation>Geen bezoeken.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n visite(s), la plus récente en premier.</source>
+        <translation>
+            <numerusform>%n bezoek, het nieuwste eerst.</numerusform>
+            <numerusform>%n bezoeken, het nieuwste eerst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Pas d&apos;image pour cette visite.</source>
+        <translation>Geen beeld van dit bezoek.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Effacer toutes les visites et leurs images ?</source>
+        <translation>Alle bezoeken en hun beelden wissen?</translation>
     </message>
 </context>
 <context>
@@ -318,6 +597,28 @@
         <location line="+20"/>
         <source>Nouvel appel</source>
         <translation>Nieuwe oproep</translation>
+    </message>
+    <message>
+        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <source>Return</source>
+        <comment>key of the answer button</comment>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Décrocher (%1)</source>
+        <translation>Opnemen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Weigeren (%1)</translation>
     </message>
 </context>
 <context>
