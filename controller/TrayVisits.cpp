@@ -28,8 +28,10 @@ TrayVisits::~TrayVisits() = default;
 void TrayVisits::addEntries(QMenu *menu)
 {
     visits = menu->addAction(QString());
+    visits->setObjectName(QStringLiteral("visits"));
     connect(visits, &QAction::triggered, this, &TrayVisits::showHistory);
     doNotDisturb = menu->addAction(tr("Ne pas déranger"));
+    doNotDisturb->setObjectName(QStringLiteral("do_not_disturb"));
     doNotDisturb->setCheckable(true);
     doNotDisturb->setChecked(SettingsStore().value(QLatin1String(SettingsKey::DoNotDisturb), false).toBool());
     connect(doNotDisturb, &QAction::toggled, this, &TrayVisits::storeDoNotDisturb);

@@ -14,7 +14,8 @@
 #include <algorithm>
 
 namespace {
-constexpr char FolderName[] = "/visits";
+// Named here rather than after the application, whose name is a translated text.
+constexpr char FolderName[] = "/Domivox/visits";
 constexpr char VisitSuffix[] = ".visit";
 constexpr char StillSuffix[] = ".jpg";
 // The id starts with the visit's time in UTC, so that a damaged file still has its age.
@@ -111,7 +112,7 @@ VisitHistory::VisitHistory(const QString &folder) : m_folder(folder) {}
 
 QString VisitHistory::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QLatin1String(FolderName);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String(FolderName);
 }
 
 QString VisitHistory::visitPath(const QString &id) const

@@ -44,7 +44,7 @@ public:
     };
 
     explicit VisitHistory(const QString &folder = defaultFolder());
-    // "visits" in the user's own data folder.
+    // "Domivox/visits" in the user's own data folder.
     static QString defaultFolder();
     QString folder() const { return m_folder; }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Refreshes the screenshots under docs/screenshots: the tray menu, the options
-# dialog and the microphone test, in French and in German, on a private Xvfb;
+# dialog, the visits and the microphone test, in French and in German, on a private Xvfb;
 # and the road of the user guide (registration, popup, call, keypad).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -90,7 +90,8 @@ void VisitHistoryWindow::refresh()
         if (still.load(history.stillPath(visit.id)))
             item->setIcon(TimeColumn, still.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    ui->visitList->resizeColumnToContents(TimeColumn);
+    for (int column = TimeColumn; column <= DoorColumn; ++column)
+        ui->visitList->resizeColumnToContents(column);
     ui->still->clear();
     showStatus();
 

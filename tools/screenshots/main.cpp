@@ -1,5 +1,5 @@
-// Takes the screenshots of the tray menu, the options dialog and the microphone
-// test in one language, on an X display with no tray (Xvfb): it brings its own
+// Takes the screenshots of the tray menu, the options dialog, the visits and the
+// microphone test in one language, on an X display with no tray (Xvfb): it brings its own
 // tray, sound server and settings, so nothing of the user's is touched.
 //
 //   domivox_screenshots <output folder> <language code> [--no-microphone]
@@ -11,6 +11,8 @@
 #include "TestEnvironment.h"
 #include "TrayHost.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
+#include "VisitHistoryWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTranslator>
@@ -106,6 +109,61 @@ bool shootWindow(UserSettings &controller, int entry, const char *className, con
     return fail(QStringLiteral("a window did not open"));
 }
 
+// A day's visits, the answered ones with the emulator's picture as their still.
+bool addVisits()
+{
+    struct Sample {
+        int minutesAgo;
+        VisitOutcome outcome;
+        int talkSeconds;
+        const char *doorKey;
+        bool quiet;
+    };
+    const Sample samples[] = {
+        {12, VisitOutcome::Missed, 0, "", false},
+        {95, VisitOutcome::Answered, 48, Visit::DoorButton, false},
+        {240, VisitOutcome::AnsweredAutomatically, 21, "2", false},
+        {430, VisitOutcome::Declined, 0, "", false},
+        {610, VisitOutcome::Missed, 0, "", true},
+    };
+    VisitHistory history;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Sample &sample : samples) {
+        Visit visit;
+        visit.time = now.addSecs(-60 * sample.minutesAgo);
+        visit.panel = QStringLiteral("hall-a");
+        visit.outcome = sample.outcome;
+        visit.talkSeconds = sample.talkSeconds;
+        visit.doorKey = QLatin1String(sample.doorKey);
+        visit.quiet = sample.quiet;
+        if (!history.add(visit))
+            return fail(QStringLiteral("cannot store a visit"));
+        if (sample.talkSeconds > 0
+            && !QFile::copy(QStringLiteral(DOMIVOX_RUN_DIR "/visitor.jpg"), history.stillPath(visit.id)))
+            return fail(QStringLiteral("no picture for a still"));
+    }
+    return true;
+}
+
+// The visits window from its tray entry, with the answered visit's still shown.
+bool shootVisits(UserSettings &controller, const QString &folder, const QString &code)
+{
+    controller.findChild<QAction *>(QStringLiteral("visits"))->trigger();
+    QTest::qWait(SettleMs);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<VisitHistoryWindow *>(widget);
+        if (!window || !window->isVisible())
+            continue;
+        auto *list = window->findChild<QTreeWidget *>(QStringLiteral("visitList"));
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::qWait(SettleMs);
+        const bool saved = save(window->grab(), folder, QStringLiteral("visits"), code);
+        window->hide();
+        return saved;
+    }
+    return fail(QStringLiteral("the visits window did not open"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -144,7 +202,11 @@ int main(int argc, char *argv[])
         store.setValue(SettingsKey::Auth, true);
         store.setValue(SettingsKey::ActiveLogs, 1);
         store.setValue(SettingsKey::ModeDisplayCall, 1);
+        store.setValue(SettingsKey::QuietHours, true);
+        store.setValue(SettingsKey::StartWithSession, true);
     }
+    if (!addVisits())
+        return ExitFailure;
     QTranslator translator;
     if (translator.load(QStringLiteral("lang_") + code, translationFolder()))
         QCoreApplication::installTranslator(&translator);
@@ -153,6 +215,7 @@ int main(int argc, char *argv[])
     controller.hide();
     const bool done = shootTrayMenu(controller, folder, code)
         && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)
+        && shootVisits(controller, folder, code)
         && shootWindow(controller, 3, "MultimediaTest", folder,
                        microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code);
     return done ? 0 : ExitFailure;
