@@ -14,6 +14,7 @@ constexpr char Path[] = "/org/freedesktop/Notifications";
 constexpr char DunstInterface[] = "org.dunstproject.cmd0";
 constexpr int ReadyTimeoutMs = 10000;
 constexpr int ToolTimeoutMs = 5000;
+constexpr int WindowTimeoutMs = 10000;
 
 QDBusMessage callDunst(const char *interface, const char *method, const QVariantList &arguments = {})
 {
@@ -112,9 +113,14 @@ void NotificationDaemon::closeAll()
 
 bool NotificationDaemon::click()
 {
-    const QString window = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--class"), QStringLiteral("Dunst")});
-    if (window.isEmpty())
+    // The daemon counts a notification as displayed before its window is mapped.
+    QString window;
+    const auto mapped = [&] {
+        window = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--class"), QStringLiteral("Dunst")});
+        return !window.isEmpty();
+    };
+    if (!QTest::qWaitFor(mapped, WindowTimeoutMs))
         return false;
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("mousemove"), QStringLiteral("--window"), window.split(QLatin1Char('\n')).first(),
