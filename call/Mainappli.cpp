@@ -6,8 +6,8 @@
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
 #include "TLinphone.h"
-#include "VisitHistory.h"
 #include "VideoWindow.h"
+#include "VisitHistory.h"
 #include "ui_Mainappli.h"
 
 #include <QCloseEvent>

@@ -15,12 +15,12 @@
 #include "QuietHours.h"
 #include "Ringtone.h"
 #include "SessionStart.h"
-#include "TrayVisits.h"
-#include "VisitRecorder.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
+#include "TrayVisits.h"
 #include "VersionCheck.h"
+#include "VisitRecorder.h"
 #include "d_trayinfo.h"
 #include "dialog_error.h"
 #include "error_connexion.h"
@@ -161,7 +161,8 @@ UserSettings::UserSettings(QWidget *parent)
     ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
     ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
     const bool registered = etat == ETAT_ENREGISTRE;
-    applyStartWithSession(settings, registered);
+    // Only the first registration switches it on; a start keeps the entry naming this program.
+    applyStartWithSession(settings, false);
     if (!registered) {
         qDebug() << "show";
         show();

@@ -444,13 +444,19 @@ private slots:
         QVERIFY(talkTime->isVisible());
         QTRY_COMPARE(talkTime->text(), QStringLiteral("0:01"));
 
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, Qt::Key_P);
+        // A key works in the active window; other tests' windows share this display.
+        const auto press = [&](Qt::Key key) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                return false;
+            QTest::keyClick(window, key);
+            return true;
+        };
+        QVERIFY(press(Qt::Key_P));
         QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_panel.output()));
-        QTest::keyClick(window, Qt::Key_O);
+        QVERIFY(press(Qt::Key_O));
         QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_panel.output()));
-        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(press(Qt::Key_Escape));
         QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, CallTimeoutMs));
     }
 

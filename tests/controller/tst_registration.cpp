@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "ControllerTestSupport.h"
 #include "OperatorServer.h"
+#include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
@@ -218,6 +219,7 @@ std::unique_ptr<UserSettings> TestRegistration::loggedIn()
 
 void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayHidden()
 {
+    QFile::remove(SessionStart::entryPath());
     UserSettings controller;
     QTRY_VERIFY(linked(controller));
     QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
@@ -243,6 +245,9 @@ void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayH
     QVERIFY(!activityLog().contains(Code));
     QVERIFY(!fileText(TestEnvironment::current().settingsFile()).contains(Code));
     QVERIFY(std::none_of(debugOutput.cbegin(), debugOutput.cend(), [](const QString &l) { return l.contains(Code); }));
+    // The first registration switches the start with the session on.
+    QCOMPARE(storedValue(SettingsKey::StartWithSession).toBool(), true);
+    QVERIFY(SessionStart::isOn());
 }
 
 void TestRegistration::refusal_data()
