@@ -1,10 +1,14 @@
+#include "ApplicationVersion.h"
 #include "Deployment.h"
+#include "ExitCodes.h"
+#include "InstallLayout.h"
 #include "LanguageList.h"
 #include "LegacyImport.h"
 #include "LinphoneLogging.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SipDataFolder.h"
+#include "StartChecks.h"
 #include "UserSettings.h"
 #include "UserTempPath.h"
 
@@ -24,24 +28,7 @@
 #endif
 
 namespace {
-constexpr char ApplicationVersion[] = "2.24";
 constexpr char LockFileName[] = "/domivox.lock";
-constexpr char VersionFileName[] = "/version";
-constexpr char DeploymentFileName[] = "/deployment.ini";
-constexpr int ExitAnotherInstance = 1;
-constexpr int ExitInstallationFault = 2;
-
-bool loadInstallation()
-{
-    Deployment loaded;
-    QString error;
-    if (!loadDeployment(QCoreApplication::applicationDirPath() + QLatin1String(DeploymentFileName), &loaded, &error)) {
-        std::fprintf(stderr, "domivox: installation fault: %s\n", qPrintable(error));
-        return false;
-    }
-    setDeployment(loaded);
-    return true;
-}
 
 // Another instance holds the lock: 1, silently. A folder where no lock can be made
 // is a fault of the installation, not a second start.
@@ -51,16 +38,16 @@ int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
     if (folder.isEmpty()) {
         std::fprintf(stderr, "domivox: no private temporary folder: XDG_RUNTIME_DIR \"%s\" is missing or not the user's own\n",
                      qgetenv("XDG_RUNTIME_DIR").constData());
-        return ExitInstallationFault;
+        return ExitCode::InstallationFault;
     }
     const QString path = folder + QLatin1String(LockFileName);
     lock = std::make_unique<QLockFile>(path);
     if (lock->tryLock(100))
         return 0;
     if (lock->error() == QLockFile::LockFailedError)
-        return ExitAnotherInstance;
+        return ExitCode::AnotherInstance;
     std::fprintf(stderr, "domivox: the instance lock %s cannot be made\n", qPrintable(QDir::toNativeSeparators(path)));
-    return ExitInstallationFault;
+    return ExitCode::InstallationFault;
 }
 
 bool ownedByUser(const QFileInfo &info)
@@ -86,7 +73,10 @@ void removeStaleSipDataFolders()
 
 void writeVersionFile()
 {
-    QFile file(QCoreApplication::applicationDirPath() + QLatin1String(VersionFileName));
+    const QString path = InstallLayout::current().versionFile();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QTextStream(&file) << QCoreApplication::applicationVersion();
@@ -94,7 +84,7 @@ void writeVersionFile()
 
 void installStartupTranslator(QTranslator &translator, const SettingsStore &store)
 {
-    const QString code = store.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    const QString code = store.value(SettingsKey::Lang).toString();
     if (translator.load(QStringLiteral("lang_%1").arg(code), translationFolder() + QLatin1Char('/')))
         QCoreApplication::installTranslator(&translator);
 }
@@ -102,11 +92,15 @@ void installStartupTranslator(QTranslator &translator, const SettingsStore &stor
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
+    const StartChecks checks(argc, argv);
+    if (const std::optional<int> code = checks.exitCode())
+        return *code;
+    if (!checks.installationFault().isEmpty())
+        return reportInstallationFault(argc, argv, checks);
 
-    if (!loadInstallation())
-        return ExitInstallationFault;
+    QApplication app(argc, argv);
+    setDeployment(checks.deployment());
 
     std::unique_ptr<QLockFile> lock;
     if (const int refused = takeInstanceLock(lock))
@@ -121,7 +115,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     installStartupTranslator(translator, store);
 
-    if (!store.value(SettingsKey::Import, false).toBool())
+    if (!store.value(SettingsKey::Import).toBool())
         importLegacySettings(store);
 
     UserSettings controller;

@@ -14,4 +14,7 @@ enum CallStateCode : int {
 enum CallEndCode : int {
     CALL_END_FAILED = 0,
     CALL_END_STOPPED = 1,
+    // The engine could not be made (its data folder in QDir::tempPath(): a full or
+    // unwritable temporary folder). Nothing was called.
+    CALL_END_NO_ENGINE = 2,
 };

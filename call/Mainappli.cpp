@@ -68,12 +68,12 @@ void Mainappli::setStillPath(const QString &path)
         linphone->setStillPath(path);
 }
 
-void Mainappli::startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip)
+void Mainappli::startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip)
 {
     ended = false;
-    this->nbCodes = nbCodes;
-    this->codes = codes;
-    this->uri = uri;
+    nbCodes = codeCount;
+    codes = doorCodes;
+    uri = callUri;
     if (linphone) {
         linphone->setWindowId(videoWindowId());
         linphone->setCallTarget(uri);

@@ -32,7 +32,7 @@ public:
     void setLv(qint16 value);
     // A still of the panel's picture goes there once it shows; before startCall.
     void setStillPath(const QString &path);
-    void startCall(const QString &uri, int nbCodes, const QString &codes, const QString &ip);
+    void startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip);
     qint64 creationTime() const;
 
     // Not a slot: setupUi would look for a child named "linphone" to connect it to.

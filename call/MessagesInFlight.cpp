@@ -20,7 +20,7 @@ bool delivered(const LinphoneChatMessage *message)
 }
 } // namespace
 
-MessagesInFlight::MessagesInFlight(Clock::duration watch) : watch(watch) {}
+MessagesInFlight::MessagesInFlight(Clock::duration watchFor) : watch(watchFor) {}
 
 MessagesInFlight::~MessagesInFlight()
 {

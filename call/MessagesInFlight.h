@@ -22,7 +22,7 @@ public:
         bool delivered;
     };
 
-    explicit MessagesInFlight(Clock::duration watch);
+    explicit MessagesInFlight(Clock::duration watchFor);
     ~MessagesInFlight();
     MessagesInFlight(const MessagesInFlight &) = delete;
     MessagesInFlight &operator=(const MessagesInFlight &) = delete;

@@ -4,6 +4,7 @@
 #include "CallCodes.h"
 #include "CallStateEvent.h"
 #include "Endpoints.h"
+#include "InstallLayout.h"
 #include "PanelMessages.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
@@ -13,7 +14,6 @@
 #include "VideoDisplayFilter.h"
 #endif
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,6 @@ namespace {
 constexpr int SipDscp = 0x1A;
 constexpr int AudioDscp = 0x2E;
 constexpr int VideoDscp = 0;
-constexpr char RootCaFile[] = "/share/linphone/rootca.pem";
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -95,6 +94,7 @@ TLinphone::~TLinphone()
 
 void TLinphone::setWindowId(intptr_t id)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     windowId = id;
 }
@@ -107,6 +107,7 @@ void TLinphone::setStillPath(const QString &path)
 
 void TLinphone::setCallTarget(const QString &uri)
 {
+    Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     running = true;
     callTarget = uri;
@@ -115,6 +116,7 @@ void TLinphone::setCallTarget(const QString &uri)
 
 quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
+    Q_ASSERT(onRequestThread());
     qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append({++lastMessageId, text.toUtf8()});
@@ -124,6 +126,7 @@ quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 
 void TLinphone::stop()
 {
+    Q_ASSERT(onRequestThread() || QThread::currentThread() == this);
     writeActivityLog(QStringLiteral("Linphone Stop"));
     running = false;
     const std::lock_guard<std::mutex> locker(lock);
@@ -150,11 +153,11 @@ void TLinphone::run()
     QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         writeActivityLog(QStringLiteral("Linphone Core not created"));
-        emit end(CALL_END_STOPPED);
+        emit end(CALL_END_NO_ENGINE);
         return;
     }
     configureCore();
-    if (settings->value(QLatin1String(SettingsKey::Auth), false).toBool())
+    if (settings->value(SettingsKey::Auth).toBool())
         registerAccount();
 
     const QString calledTarget = waitForTarget();
@@ -188,6 +191,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 #ifdef Q_OS_LINUX
     linphone_core_set_video_display_filter(core, videoDisplayFilter());
 #endif
+    linphone_core_set_ssl_config(core, sipTls.libraryConfig());
     if (linphone_core_start(core) != 0) {
         linphone_core_unref(core);
         core = nullptr;
@@ -229,8 +233,7 @@ LinphoneProxyConfig *TLinphone::createProxyConfig()
 
     linphone_core_verify_server_certificates(core, TRUE);
     linphone_core_verify_server_cn(core, TRUE);
-    linphone_core_set_root_ca(core,
-                              QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String(RootCaFile)));
+    linphone_core_set_root_ca(core, QFile::encodeName(InstallLayout::current().sipRootCaFile()));
 
     // The user part is set on its own so that the library escapes what the
     // telephone number may hold (blanks, '@').

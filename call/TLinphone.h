@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "MessagesInFlight.h"
+#include "SipTlsConfig.h"
 
 #include <atomic>
 #include <chrono>
@@ -24,7 +25,8 @@ class SettingsStore;
 // registers when "auth" is on, calls the door panel with its video drawn into
 // the window, and passes the window's requests on as chat messages of the call.
 // The GUI thread reaches it only through setWindowId, setCallTarget,
-// sendMessage and stop; everything else runs on the engine thread.
+// sendMessage and stop (the engine stops itself too); everything else runs on
+// the engine thread. Debug builds assert it.
 class TLinphone : public QThread
 {
     Q_OBJECT
@@ -112,8 +114,12 @@ private:
 
     QString target();
     intptr_t videoWindow();
+    // The thread that made the engine: the GUI thread.
+    bool onRequestThread() const { return QThread::currentThread() == thread(); }
 
     std::unique_ptr<SettingsStore> settings;
+    // Given to the core; declared before it is made and freed after it is gone.
+    SipTlsConfig sipTls;
     // Guards windowId, callTarget, stillPath, pendingMessages, lastMessageId, requestPending. The std::
     // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;

@@ -26,9 +26,9 @@ QDBusMessage notificationCall(const char *method)
 }
 } // namespace
 
-CallNotification::CallNotification(QSystemTrayIcon *trayIcon, QObject *parent)
+CallNotification::CallNotification(QSystemTrayIcon *icon, QObject *parent)
     : QObject(parent)
-    , trayIcon(trayIcon)
+    , trayIcon(icon)
 {
     connect(trayIcon, &QSystemTrayIcon::messageClicked, this, [this] { reportClick(balloonKind); });
     // Bound to the service's owner: the same signals sent by anyone else are not ours.

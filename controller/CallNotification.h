@@ -18,7 +18,7 @@ class CallNotification : public QObject
     Q_OBJECT
 
 public:
-    explicit CallNotification(QSystemTrayIcon *trayIcon, QObject *parent = nullptr);
+    explicit CallNotification(QSystemTrayIcon *icon, QObject *parent = nullptr);
 
     // A call request, offered with "Décrocher" and "Raccrocher" where the desktop shows actions.
     void offerCall(const QString &text);

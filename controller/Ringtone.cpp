@@ -1,29 +1,29 @@
 #include "Ringtone.h"
 
+#include "InstallLayout.h"
+
 #include <QAudioDeviceInfo>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 
 namespace {
-constexpr char RelativePath[] = "/raw/sf_sonnette_03.mp3";
 constexpr int Volume = 50;
 } // namespace
 
-Ringtone::Ringtone(const QString &file, QObject *parent)
+Ringtone::Ringtone(const QString &path, QObject *parent)
     : QObject(parent)
-    , file(QFileInfo(file).absoluteFilePath())
+    , file(QFileInfo(path).absoluteFilePath())
     , player(new QMediaPlayer(this))
 {
     player->setObjectName(QStringLiteral("player"));
     connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &Ringtone::reportPlayerError);
 }
 
-QString Ringtone::besideProgram()
+QString Ringtone::installedFile()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1String(RelativePath);
+    return InstallLayout::current().ringtoneFile();
 }
 
 void Ringtone::play()

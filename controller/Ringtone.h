@@ -13,10 +13,10 @@ class Ringtone : public QObject
     Q_OBJECT
 
 public:
-    explicit Ringtone(const QString &file, QObject *parent = nullptr);
+    explicit Ringtone(const QString &path, QObject *parent = nullptr);
 
-    // The doorbell file beside the program.
-    static QString besideProgram();
+    // The doorbell file of this installation.
+    static QString installedFile();
 
     void play();
     void stop();

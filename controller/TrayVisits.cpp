@@ -9,11 +9,11 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-TrayVisits::TrayVisits(VisitRecorder *recorder, QSystemTrayIcon *trayIcon, QObject *parent)
+TrayVisits::TrayVisits(VisitRecorder *visitRecorder, QSystemTrayIcon *icon, QObject *parent)
     : QObject(parent)
-    , recorder(recorder)
-    , trayIcon(trayIcon)
-    , historyWindow(std::make_unique<VisitHistoryWindow>(recorder->history().folder()))
+    , recorder(visitRecorder)
+    , trayIcon(icon)
+    , historyWindow(std::make_unique<VisitHistoryWindow>(visitRecorder->history().folder()))
 {
     connect(recorder, &VisitRecorder::missedChanged, this, &TrayVisits::updateCount);
     connect(historyWindow.get(), &VisitHistoryWindow::seen, this, &TrayVisits::updateCount);
@@ -33,7 +33,7 @@ void TrayVisits::addEntries(QMenu *menu)
     doNotDisturb = menu->addAction(tr("Ne pas déranger"));
     doNotDisturb->setObjectName(QStringLiteral("do_not_disturb"));
     doNotDisturb->setCheckable(true);
-    doNotDisturb->setChecked(SettingsStore().value(QLatin1String(SettingsKey::DoNotDisturb), false).toBool());
+    doNotDisturb->setChecked(SettingsStore().value(SettingsKey::DoNotDisturb).toBool());
     connect(doNotDisturb, &QAction::toggled, this, &TrayVisits::storeDoNotDisturb);
     updateCount();
 }
@@ -66,5 +66,5 @@ void TrayVisits::showHistory()
 
 void TrayVisits::storeDoNotDisturb(bool on)
 {
-    SettingsStore().setValue(QLatin1String(SettingsKey::DoNotDisturb), on);
+    SettingsStore().setValue(SettingsKey::DoNotDisturb, on);
 }

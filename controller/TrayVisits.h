@@ -19,7 +19,7 @@ class TrayVisits : public QObject
     Q_OBJECT
 
 public:
-    TrayVisits(VisitRecorder *recorder, QSystemTrayIcon *trayIcon, QObject *parent = nullptr);
+    TrayVisits(VisitRecorder *visitRecorder, QSystemTrayIcon *icon, QObject *parent = nullptr);
     ~TrayVisits() override;
 
     // Adds the two entries to the tray menu.

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "CallCodes.h"
 #include "CallNotification.h"
+#include "CallWindows.h"
 #include "Configuration.h"
 #include "Deployment.h"
 #include "Endpoints.h"
@@ -33,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -48,10 +50,6 @@ namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
-// How long quitting waits for the call windows to hang up and go.
-constexpr int QuitWaitMs = 3000;
-// The connection test closes a call window older than this.
-constexpr qint64 CallWindowMaxAgeSecs = 60;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
 constexpr char TestCallCode[] = "*";
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
@@ -77,13 +75,17 @@ QString linkInApostrophes(const QString &address)
         .replace(QLatin1Char('\''), QLatin1String("%27"));
 }
 
-// A stored value that is not one of the situations reads as ETAT_SAISIE.
+// A stored value that the client cannot act on reads as ETAT_SAISIE (the e-mail and
+// number stay). ETAT_CONNECTE lives in memory only: stored, it would leave a connected
+// client waiting for nothing.
 UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
 {
     bool isNumber = false;
     const int value = stored.toInt(&isNumber);
-    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_CONNECTE)
+    if (!isNumber || value < UserSettings::ETAT_ERREUR_CONNEXION || value > UserSettings::ETAT_ENREGISTRE) {
+        writeActivityLog(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + stored.toString().left(40));
         return UserSettings::ETAT_SAISIE;
+    }
     return static_cast<UserSettings::ETAT_SITUATION>(value);
 }
 
@@ -98,7 +100,7 @@ void applyStartWithSession(SettingsStore &settings, bool registered)
 
 UserSettings::UserSettings(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::UserSettings)
+    , ui(std::make_unique<Ui::UserSettings>())
 {
     ui->setupUi(this);
     hide();
@@ -137,7 +139,7 @@ UserSettings::UserSettings(QWidget *parent)
     warning = std::make_unique<dialog_error>();
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
-    player = new Ringtone(Ringtone::besideProgram(), this);
+    player = new Ringtone(Ringtone::installedFile(), this);
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
@@ -151,15 +153,16 @@ UserSettings::UserSettings(QWidget *parent)
     connect(timer_test_connexion, &QTimer::timeout, this, &UserSettings::timer_test_connexion_timeout);
     timer_test_connexion->start(ConnectionTestInterval);
 
-    timer_quit = new QTimer(this);
-    timer_quit->setObjectName(QStringLiteral("timer_quit"));
-    timer_quit->setSingleShot(true);
-    connect(timer_quit, &QTimer::timeout, this, &UserSettings::timer_quit_timeout);
+    callWindows = new CallWindows(this);
+    connect(callWindows, &CallWindows::callState, this, &UserSettings::showCallNotice);
+    connect(callWindows, &CallWindows::callFailed, this, &UserSettings::showCallFailure);
+    connect(callWindows, &CallWindows::engineUnavailable, this, &UserSettings::showEngineUnavailable);
+    connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
 
     etat = storedSituation();
     qDebug() << "app start " << int(etat);
-    ui->telephone->setText(settings.value(SettingsKey::Tel, QString()).toString());
-    ui->email->setText(settings.value(SettingsKey::Mail, QString()).toString());
+    ui->telephone->setText(settings.value(SettingsKey::Tel).toString());
+    ui->email->setText(settings.value(SettingsKey::Mail).toString());
     const bool registered = etat == ETAT_ENREGISTRE;
     // Only the first registration switches it on; a start keeps the entry naming this program.
     applyStartWithSession(settings, false);
@@ -175,7 +178,6 @@ UserSettings::~UserSettings()
     // The link would otherwise report its loss from ~QWidget, after our members are gone.
     if (link)
         disconnect(link, nullptr, this, nullptr);
-    delete ui;
 }
 
 void UserSettings::centreOnPrimaryScreen()
@@ -186,23 +188,41 @@ void UserSettings::centreOnPrimaryScreen()
 
 UserSettings::ETAT_SITUATION UserSettings::storedSituation() const
 {
-    return situationFrom(settings.value(SettingsKey::Etat, 0));
+    return situationFrom(settings.value(SettingsKey::Etat));
 }
 
 void UserSettings::storeSituation(ETAT_SITUATION value)
 {
     settings.setValue(SettingsKey::Etat, int(value));
+    saveSettings();
+}
+
+void UserSettings::saveSettings()
+{
+    const bool saved = settings.sync();
+    // Said once each time saving stops working; the flow goes on from memory, and the
+    // file keeps what it held before.
+    if (!saved && !settingsUnsaved) {
+        writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + settings.folder());
+        warning->setText(tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en "
+                            "écriture ou plein. Au prochain démarrage, l'inscription reprendra où elle en était "
+                            "avant.")
+                             .arg(settings.folder().toHtmlEscaped()));
+        warning->setImage(QLatin1String(WarningImage));
+        warning->show();
+    }
+    settingsUnsaved = !saved;
 }
 
 void UserSettings::situation()
 {
-    settings.sync();
-    const QString tel = settings.value(SettingsKey::Tel, QString()).toString();
-    const QString mail = settings.value(SettingsKey::Mail, QString()).toString();
+    saveSettings();
+    const QString tel = settings.value(SettingsKey::Tel).toString();
+    const QString mail = settings.value(SettingsKey::Mail).toString();
     StoredValueCipher cipher(deployment().cipherKey);
-    QString code = cipher.decryptToText(settings.value(SettingsKey::Driver, QString()).toString());
+    QString code = cipher.decryptToText(settings.value(SettingsKey::Driver).toString());
     if (code.isEmpty())
-        code = settings.value(SettingsKey::Code, QString()).toString();
+        code = settings.value(SettingsKey::Code).toString();
     etat = storedSituation();
 
     ui->telephone->setText(tel);
@@ -219,13 +239,13 @@ void UserSettings::situation()
     qDebug() << "situation" << "ETAT  " << int(etat);
 
     // The installation identifier is created by the first message that carries it.
-    const auto data = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
+    const auto registration = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
     switch (etat) {
     case ETAT_ENREGISTREMENT:
         writeActivityLog(QStringLiteral("saisie des informations de mail et tel"));
         if (link) {
             writeActivityLog(QStringLiteral("Envoi des informations"));
-            link->sendMessage(registerMessage(data()));
+            link->sendMessage(registerMessage(registration()));
         }
         break;
     case ETAT_ATTENTE_CODE:
@@ -233,13 +253,13 @@ void UserSettings::situation()
         break;
     case ETAT_CODE_SAISI:
         if (link)
-            link->sendMessage(registerCodeMessage(data()));
+            link->sendMessage(registerCodeMessage(registration()));
         break;
     case ETAT_ENREGISTRE:
         // Also moves a code found only under "CODE" into "driver".
         settings.setValue(SettingsKey::Driver, cipher.encryptToText(code));
         if (link)
-            link->sendMessage(loginMessage(data()));
+            link->sendMessage(loginMessage(registration()));
         break;
     default:
         break;
@@ -405,33 +425,50 @@ void UserSettings::checkVersion(const QJsonObject &message)
 
 void UserSettings::callRequest(const QJsonObject &message)
 {
-    const CallRequest call = readCallRequest(message);
-    writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(call.nbcodes));
-    uriToCall = call.uriToCall();
+    const CallRequest request = readCallRequest(message);
+    writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(request.nbcodes));
+    writeActivityLog(QStringLiteral("demande d'appel recu"));
+    const std::optional<QString> target = request.uriToCall();
+    if (!target) {
+        refuseCallRequest(request);
+        return;
+    }
+    uriToCall = *target;
     qDebug() << "uriToCall" << uriToCall;
-    if (call.hasLv) {
-        LV = call.lv;
+    if (request.hasLv) {
+        LV = request.lv;
         qDebug() << "LV" << LV;
     }
-    codes = call.codes;
-    nbcodes = call.nbcodes;
-    ip_adress = call.ipAdress;
-    writeActivityLog(QStringLiteral("demande d'appel recu"));
+    codes = request.codes;
+    nbcodes = request.nbcodes;
+    ip_adress = request.ipAdress;
     // In quiet time nothing rings and nothing answers by itself: the visit waits in the history.
     const bool quiet = isQuietTime(settings, QDateTime::currentDateTime());
-    visitRecorder->ring(call.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
+    visitRecorder->ring(request.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
     if (quiet) {
         writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
         callNotification->quietNotice(tr("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher"));
         return;
     }
     // Answered at once only when that ends no call of the user's: otherwise offered.
-    if (settings.value(SettingsKey::ModeDisplayCall, 0).toInt() != 0 && !callInProgress()) {
+    if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress()) {
         visitRecorder->answer(true);
-        this->call(); // the local "call" is the request
+        call();
     } else {
         offerCall();
     }
+}
+
+void UserSettings::refuseCallRequest(const CallRequest &request)
+{
+    // What the server sent, cut short: enough for support to see what was wrong.
+    constexpr int LoggedLength = 200;
+    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ")
+                     + (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength));
+    warning->setText(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
+                        "n'est pas valide."));
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
 }
 
 void UserSettings::offerCall()
@@ -466,19 +503,14 @@ void UserSettings::noticeClicked()
 {
     // During the user's call a notice about it only brings its window back: answering
     // again would end that call and dial anew.
-    if (!callInProgress()) {
+    if (!callWindows->callInProgress()) {
         messageClicked();
         return;
     }
-    mainappli->showNormal();
-    mainappli->raise();
-    mainappli->activateWindow();
-}
-
-bool UserSettings::callInProgress() const
-{
-    // The hidden test call is never shown.
-    return mainappli && !mainappli->isHidden() && !trackedCallEnded;
+    QWidget *window = callWindows->tracked();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 void UserSettings::tray_decline()
@@ -492,7 +524,7 @@ void UserSettings::tray_decline()
 void UserSettings::call()
 {
     Mainappli *window = openCallWindow();
-    trackedCallIsVisit = true;
+    visitWindow = window;
     writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
     qDebug() << this << "call" << "DEBUG CRASH WIDGET";
     window->show();
@@ -506,41 +538,38 @@ void UserSettings::call()
 
 void UserSettings::startTestCall()
 {
-    if (mainappli)
+    if (callWindows->tracked())
         return;
     openCallWindow()->startCall(QLatin1String(TestCallUser) + sipDomain(), 1, QLatin1String(TestCallCode), ip_adress);
 }
 
 Mainappli *UserSettings::openCallWindow()
 {
-    // One call at a time: a running one (the hidden test call, or the call of an
-    // earlier request) ends its call and goes away by itself.
-    if (mainappli)
-        mainappli->close();
-    mainappli = new Mainappli;
-    trackedCallEnded = false;
-    trackedCallIsVisit = false;
-    liveCallWindows.insert(mainappli);
-    connect(mainappli, &Mainappli::finAppel, this, &UserSettings::finAppel);
-    connect(mainappli, &Mainappli::state, this, &UserSettings::state);
-    connect(mainappli, &Mainappli::doorOpenedWith, this, [this, window = mainappli](const QString &key) {
-        if (window == mainappli && trackedCallIsVisit)
+    auto *window = callWindows->open<Mainappli>();
+    visitWindow = nullptr;
+    connect(window, &Mainappli::finAppel, this, &UserSettings::finAppel);
+    connect(window, &Mainappli::state, this, &UserSettings::state);
+    connect(window, &Mainappli::doorOpenedWith, this, [this, window](const QString &key) {
+        if (window == visitWindow)
             visitRecorder->doorOpened(key);
     });
-    connect(mainappli, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
-    return mainappli;
+    connect(window, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
+    return window;
 }
 
 void UserSettings::state(int state)
 {
-    if (sender() == mainappli && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
-        trackedCallEnded = true;
-    if (sender() == mainappli && trackedCallIsVisit) {
+    if (sender() == visitWindow) {
         if (state == STATE_STREAMS_RUNNING)
             visitRecorder->established(QDateTime::currentDateTimeUtc());
         else if (state == STATE_CALL_ERROR)
             visitRecorder->callFailed();
     }
+    callWindows->stateReported(sender(), state);
+}
+
+void UserSettings::showCallNotice(int state)
+{
     if (state == STATE_RINGING)
         callNotification->notice(tr("Appel en cours"));
     else if (state == STATE_CALL_ENDED)
@@ -549,14 +578,23 @@ void UserSettings::state(int state)
 
 void UserSettings::finAppel(int code)
 {
-    qDebug() << "reception finAppel ";
-    // The window that reports, which need not be the tracked one.
-    if (QObject *window = sender())
-        window->deleteLater();
-    if (sender() == mainappli && trackedCallIsVisit)
+    if (sender() == visitWindow)
         visitRecorder->ended(code == CALL_END_FAILED, QDateTime::currentDateTimeUtc());
-    if (code != CALL_END_FAILED)
-        return;
+    callWindows->finished(sender(), code);
+}
+
+void UserSettings::showEngineUnavailable()
+{
+    // Where the engine keeps its data (see SipDataFolder.h).
+    warning->setText(tr("L'appel n'a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en "
+                        "écriture.")
+                         .arg(QDir::toNativeSeparators(QDir::tempPath()).toHtmlEscaped()));
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
+}
+
+void UserSettings::showCallFailure()
+{
     warning->setText(tr("Communication avec l'interphone impossible !"));
     warning->setImage(QLatin1String(WarningImage));
     qDebug() << this << "finAppel" << "DEBUG CRASH WIDGET";
@@ -565,49 +603,31 @@ void UserSettings::finAppel(int code)
 
 void UserSettings::mainappli_destroyed(QObject *window)
 {
-    qDebug() << "mainappli destroyed";
-    if (window == mainappli)
-        mainappli = nullptr;
-    liveCallWindows.remove(window);
-    if (timer_quit->isActive() && liveCallWindows.isEmpty())
-        finishQuit();
-    qDebug() << "mainappli destroyed end";
+    if (window == visitWindow)
+        visitWindow = nullptr;
+    callWindows->windowDestroyed(window);
 }
 
 void UserSettings::quitAfterCalls()
 {
-    // Call windows have no parent and would die with the process in mid-call: the
-    // panel would never hear the hang-up. Each is closed and the quit waits for them.
-    if (liveCallWindows.isEmpty()) {
-        QCoreApplication::quit();
-        return;
+    // Nothing new while the call windows go.
+    if (callWindows->anyOpen()) {
+        releaseLink();
+        timer_test_connexion->stop();
+        timer_test_call->stop();
     }
-    // Nothing new while they go.
-    releaseLink();
-    timer_test_connexion->stop();
-    timer_test_call->stop();
-    timer_quit->start(QuitWaitMs);
-    const QSet<QObject *> windows = liveCallWindows;
-    for (QObject *window : windows)
-        qobject_cast<Mainappli *>(window)->close();
+    callWindows->closeAllThenQuit();
 }
 
 void UserSettings::timer_quit_timeout()
 {
-    // An engine that does not stop keeps no process alive.
-    finishQuit();
-}
-
-void UserSettings::finishQuit()
-{
-    timer_quit->stop();
-    QCoreApplication::quit();
+    callWindows->quitWaitOver();
 }
 
 void UserSettings::timer_test_call_timeout()
 {
     qDebug() << "in timer";
-    if (mainappli)
+    if (callWindows->tracked())
         return;
     qDebug() << "in timer call ";
     startTestCall();
@@ -682,15 +702,7 @@ void UserSettings::timer_test_connexion_timeout()
 
 void UserSettings::closeOverdueCallWindow(qint64 nowSecs)
 {
-    if (!mainappli) {
-        qDebug() << "mainAppli 1";
-        return;
-    }
-    qDebug() << "mainAppli 2";
-    if (nowSecs - mainappli->creationTime() > CallWindowMaxAgeSecs) {
-        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
-        mainappli->close();
-    }
+    callWindows->closeOverdue(nowSecs);
 }
 
 void UserSettings::onlineStateChanged(bool online)
@@ -734,14 +746,14 @@ void UserSettings::createLanguageMenu()
 
 QString UserSettings::storedLanguage() const
 {
-    return settings.value(SettingsKey::Lang, QLatin1String(SettingsKey::LangDefault)).toString();
+    return settings.value(SettingsKey::Lang).toString();
 }
 
 void UserSettings::addLanguageEntries(QMenu *submenu)
 {
     const QString current = storedLanguage();
-    const QStringList codes = languageCodes(translationFolder());
-    for (const QString &code : codes) {
+    const QStringList languages = languageCodes(translationFolder());
+    for (const QString &code : languages) {
         qDebug() << " lang " + code;
         const bool isCurrent = current == code;
         QAction *action = new QAction(flagIcon(code, isCurrent), languageName(code), this);

@@ -3,7 +3,6 @@
 #include "SettingsStore.h"
 
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QTranslator>
 #include <QWidget>
@@ -11,6 +10,8 @@
 #include <memory>
 
 class CallNotification;
+class CallWindows;
+struct CallRequest;
 class Configuration;
 class Mainappli;
 class MultimediaTest;
@@ -97,6 +98,8 @@ private:
 
     ETAT_SITUATION storedSituation() const;
     void storeSituation(ETAT_SITUATION value);
+    // Writes what is pending to the settings file, and tells the resident when it cannot.
+    void saveSettings();
     void confirmRegistration();
     void showCodePage();
     void showRegistrationPage();
@@ -106,13 +109,15 @@ private:
     void loginAccepted(const QJsonObject &message);
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
+    void refuseCallRequest(const CallRequest &call);
     void offerCall();
-    bool callInProgress() const;
     Mainappli *openCallWindow();
+    void showCallNotice(int state);
+    void showCallFailure();
+    void showEngineUnavailable();
     void releaseLink();
     // Quits once every call window has hung up and gone, or when the wait runs out.
     void quitAfterCalls();
-    void finishQuit();
     void centreOnPrimaryScreen();
 
     // Tray menu and languages.
@@ -125,12 +130,14 @@ private:
     void hideToTray();
     void warnIfNoMicrophone();
 
-    Ui::UserSettings *ui;
+    std::unique_ptr<Ui::UserSettings> ui;
     ETAT_SITUATION etat = ETAT_SAISIE;
     SettingsStore settings;
     websocket *link = nullptr;
     PingState pingState = PingState::None;
     bool updateNoticeShown = false;
+    // The last write of the settings did not reach the file.
+    bool settingsUnsaved = false;
     // Owned by the controller; the windows are top-level, so held without a parent.
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *timer_test_call = nullptr;
@@ -151,20 +158,12 @@ private:
     std::unique_ptr<d_trayinfo> trayInfo;
     Ringtone *player = nullptr;
     CallNotification *callNotification = nullptr;
+    CallWindows *callWindows = nullptr;
     // The visits of the call requests and their part in the tray.
     VisitRecorder *visitRecorder = nullptr;
     TrayVisits *trayVisits = nullptr;
-    // The tracked call window answers a call request (not the test call).
-    bool trackedCallIsVisit = false;
-    // The latest call window, until it is destroyed; one replaced by a newer window
-    // ends its call and deletes only itself.
-    Mainappli *mainappli = nullptr;
-    // Its call has ended or failed: the window is going.
-    bool trackedCallEnded = false;
-    // Every call window not yet destroyed, tracked or not.
-    QSet<QObject *> liveCallWindows;
-    // Runs while quitting waits for the call windows.
-    QTimer *timer_quit = nullptr;
+    // The call window that answers the latest visit (never the test call's), until it goes.
+    QObject *visitWindow = nullptr;
 
     // The last call request.
     QString uriToCall;

@@ -15,7 +15,7 @@ constexpr int HideDelay = 15000;
 
 d_trayinfo::d_trayinfo(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::d_trayinfo)
+    , ui(std::make_unique<Ui::d_trayinfo>())
 {
     ui->setupUi(this);
     bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher (%1)"));
@@ -29,10 +29,7 @@ d_trayinfo::d_trayinfo(QWidget *parent)
     connect(t_hide, &QTimer::timeout, this, &d_trayinfo::t_hide_timeOut);
 }
 
-d_trayinfo::~d_trayinfo()
-{
-    delete ui;
-}
+d_trayinfo::~d_trayinfo() = default;
 
 void d_trayinfo::showEvent(QShowEvent *event)
 {

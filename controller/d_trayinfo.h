@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QTimer;
 
 namespace Ui {
@@ -38,6 +40,6 @@ private:
     // Withdraws the popup; true when this showing had not been answered yet.
     bool dismiss();
 
-    Ui::d_trayinfo *ui;
+    std::unique_ptr<Ui::d_trayinfo> ui;
     QTimer *t_hide;
 };

@@ -4,15 +4,12 @@
 
 usersettings_code::usersettings_code(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::usersettings_code)
+    , ui(std::make_unique<Ui::usersettings_code>())
 {
     ui->setupUi(this);
 }
 
-usersettings_code::~usersettings_code()
-{
-    delete ui;
-}
+usersettings_code::~usersettings_code() = default;
 
 void usersettings_code::on_B_CODE_SUIVANT_clicked()
 {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class usersettings_code;
 }
@@ -24,5 +26,5 @@ private slots:
     void on_B_CODE_PREC_clicked();
 
 private:
-    Ui::usersettings_code *ui;
+    std::unique_ptr<Ui::usersettings_code> ui;
 };

@@ -13,14 +13,35 @@ namespace {
 // The GUI thread and the SIP engine thread both append; one at a time keeps lines whole.
 // A std::mutex, not a QMutex: ThreadSanitizer sees it (our Qt is not instrumented).
 std::mutex logMutex;
-} // namespace
 
-QString activityLogPath()
+QString logFileEnding(const char *ending)
 {
     const QString folder = userTempPath();
     if (folder.isEmpty())
         return QString();
-    return folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+    return folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String(ending);
+}
+
+// The log so far becomes the old part; where it cannot be moved (a viewer holding it
+// on Windows), it starts again empty rather than grow without end.
+void startNewActivityLog(QFile &file)
+{
+    file.close();
+    QFile::remove(activityLogOldPath());
+    if (!QFile::rename(file.fileName(), activityLogOldPath()) && file.open(QIODevice::ReadWrite))
+        file.resize(0);
+    file.close();
+}
+} // namespace
+
+QString activityLogPath()
+{
+    return logFileEnding("_log.txt");
+}
+
+QString activityLogOldPath()
+{
+    return logFileEnding("_log.old.txt");
 }
 
 bool openActivityLog(QFile &file)
@@ -50,7 +71,7 @@ QByteArray activityLogLine(const QDateTime &when, const QString &message)
 
 void writeActivityLog(const QString &message)
 {
-    if (!SettingsStore().value(SettingsKey::ActiveLogs, false).toBool())
+    if (!SettingsStore().value(SettingsKey::ActiveLogs).toBool())
         return;
 
     const QByteArray line = activityLogLine(QDateTime::currentDateTime(), message);
@@ -58,5 +79,10 @@ void writeActivityLog(const QString &message)
     QFile file;
     if (!openActivityLog(file))
         return;
+    if (file.size() + line.size() > ActivityLogMaxSize) {
+        startNewActivityLog(file);
+        if (!openActivityLog(file))
+            return;
+    }
     file.write(line);
 }

@@ -10,8 +10,17 @@
 // "C_activeLogs" option is on. Callable from any thread; lines never mix.
 void writeActivityLog(const QString &message);
 
+// The log is kept within this size, so that a flood of events (a server answering
+// thousands of pings a second) cannot fill the disk and a viewer still opens it: a
+// line that would take it over moves it to activityLogOldPath(), replacing the part
+// kept there before, and a new log begins.
+constexpr qint64 ActivityLogMaxSize = 5 * 1024 * 1024;
+
 // Empty when the user has no usable temporary folder (then nothing is written).
 QString activityLogPath();
+// "<user temp>/<application name>_log.old.txt": the part of the log before the last
+// time it reached its size.
+QString activityLogOldPath();
 // Opens the log for appending; a log created here is readable by its owner alone.
 bool openActivityLog(QFile &file);
 

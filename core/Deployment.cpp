@@ -1,6 +1,7 @@
 #include "Deployment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -105,8 +106,17 @@ bool loadDeployment(const QString &path, Deployment *deployment, QString *error)
     }
 
     const QString extraCa = file.value(QLatin1String(ExtraCaKey)).toString().trimmed();
-    if (!extraCa.isEmpty())
+    if (!extraCa.isEmpty()) {
         result.extraCaCertificates = QFileInfo(QFileInfo(path).absoluteDir(), extraCa).absoluteFilePath();
+        // Without the authorities it names, every connection to the operator fails its TLS check.
+        QFile authorities(result.extraCaCertificates);
+        if (!QFileInfo(authorities).isFile() || !authorities.open(QIODevice::ReadOnly)) {
+            *error = fault(path, ExtraCaKey,
+                           QStringLiteral("names %1, which is missing or unreadable")
+                               .arg(QDir::toNativeSeparators(result.extraCaCertificates)));
+            return false;
+        }
+    }
 
     *deployment = result;
     return true;

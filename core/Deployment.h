@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 // What an installation is deployed against: the operator's hosts, its web
-// addresses and the stored-value cipher key. Read from "deployment.ini" beside
-// the program, never compiled in.
+// addresses and the stored-value cipher key. Read from the installation's
+// "deployment.ini" (InstallLayout::deploymentFile), never compiled in.
 struct Deployment
 {
     QString websocketProduction;

@@ -1,6 +1,7 @@
 #include "LanguageList.h"
 
-#include <QCoreApplication>
+#include "InstallLayout.h"
+
 #include <QDir>
 #include <QLocale>
 
@@ -10,7 +11,7 @@ constexpr char TranslationFilePattern[] = "lang_*.qm";
 
 QString translationFolder()
 {
-    return QCoreApplication::applicationDirPath() + QLatin1String("/languages");
+    return InstallLayout::current().translationFolder();
 }
 
 QStringList languageCodes(const QString &folder)

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// The interface languages installed beside the program: one "lang_<code>.qm"
+// The interface languages installed with the program: one "lang_<code>.qm"
 // translation file per language in the "languages" folder.
 
-// The folder of the translation files: the program's folder + "/languages".
+// The folder of the translation files: "languages" in the program's data folder.
 QString translationFolder();
 
 // The codes of the translation files in folder, in the folder's listing order

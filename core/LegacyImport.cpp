@@ -7,11 +7,14 @@ namespace {
 constexpr char FirstLegacyOrganization[] = "PortheliaInterCom";
 constexpr char SecondLegacyOrganization[] = "Vestiboard";
 
-void copyIfPresent(const SettingsStore &from, SettingsStore &to, const char *key)
+void copyIfPresent(const SettingsStore &from, SettingsStore &to, const SettingsKey::Key &key)
 {
-    const QString text = from.value(QLatin1String(key), QString()).toString();
+    // Only a value that is there: "ETAT" would otherwise copy its default.
+    if (!from.contains(key))
+        return;
+    const QString text = from.value(key).toString();
     if (!text.isEmpty())
-        to.setValue(QLatin1String(key), text);
+        to.setValue(key, text);
 }
 } // namespace
 
@@ -20,7 +23,7 @@ void importLegacySettings(SettingsStore &store)
     const SettingsStore first = SettingsStore::openLegacy(QLatin1String(FirstLegacyOrganization));
     const SettingsStore second = SettingsStore::openLegacy(QLatin1String(SecondLegacyOrganization));
 
-    for (const char *key : {SettingsKey::Mail, SettingsKey::Tel, SettingsKey::Uuid, SettingsKey::Etat})
+    for (const SettingsKey::Key &key : {SettingsKey::Mail, SettingsKey::Tel, SettingsKey::Uuid, SettingsKey::Etat})
         copyIfPresent(first, store, key);
     // Both applications share the cipher and its key: the value is copied as it is.
     copyIfPresent(second, store, SettingsKey::Driver);

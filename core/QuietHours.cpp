@@ -12,20 +12,19 @@ bool inQuietHours(const QTime &now, const QTime &start, const QTime &end)
     return now >= start || now < end;
 }
 
-QTime storedQuietTime(const SettingsStore &settings, const char *key, const char *defaultValue)
+QTime storedQuietTime(const SettingsStore &settings, const SettingsKey::Key &key)
 {
-    const QTime stored =
-        QTime::fromString(settings.value(QLatin1String(key)).toString(), QLatin1String(SettingsKey::QuietTimeFormat));
-    return stored.isValid() ? stored : QTime::fromString(QLatin1String(defaultValue), QLatin1String(SettingsKey::QuietTimeFormat));
+    const QLatin1String format(SettingsKey::QuietTimeFormat);
+    const QTime stored = QTime::fromString(settings.value(key).toString(), format);
+    return stored.isValid() ? stored : QTime::fromString(QLatin1String(key.defaultText()), format);
 }
 
 bool isQuietTime(const SettingsStore &settings, const QDateTime &now)
 {
-    if (settings.value(QLatin1String(SettingsKey::DoNotDisturb), false).toBool())
+    if (settings.value(SettingsKey::DoNotDisturb).toBool())
         return true;
-    if (!settings.value(QLatin1String(SettingsKey::QuietHours), false).toBool())
+    if (!settings.value(SettingsKey::QuietHours).toBool())
         return false;
-    return inQuietHours(now.time(),
-                        storedQuietTime(settings, SettingsKey::QuietStart, SettingsKey::QuietStartDefault),
-                        storedQuietTime(settings, SettingsKey::QuietEnd, SettingsKey::QuietEndDefault));
+    return inQuietHours(now.time(), storedQuietTime(settings, SettingsKey::QuietStart),
+                        storedQuietTime(settings, SettingsKey::QuietEnd));
 }

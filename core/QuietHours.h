@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QDateTime>
 #include <QTime>
 
@@ -14,4 +16,4 @@ bool inQuietHours(const QTime &now, const QTime &start, const QTime &end);
 bool isQuietTime(const SettingsStore &settings, const QDateTime &now);
 
 // The stored start or end of the quiet hours ("HH:mm"); the default for a text that is no time.
-QTime storedQuietTime(const SettingsStore &settings, const char *key, const char *defaultValue);
+QTime storedQuietTime(const SettingsStore &settings, const SettingsKey::Key &key);

@@ -31,9 +31,9 @@ bool systemEntryExists()
 
 bool SessionStart::applyStored(SettingsStore &settings, bool registered, const QString &program, QString *error)
 {
-    if (registered && !settings.contains(QLatin1String(SettingsKey::StartWithSession)))
-        settings.setValue(QLatin1String(SettingsKey::StartWithSession), true);
-    if (!settings.value(QLatin1String(SettingsKey::StartWithSession), false).toBool())
+    if (registered && !settings.contains(SettingsKey::StartWithSession))
+        settings.setValue(SettingsKey::StartWithSession, true);
+    if (!settings.value(SettingsKey::StartWithSession).toBool())
         return true;
     return apply(true, program, error);
 }

@@ -18,13 +18,13 @@ QString deviceId()
 QString sipUserName()
 {
     const SettingsStore store;
-    const QString tel = store.value(SettingsKey::Tel, QString()).toString();
-    const QString uuid = store.value(SettingsKey::Uuid, QString()).toString();
+    const QString tel = store.value(SettingsKey::Tel).toString();
+    const QString uuid = store.value(SettingsKey::Uuid).toString();
     return tel + QLatin1Char('_') + uuid.mid(1, 4);
 }
 
 QString sipPassword()
 {
     StoredValueCipher cipher(deployment().cipherKey);
-    return cipher.decryptToText(SettingsStore().value(SettingsKey::Driver, QString()).toString());
+    return cipher.decryptToText(SettingsStore().value(SettingsKey::Driver).toString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -17,10 +19,19 @@ public:
     // A store over another settings object (the legacy stores).
     explicit SettingsStore(std::unique_ptr<QSettings> settings);
 
+    // The value stored under a key of the table, or its default while it is absent.
+    QVariant value(const SettingsKey::Key &key) const;
+    // By name, with the caller's default: the program reads through the table, the
+    // tests also read the file as it stands.
     QVariant value(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &key, const QVariant &value);
     bool contains(const QString &key) const;
-    void sync();
+    // Writes what is pending; false when it did not reach the file (a read-only or
+    // full folder). The values stay in memory and the next sync tries again; the file
+    // keeps what it held before.
+    bool sync();
+    // The folder of the file, as the user's system writes it (for messages).
+    QString folder() const;
 
     // The legacy stores of the older applications: native format, user scope,
     // organisation-wide.
@@ -28,6 +39,10 @@ public:
 
 private:
     QString storedKey(const QString &key) const;
+    static std::unique_ptr<QSettings> openOwn();
 
     std::unique_ptr<QSettings> m_settings;
+    // The program's own store (not a legacy one), made owner-only at its first write.
+    bool m_own = false;
+    bool m_ownerOnly = false;
 };

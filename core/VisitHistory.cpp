@@ -240,20 +240,20 @@ int VisitHistory::missedSince(const QVector<Visit> &visits, const QDateTime &sin
 int storedHistoryDays(const SettingsStore &settings)
 {
     bool ok = false;
-    const int days = settings.value(QLatin1String(SettingsKey::HistoryDays), SettingsKey::HistoryDaysDefault).toInt(&ok);
-    return ok && days >= 0 ? days : SettingsKey::HistoryDaysDefault;
+    const int days = settings.value(SettingsKey::HistoryDays).toInt(&ok);
+    return ok && days >= 0 ? days : SettingsKey::HistoryDays.defaultNumber();
 }
 
 int unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits)
 {
     const QDateTime seen =
-        QDateTime::fromString(settings.value(QLatin1String(SettingsKey::HistorySeen)).toString(), Qt::ISODateWithMs);
+        QDateTime::fromString(settings.value(SettingsKey::HistorySeen).toString(), Qt::ISODateWithMs);
     return VisitHistory::missedSince(visits, seen.isValid() ? seen : QDateTime());
 }
 
 void markVisitsSeen(SettingsStore &settings, const QDateTime &now)
 {
-    settings.setValue(QLatin1String(SettingsKey::HistorySeen), now.toUTC().toString(Qt::ISODateWithMs));
+    settings.setValue(SettingsKey::HistorySeen, now.toUTC().toString(Qt::ISODateWithMs));
 }
 
 QString talkTimeText(int seconds)

@@ -1,8 +1,8 @@
 # Install-time script: writes the desktop entry into DOMIVOX_ENTRY_FOLDER (absolute,
-# or relative to the install prefix), naming the installed program and icon by their
-# absolute paths, which are known only now (cmake --install --prefix).
-set(DOMIVOX_EXEC "${CMAKE_INSTALL_PREFIX}/domivox")
-set(DOMIVOX_ICON "${CMAKE_INSTALL_PREFIX}/share/pixmaps/domivox.png")
+# or relative to the install prefix), naming the installed DOMIVOX_PROGRAM (relative
+# to the prefix) by its absolute path, which is known only now (cmake --install --prefix).
+# The icon is the theme's: desktops find it where they find the entry.
+set(DOMIVOX_EXEC "${CMAKE_INSTALL_PREFIX}/${DOMIVOX_PROGRAM}")
 if(NOT IS_ABSOLUTE "${DOMIVOX_ENTRY_FOLDER}")
   set(DOMIVOX_ENTRY_FOLDER "${CMAKE_INSTALL_PREFIX}/${DOMIVOX_ENTRY_FOLDER}")
 endif()

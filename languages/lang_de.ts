@@ -86,6 +86,11 @@
         <source>Fermer</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+120"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>Kein Programm konnte das Protokoll öffnen. Seine Datei:</translation>
+    </message>
 </context>
 <context>
     <name>Mainappli</name>
@@ -183,7 +188,7 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Mikrofon erkannt</translation>
     </message>
@@ -292,12 +297,12 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <location filename="../controller/TrayVisits.cpp" line="+33"/>
         <source>Ne pas déranger</source>
         <translation>Nicht stören</translation>
     </message>
     <message numerus="yes">
-        <location line="+14"/>
+        <location line="+15"/>
         <source>%n visite(s) manquée(s)</source>
         <translation>
             <numerusform>%n verpasster Besuch</numerusform>
@@ -356,12 +361,17 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+105"/>
+        <location filename="../controller/UserSettings.cpp" line="+107"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+284"/>
+        <location line="+100"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
+    </message>
+    <message>
+        <location line="+203"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbunden mit der Nummer: %1</translation>
     </message>
@@ -371,17 +381,22 @@
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+31"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>Ein Besuch während „Nicht stören“. Klicken zum Abheben</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+97"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -392,11 +407,16 @@
     </message>
     <message>
         <location line="+13"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>Der Anruf konnte nicht vorbereitet werden: Der temporäre Ordner %1 ist voll oder schreibgeschützt.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+130"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -434,7 +454,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <location filename="../core/VisitHistory.cpp" line="+66"/>
         <source>pas un objet JSON</source>
         <translation>kein JSON-Objekt</translation>
     </message>
@@ -508,7 +528,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+138"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
         <source>Effacer l&apos;historique</source>
         <translation>Verlauf löschen</translation>
     </message>
@@ -518,7 +538,7 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-102"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Verpasst (nicht stören)</translation>
     </message>
@@ -558,7 +578,7 @@
         <translation>Geöffnet (Taste %1)</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>Der Besuchsverlauf ist in den Optionen ausgeschaltet.</translation>
     </message>

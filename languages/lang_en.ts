@@ -86,6 +86,11 @@
         <source>Fermer</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+120"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>No program could open the log. Its file:</translation>
+    </message>
 </context>
 <context>
     <name>Mainappli</name>
@@ -183,7 +188,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -292,12 +297,12 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <location filename="../controller/TrayVisits.cpp" line="+33"/>
         <source>Ne pas déranger</source>
         <translation>Do not disturb</translation>
     </message>
     <message numerus="yes">
-        <location line="+14"/>
+        <location line="+15"/>
         <source>%n visite(s) manquée(s)</source>
         <translation>
             <numerusform>%n missed visit</numerusform>
@@ -356,12 +361,17 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+105"/>
+        <location filename="../controller/UserSettings.cpp" line="+107"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+284"/>
+        <location line="+100"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
+    </message>
+    <message>
+        <location line="+203"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Connected with the number: %1</translation>
     </message>
@@ -371,17 +381,22 @@
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+31"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>A visit during “Do not disturb”. Click to answer</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+97"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -392,11 +407,16 @@
     </message>
     <message>
         <location line="+13"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>The call could not be prepared: the temporary folder %1 is full or write-protected.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+130"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -434,7 +454,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <location filename="../core/VisitHistory.cpp" line="+66"/>
         <source>pas un objet JSON</source>
         <translation>not a JSON object</translation>
     </message>
@@ -508,7 +528,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+138"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
         <source>Effacer l&apos;historique</source>
         <translation>Clear the history</translation>
     </message>
@@ -518,7 +538,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-102"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Missed (do not disturb)</translation>
     </message>
@@ -558,7 +578,7 @@
         <translation>Opened (key %1)</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>The visit history is switched off in the options.</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>TrayVisits</name>
     <message numerus="yes">
-        <location filename="../controller/TrayVisits.cpp" line="+46"/>
+        <location filename="../controller/TrayVisits.cpp" line="+48"/>
         <source>%n visite(s) manquée(s)</source>
         <translation>
             <numerusform>%n visite manquée</numerusform>
@@ -23,7 +23,7 @@
 <context>
     <name>VisitHistoryWindow</name>
     <message numerus="yes">
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+111"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+112"/>
         <source>%n visite(s), la plus récente en premier.</source>
         <translation>
             <numerusform>%n visite, la plus récente en premier.</numerusform>

@@ -86,6 +86,11 @@
         <source>Fermer</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <location filename="../windows/Configuration.cpp" line="+120"/>
+        <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
+        <translation>Geen programma kon het logboek openen. Het bestand:</translation>
+    </message>
 </context>
 <context>
     <name>Mainappli</name>
@@ -183,7 +188,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+31"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
         <source>Microphone détecté</source>
         <translation>Microfoon gedetecteerd</translation>
     </message>
@@ -292,12 +297,12 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <location filename="../controller/TrayVisits.cpp" line="+33"/>
         <source>Ne pas déranger</source>
         <translation>Niet storen</translation>
     </message>
     <message numerus="yes">
-        <location line="+14"/>
+        <location line="+15"/>
         <source>%n visite(s) manquée(s)</source>
         <translation>
             <numerusform>%n gemist bezoek</numerusform>
@@ -356,12 +361,17 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+105"/>
+        <location filename="../controller/UserSettings.cpp" line="+107"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+284"/>
+        <location line="+100"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
+    </message>
+    <message>
+        <location line="+203"/>
         <source>Connecté avec le numéro : %1</source>
         <translation>Verbonden met het nummer: %1</translation>
     </message>
@@ -371,17 +381,22 @@
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+31"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>Een bezoek tijdens ‘Niet storen’. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+18"/>
+        <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+97"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -392,11 +407,16 @@
     </message>
     <message>
         <location line="+13"/>
+        <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
+        <translation>De oproep kon niet worden voorbereid: de tijdelijke map %1 is vol of tegen schrijven beveiligd.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+156"/>
+        <location line="+130"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -434,7 +454,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <location filename="../core/VisitHistory.cpp" line="+66"/>
         <source>pas un objet JSON</source>
         <translation>geen JSON-object</translation>
     </message>
@@ -508,7 +528,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+138"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
         <source>Effacer l&apos;historique</source>
         <translation>Geschiedenis wissen</translation>
     </message>
@@ -518,7 +538,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-102"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Gemist (niet storen)</translation>
     </message>
@@ -558,7 +578,7 @@
         <translation>Geopend (toets %1)</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+53"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>De bezoekgeschiedenis is uitgeschakeld in de opties.</translation>
     </message>

@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5websockets5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
-  qttranslations5-l10n liblinphone-dev libx11-dev libxv-dev libxext-dev zlib1g-dev
+  qttranslations5-l10n liblinphone-dev libmbedtls-dev libx11-dev libxv-dev libxext-dev zlib1g-dev
   # fuzzing and sanitizer builds
   clang libclang-rt-14-dev
   # liblinphone's data: without its grammars a received chat message aborts the core
@@ -23,6 +23,8 @@ PACKAGES=(
   openbox
   # the run command reads the emulator's accounts with it
   jq
+  # the Debian package (dependencies from the binaries), its checks and a fresh root to install it in
+  dpkg-dev lintian appstream mmdebstrap
 )
 
 exec bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"

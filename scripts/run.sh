@@ -8,13 +8,15 @@
 # The door panel's namespace needs root: as another user, sudo is asked for it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/build.sh"
+# The build comes after the checks below: a run refused because another one goes
+# on must not change the program tree that one uses.
+bash "$root/scripts/install-deps.sh"
 
 bin="$root/build/bin"
 state="$root/build/operator"
 certs="$bin/local-certs" # deployment.ini trusts local-certs/ca.pem beside the program
 port=443                 # this build (2.24) is a production build
-panel_ns=dvxrun
+panel_ns=dvxr$$ # this run's own; a run killed before its clean-up leaves one that the next removes
 door_code=1234 # the one door code of a bare "ring"
 sip_state="$state/sip-server"
 sip_tls=tls:127.0.0.1:5061 # where a bare host name in the client's SIP domain leads
@@ -33,8 +35,8 @@ if ss -ltn "sport = :$port" | grep -q LISTEN; then
   exit 1
 fi
 
-# A private authority and a certificate for localhost, made on the first run only.
-[ -f "$certs/server.pem" ] || bash "$root/tools/certs/make-certs.sh" "$certs" localhost
+bash "$root/scripts/build.sh"
+# The build made a private authority and a certificate for localhost.
 mkdir -p "$state"
 # The SIP engine checks the SIP server against the program's root certificate
 # file, which the build lays anew from the system's authorities: add ours.

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "CallTarget.h"
 #include "Endpoints.h"
 
 #include <QDebug>
@@ -139,9 +140,9 @@ QJsonObject loginMessage(const RegistrationData &data)
     return codeMessage("login", data);
 }
 
-QString CallRequest::uriToCall() const
+std::optional<QString> CallRequest::uriToCall() const
 {
-    return QLatin1String("sip:") + loginToCall + QLatin1Char('@') + ipAdress;
+    return sipCallTarget(loginToCall, ipAdress);
 }
 
 std::optional<qint16> lvValue(const QJsonValue &value)

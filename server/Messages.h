@@ -53,8 +53,9 @@ struct CallRequest
     bool hasLv = false;
     qint16 lv = 0;
 
-    // "sip:" + LOGIN_TO_CALL + "@" + ip_adress
-    QString uriToCall() const;
+    // "sip:" + LOGIN_TO_CALL (escaped) + "@" + ip_adress; nothing when "ip_adress"
+    // is not a plain host or there is no login (see CallTarget.h).
+    std::optional<QString> uriToCall() const;
 };
 
 CallRequest readCallRequest(const QJsonObject &message);

@@ -39,7 +39,7 @@ websocket::websocket(const QUrl &url, QObject *parent)
     m_webSocket.setMaxAllowedIncomingMessageSize(MaxIncomingSize);
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setProtocol(QSsl::TlsV1_0OrLater);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     tls.setCaCertificates(trustedAuthorities());
     m_webSocket.setSslConfiguration(tls);

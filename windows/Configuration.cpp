@@ -1,63 +1,47 @@
 #include "Configuration.h"
 
 #include "ActivityLog.h"
-#include "SettingsKeys.h"
 #include "QuietHours.h"
 #include "SessionStart.h"
+#include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "VisitHistory.h"
 #include "ui_Configuration.h"
 
 #include <QCoreApplication>
-#include <QDebug>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
+#include <QMessageBox>
 
 namespace {
-constexpr char WindowsViewer[] = "notepad.exe";
-
 // The stored form of the two integer options.
 int storedFlag(bool checked)
 {
     return checked ? 1 : 0;
 }
-
-// The path goes to the viewer as one argument of its own, never inside a command line.
-void openInViewer(const QString &path)
-{
-    const QString viewer = QStandardPaths::findExecutable(QLatin1String(WindowsViewer));
-    const bool started = viewer.isEmpty() ? QDesktopServices::openUrl(QUrl::fromLocalFile(path))
-                                          : QProcess::startDetached(viewer, {path});
-    if (!started)
-        qDebug() << "no viewer for" << path;
-}
 } // namespace
 
 Configuration::Configuration(QWidget *parent)
     : QDialog(parent)
-    , ui(new Ui::Configuration)
+    , ui(std::make_unique<Ui::Configuration>())
+    , viewer(new FileViewer(this))
 {
     ui->setupUi(this);
+    connect(viewer, &FileViewer::failed, this, &Configuration::sayNoViewer);
     ui->B_LOG_VISUALISATION->hide();
     ui->ident->hide();
     ui->session_error->setStyleSheet(QStringLiteral("color: #b00020"));
     ui->session_error->hide();
 }
 
-Configuration::~Configuration()
-{
-    delete ui;
-}
+Configuration::~Configuration() = default;
 
 void Configuration::showEvent(QShowEvent *event)
 {
     settings = std::make_unique<SettingsStore>();
-    const bool activeLogs = settings->value(SettingsKey::ActiveLogs, false).toBool();
-    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall, false).toBool();
-    const bool auth = settings->value(SettingsKey::Auth, false).toBool();
+    const bool activeLogs = settings->value(SettingsKey::ActiveLogs).toBool();
+    const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall).toBool();
+    const bool auth = settings->value(SettingsKey::Auth).toBool();
 
     ui->C_activeLogs->setChecked(activeLogs);
     ui->B_LOG_VISUALISATION->setVisible(activeLogs);
@@ -75,13 +59,13 @@ void Configuration::showResidentOptions()
     const QSignalBlocker start(ui->quiet_start);
     const QSignalBlocker end(ui->quiet_end);
     ui->history_days->setValue(storedHistoryDays(*settings));
-    const bool quiet = settings->value(SettingsKey::QuietHours, false).toBool();
+    const bool quiet = settings->value(SettingsKey::QuietHours).toBool();
     ui->quiet_hours->setChecked(quiet);
-    ui->quiet_start->setTime(storedQuietTime(*settings, SettingsKey::QuietStart, SettingsKey::QuietStartDefault));
-    ui->quiet_end->setTime(storedQuietTime(*settings, SettingsKey::QuietEnd, SettingsKey::QuietEndDefault));
+    ui->quiet_start->setTime(storedQuietTime(*settings, SettingsKey::QuietStart));
+    ui->quiet_end->setTime(storedQuietTime(*settings, SettingsKey::QuietEnd));
     ui->quiet_start->setEnabled(quiet);
     ui->quiet_end->setEnabled(quiet);
-    ui->start_with_session->setChecked(settings->value(SettingsKey::StartWithSession, false).toBool());
+    ui->start_with_session->setChecked(settings->value(SettingsKey::StartWithSession).toBool());
     ui->session_error->hide();
 }
 
@@ -126,7 +110,19 @@ void Configuration::on_B_LOG_VISUALISATION_clicked()
     QFile log;
     openActivityLog(log);
     if (!log.fileName().isEmpty())
-        openInViewer(log.fileName());
+        viewer->open(log.fileName());
+}
+
+// The path stays selectable, so that it can be copied into another program.
+void Configuration::sayNoViewer(const QString &path)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                tr("Aucun programme n'a pu ouvrir le journal. Son fichier :"), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("noViewer"));
+    box->setInformativeText(QDir::toNativeSeparators(path));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void Configuration::on_B_Close_clicked()

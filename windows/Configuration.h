@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileViewer.h"
 #include "SettingsStore.h"
 
 #include <QDialog>
@@ -42,8 +43,10 @@ private slots:
 private:
     void showSipUserName(bool shown);
     void showResidentOptions();
+    void sayNoViewer(const QString &path);
 
-    Ui::Configuration *ui;
+    std::unique_ptr<Ui::Configuration> ui;
+    FileViewer *viewer;
     // Opened afresh at each showing, so that the boxes show what others stored.
     std::unique_ptr<SettingsStore> settings;
 };

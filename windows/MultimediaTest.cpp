@@ -13,15 +13,12 @@ constexpr char MicrophoneAbsentImage[] = ":/img/img/ic_mic_red_48dp.png";
 
 MultimediaTest::MultimediaTest(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::MultimediaTest)
+    , ui(std::make_unique<Ui::MultimediaTest>())
 {
     ui->setupUi(this);
 }
 
-MultimediaTest::~MultimediaTest()
-{
-    delete ui;
-}
+MultimediaTest::~MultimediaTest() = default;
 
 void MultimediaTest::showEvent(QShowEvent *event)
 {

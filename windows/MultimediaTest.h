@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class MultimediaTest;
 }
@@ -23,7 +25,7 @@ private slots:
     void on_B_Close_clicked();
 
 private:
-    Ui::MultimediaTest *ui;
+    std::unique_ptr<Ui::MultimediaTest> ui;
     // The audio inputs found at the last showing.
     QStringList inputs;
 };

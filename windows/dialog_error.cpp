@@ -4,15 +4,12 @@
 
 dialog_error::dialog_error(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::dialog_error)
+    , ui(std::make_unique<Ui::dialog_error>())
 {
     ui->setupUi(this);
 }
 
-dialog_error::~dialog_error()
-{
-    delete ui;
-}
+dialog_error::~dialog_error() = default;
 
 void dialog_error::setText(const QString &text)
 {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class dialog_error;
 }
@@ -22,5 +24,5 @@ public:
     void setImage(const QString &name);
 
 private:
-    Ui::dialog_error *ui;
+    std::unique_ptr<Ui::dialog_error> ui;
 };

@@ -7,7 +7,7 @@
 
 error_connexion::error_connexion(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::error_connexion)
+    , ui(std::make_unique<Ui::error_connexion>())
 {
     ui->setupUi(this);
     // The deployment file is input: escape it before it enters rich text.
@@ -24,7 +24,4 @@ error_connexion::error_connexion(QWidget *parent)
                  QUrl(site).host().toHtmlEscaped()));
 }
 
-error_connexion::~error_connexion()
-{
-    delete ui;
-}
+error_connexion::~error_connexion() = default;

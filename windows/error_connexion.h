@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class error_connexion;
 }
@@ -17,5 +19,5 @@ public:
     ~error_connexion() override;
 
 private:
-    Ui::error_connexion *ui;
+    std::unique_ptr<Ui::error_connexion> ui;
 };

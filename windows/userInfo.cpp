@@ -5,20 +5,17 @@
 
 userInfo::userInfo(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::userInfo)
+    , ui(std::make_unique<Ui::userInfo>())
 {
     ui->setupUi(this);
 }
 
-userInfo::~userInfo()
-{
-    delete ui;
-}
+userInfo::~userInfo() = default;
 
 void userInfo::showEvent(QShowEvent *event)
 {
     settings.sync(); // the number is written through the controller's own store object
-    ui->PhoneNumber->setText(settings.value(SettingsKey::Tel, QString()).toString());
+    ui->PhoneNumber->setText(settings.value(SettingsKey::Tel).toString());
     QWidget::showEvent(event);
 }
 

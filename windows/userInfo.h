@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class userInfo;
 }
@@ -28,6 +30,6 @@ private slots:
     void on_btn_reconfigure_clicked();
 
 private:
-    Ui::userInfo *ui;
+    std::unique_ptr<Ui::userInfo> ui;
     SettingsStore settings;
 };

@@ -90,6 +90,10 @@ private slots:
         QFile::remove(m_programDir.path() + QLatin1String("/deployment.ini"));
         QFile::rename(m_programDir.path() + QLatin1String("/deployment.ini.tmp"),
                       m_programDir.path() + QLatin1String("/deployment.ini"));
+        // The authority the shipped deployment file names.
+        QDir(m_programDir.path()).mkpath(QStringLiteral("local-certs"));
+        QFile::copy(TestEnvironment::runDir() + QLatin1String("/local-certs/ca.pem"),
+                    m_programDir.path() + QLatin1String("/local-certs/ca.pem"));
         QFile::remove(TestEnvironment::current().settingsFile());
     }
 
@@ -168,6 +172,138 @@ private slots:
         QVERIFY(!QFile::exists(versionFile()));
         QVERIFY(!QFile::exists(lockFile()));
         QVERIFY(!QFile::exists(TestEnvironment::current().settingsFile()));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage: ") << QByteArray();
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << QByteArray("--version") << QByteArray();
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("domivox 2.24\n") << QByteArray();
+        QTest::newRow("-v after a Qt option") << QStringList{"-platform", "offscreen", "-v"} << 0
+                                              << QByteArray("domivox 2.24\n") << QByteArray();
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 64 << QByteArray()
+                                        << QByteArray("domivox: Unknown option 'bogus'.\nTry 'domivox --help' for more information.\n");
+        QTest::newRow("argument") << QStringList{"stray"} << 64 << QByteArray()
+                                  << QByteArray("domivox: Unexpected argument 'stray'.\nTry 'domivox --help' for more information.\n");
+    }
+
+    // Answered before any display is opened (xcb with no display would abort) and
+    // before the installation is read or anything written.
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, error);
+        QFile::remove(m_programDir.path() + QLatin1String("/deployment.ini"));
+        QFile::remove(versionFile());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program(), arguments);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        const QByteArray printed = process.readAllStandardOutput();
+        if (output.endsWith('\n'))
+            QCOMPARE(printed, output);
+        else
+            QVERIFY2(printed.contains(output), printed.constData());
+        QCOMPARE(process.readAllStandardError(), error);
+        QVERIFY(!QFile::exists(versionFile()));
+        QVERIFY(!QFile::exists(lockFile()));
+    }
+
+    // Laid out as under a prefix, the program reads PREFIX/etc/domivox/deployment.ini
+    // and leaves its program folder alone.
+    void systemInstall_deploymentFromThePrefix()
+    {
+        const QString prefix = TestEnvironment::current().root() + QLatin1String("/prefix");
+        QVERIFY(QDir().mkpath(prefix + QLatin1String("/bin")));
+        QVERIFY(QDir().mkpath(prefix + QLatin1String("/share/domivox")));
+        QVERIFY(QDir().mkpath(prefix + QLatin1String("/etc/domivox")));
+        const QString installed = prefix + QLatin1String("/bin/domivox");
+        QVERIFY(QFile::copy(program(), installed) || QFile::exists(installed));
+        const QString deploymentFile = prefix + QLatin1String("/etc/domivox/deployment.ini");
+
+        QFile::remove(deploymentFile);
+        QProcess faulty;
+        faulty.start(installed, QStringList());
+        QVERIFY(faulty.waitForFinished(10000));
+        QCOMPARE(faulty.exitCode(), 2);
+        const QByteArray line = faultLine(faulty);
+        QVERIFY2(line.contains(deploymentFile.toLocal8Bit() + ": the deployment file is missing"), line.constData());
+
+        QVERIFY(QFile::copy(m_programDir.path() + QLatin1String("/deployment.ini"), deploymentFile));
+        QVERIFY(QDir().mkpath(prefix + QLatin1String("/etc/domivox/local-certs")));
+        QVERIFY(QFile::copy(m_programDir.path() + QLatin1String("/local-certs/ca.pem"),
+                            prefix + QLatin1String("/etc/domivox/local-certs/ca.pem")));
+        QFile::remove(lockFile());
+        QProcess running;
+        running.start(installed, QStringList());
+        QVERIFY(running.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockFile()) || running.state() != QProcess::Running, 10000);
+        QCOMPARE(running.state(), QProcess::Running);
+        QVERIFY(!QFile::exists(prefix + QLatin1String("/bin/version")));
+        stop(running);
+    }
+
+    // Started from a desktop menu nobody reads standard error: the fault shows in a box.
+    void installationFault_onADisplay_showsABox()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("no X display (the test command provides one)");
+        QFile::remove(m_programDir.path() + QLatin1String("/deployment.ini"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForStarted());
+
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                 QString::number(process.processId()), QStringLiteral("--name"),
+                                                 QStringLiteral("^Domivox$")});
+        QVERIFY(search.waitForFinished(20000));
+        const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
+        QVERIFY2(!windows.constFirst().isEmpty(), "no window titled Domivox");
+        QCOMPARE(process.state(), QProcess::Running);
+
+        // Its OK button has the focus once the box is up; a key sent sooner is lost,
+        // so it is sent again until the box has gone.
+        for (int attempt = 0; attempt < 40 && process.state() == QProcess::Running; ++attempt) {
+            for (const QByteArray &window : windows)
+                QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
+                                                               QString::fromLatin1(window), QStringLiteral("Return")});
+            process.waitForFinished(500);
+        }
+        QCOMPARE(process.state(), QProcess::NotRunning);
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(faultLine(process).contains("deployment.ini: the deployment file is missing"));
+    }
+
+    // Qt aborts when the display named cannot be opened; the fault keeps its code.
+    void installationFault_displayUnreachable_stillTwo()
+    {
+        QFile::remove(m_programDir.path() + QLatin1String("/deployment.ini"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":65000"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program(), QStringList());
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
     }
 
     void unusableRuntimeFolderIsAFault()

@@ -6,7 +6,7 @@
 #include "EngineRun.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
-#include "PanelNamespace.h"
+#include "PanelFixture.h"
 #include "PictureCheck.h"
 #include "SaisieCodes.h"
 #include "TestMain.h"
@@ -47,28 +47,26 @@ class CallWindowTest : public QObject
 {
     Q_OBJECT
 
-    PanelNamespace m_namespace{QStringLiteral("dvxw")};
-    DoorPanelProcess m_panel;
-    QString m_panelUri;
+    PanelFixture m_door{QStringLiteral("dvxw")};
     int m_from = 0;
 
     // A shown call window calling the panel.
     Mainappli *callPanel(int lv, int nbCodes = 1, const QString &codes = QStringLiteral("1234"))
     {
-        m_from = m_panel.lines().size();
+        m_from = m_door.panel.lines().size();
         auto *window = new Mainappli;
         window->show();
         if (lv != NoLv)
             window->setLv(qint16(lv));
-        window->startCall(m_panelUri, nbCodes, codes, m_namespace.panelAddress());
+        window->startCall(m_door.uri, nbCodes, codes, m_door.space.panelAddress());
         return window;
     }
 
-    QStringList panelMessages() { return m_panel.messages(m_from); }
+    QStringList panelMessages() { return m_door.panel.messages(m_from); }
 
     bool waitForPanelMessage(const QString &text)
     {
-        return m_panel.waitForLine(QStringLiteral("MESSAGE ") + text, m_from, CallTimeoutMs);
+        return m_door.panel.waitForLine(QStringLiteral("MESSAGE ") + text, m_from, CallTimeoutMs);
     }
 
     static bool waitForStreams(QSignalSpy &states)
@@ -106,18 +104,16 @@ private slots:
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
         prepareCallTests();
-        QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
-        m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
-        QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("200")}, m_namespace.name()),
-                 qPrintable(m_panel.output()));
+        const QString error = m_door.setUp({QStringLiteral("--answer-delay"), QStringLiteral("200")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void init() { clearActivityLog(); }
 
     void restartPanel(const QStringList &options)
     {
-        m_panel.stop();
-        QVERIFY2(m_panel.start(options, m_namespace.name()), qPrintable(m_panel.output()));
+        const QString error = m_door.restart(options);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void statusTexts_data()
@@ -193,7 +189,7 @@ private slots:
                  QList<int>({STATE_TALKING, STATE_STREAMS_RUNNING}));
         QVERIFY(button(window, "B_MUTE_OFF")->isHidden());
         QCOMPARE(statusOf(window)->text(), QStringLiteral("Communication établie"));
-        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_panel.output()));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_door.panel.output()));
         QVERIFY(hangUp(window));
     }
 
@@ -244,7 +240,7 @@ private slots:
         QVERIFY(containsInOrder(debug.lines(), {"mainappli demande de fermeture - ignore",
                                                 "mainappli demande de fermeture - accept"}));
         QVERIFY(debug.contains(QStringLiteral("inError 5")));
-        QVERIFY(m_panel.waitForLine(QStringLiteral("ENDED"), m_from));
+        QVERIFY(m_door.panel.waitForLine(QStringLiteral("ENDED"), m_from));
     }
 
     // The controller may delete a window whose call still runs: its engine
@@ -255,7 +251,7 @@ private slots:
         QSignalSpy states(window.data(), &Mainappli::state);
         QVERIFY(waitForStreams(states));
         delete window.data();
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("ENDED"), m_from), qPrintable(m_panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("ENDED"), m_from), qPrintable(m_door.panel.output()));
         QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core destroyed")));
     }
 
@@ -275,7 +271,7 @@ private slots:
         QVERIFY(!keypadOnScreen()->isVisible());
         QVERIFY(hangUp(window));
         QCOMPARE(panelMessages(), QStringList({"opendoor:1234", "hangup"}));
-        QVERIFY(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=1234"), m_from));
+        QVERIFY(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=1234"), m_from));
         QVERIFY(containsInOrder(activityLogMessages(), {"MainAppli: on_B_OFF_clicked", "Ouverture porte",
                                                         "MainAppli: on_B_OFF_clicked", "MainAppli: on_B_OFF_clicked"}));
     }
@@ -411,13 +407,13 @@ private slots:
     {
         const QString path = TestEnvironment::current().root() + QStringLiteral("/still.jpg");
         QFile::remove(path);
-        m_from = m_panel.lines().size();
+        m_from = m_door.panel.lines().size();
         QPointer<Mainappli> window = new Mainappli;
         window->show();
         window->setLv(1);
         window->setStillPath(path);
         QSignalSpy still(window.data(), &Mainappli::stillTaken);
-        window->startCall(m_panelUri, 1, QStringLiteral("1234"), m_namespace.panelAddress());
+        window->startCall(m_door.uri, 1, QStringLiteral("1234"), m_door.space.panelAddress());
 
         QVERIFY(still.wait(CallTimeoutMs));
         QCOMPARE(still.first().first().toString(), path);
@@ -453,9 +449,9 @@ private slots:
             return true;
         };
         QVERIFY(press(Qt::Key_P));
-        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_panel.output()));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_door.panel.output()));
         QVERIFY(press(Qt::Key_O));
-        QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_panel.output()));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_door.panel.output()));
         QVERIFY(press(Qt::Key_Escape));
         QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, CallTimeoutMs));
     }

@@ -2,15 +2,13 @@
 // own, and through Kamailio over TLS for the "auth" path.
 
 #include "CallCodes.h"
+#include "CallTestAccount.h"
 #include "Deployment.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
 #include "LogCapture.h"
-#include "PanelNamespace.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "PanelFixture.h"
 #include "SipServerProcess.h"
-#include "StoredValueCipher.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -18,40 +16,13 @@
 #include <QUuid>
 
 namespace {
-constexpr quint64 CipherKey = 0x0123456789ABCDEFULL;
-constexpr char Telephone[] = "0612345678";
-constexpr char Uuid[] = "{abcd1234-0000-4000-8000-000000000000}";
-constexpr char UserName[] = "0612345678_abcd";
-constexpr char PanelUser[] = "panel";
 constexpr char RingBeforeAnswer[] = "200";
-constexpr int PanelPortBehindRegistrar = 5090;
 // Far longer than any wait of the tests: only a request can cut such a pause short.
 constexpr int LongPauseMs = 600000;
 
 QString randomPassword()
 {
     return QUuid::createUuid().toString(QUuid::Id128);
-}
-
-QString rootCaPath()
-{
-    return QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
-}
-
-void installRootCa(const QString &source)
-{
-    QDir().mkpath(QFileInfo(rootCaPath()).path());
-    QFile::remove(rootCaPath());
-    QVERIFY(QFile::copy(source, rootCaPath()));
-}
-
-void storeAccount(const QString &password, bool auth)
-{
-    SettingsStore store;
-    store.setValue(QLatin1String(SettingsKey::Tel), QLatin1String(Telephone));
-    store.setValue(QLatin1String(SettingsKey::Uuid), QLatin1String(Uuid));
-    store.setValue(QLatin1String(SettingsKey::Driver), StoredValueCipher(CipherKey).encryptToText(password));
-    store.setValue(QLatin1String(SettingsKey::Auth), auth);
 }
 
 // The engine's UDP port, from its debug line; 0 until it is written.
@@ -79,14 +50,12 @@ class EngineTest : public QObject
 {
     Q_OBJECT
 
-    PanelNamespace m_namespace{QStringLiteral("dvxe")};
-    DoorPanelProcess m_panel;
-    QString m_panelUri;
+    PanelFixture m_door{QStringLiteral("dvxe")};
 
     void restartPanel(const QStringList &options)
     {
-        m_panel.stop();
-        QVERIFY2(m_panel.start(options, m_namespace.name()), qPrintable(m_panel.output()));
+        const QString error = m_door.restart(options);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
 private slots:
@@ -95,13 +64,9 @@ private slots:
         if (!PanelNamespace::canCreate())
             QSKIP("the door panel needs a network namespace: run as root");
         prepareCallTests();
-        Deployment testDeployment;
-        testDeployment.sipProduction = testDeployment.sipTest = QStringLiteral("localhost");
-        testDeployment.cipherKey = CipherKey;
-        setDeployment(testDeployment);
-        QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
-        m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
-        restartPanel({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+        setCallTestDeployment();
+        const QString error = m_door.setUp({QStringLiteral("--answer-delay"), QLatin1String(RingBeforeAnswer)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void init()
@@ -113,14 +78,14 @@ private slots:
     void requests_cutTheEnginesPauseShort()
     {
         DebugCapture debug;
-        const int from = m_panel.lines().size();
+        const int from = m_door.panel.lines().size();
         EngineRun run(LongPauseMs);
         run.start();
         QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core run call: iterations")));
-        run.engine.setCallTarget(m_panelUri);
-        QTRY_VERIFY(debug.contains(QStringLiteral("Call to ") + m_panelUri + QStringLiteral(" is in progress...")));
+        run.engine.setCallTarget(m_door.uri);
+        QTRY_VERIFY(debug.contains(QStringLiteral("Call to ") + m_door.uri + QStringLiteral(" is in progress...")));
         run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_door.panel.output()));
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
@@ -131,7 +96,7 @@ private slots:
     {
         DebugCapture debug;
         EngineRun run;
-        run.start(m_panelUri);
+        run.start(m_door.uri);
         QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
         const QString mark = QStringLiteral("First video frame decoded");
         QTRY_VERIFY_WITH_TIMEOUT(debug.contains(mark), 10000);
@@ -146,23 +111,23 @@ private slots:
     void call_deliversMessagesInOrder_keepsNothingAfter()
     {
         DebugCapture debug;
-        const int from = m_panel.lines().size();
+        const int from = m_door.panel.lines().size();
         EngineRun run;
-        run.start(m_panelUri);
+        run.start(m_door.uri);
         QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
         QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}).size(), 1);
 
         run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
         run.engine.sendMessage(QStringLiteral("opendoor:4711"), TLinphone::MessageLog::HideDoorCode);
         run.engine.sendMessage(QStringLiteral("hangup"));
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE hangup"), from), qPrintable(m_panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE hangup"), from), qPrintable(m_door.panel.output()));
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
 
-        QCOMPARE(m_panel.messages(from), QStringList({"MUTE_OFF", "opendoor:4711", "hangup"}));
-        QVERIFY(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from));
-        QCOMPARE(m_panel.lines().mid(from).filter(QRegularExpression("^INCOMING ")).size(), 1);
+        QCOMPARE(m_door.panel.messages(from), QStringList({"MUTE_OFF", "opendoor:4711", "hangup"}));
+        QVERIFY(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from));
+        QCOMPARE(m_door.panel.lines().mid(from).filter(QRegularExpression("^INCOMING ")).size(), 1);
         QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
 
@@ -176,7 +141,7 @@ private slots:
                  qPrintable(log.join('\n')));
         QVERIFY(!log.contains(QStringLiteral("Linphone run core configured")));
 
-        QVERIFY(debug.contains(QStringLiteral("Call to ") + m_panelUri + QStringLiteral(" is in progress...")));
+        QVERIFY(debug.contains(QStringLiteral("Call to ") + m_door.uri + QStringLiteral(" is in progress...")));
         QVERIFY(debug.contains(QStringLiteral("sendMessage MUTE_OFF")));
         QVERIFY(debug.contains(QStringLiteral("sendMessage opendoor:****")));
         QVERIFY(!debug.contains(QStringLiteral("4711")));
@@ -194,15 +159,15 @@ private slots:
         const QStringList texts{QStringLiteral("MUTE_OFF!"),   QStringLiteral("mute_off"),
                                 QString(255, QLatin1Char('a')), QString(1000, QLatin1Char('7')),
                                 QStringLiteral("opendoor:\u00e9\u20ac"), QStringLiteral("MUTE_OFF")};
-        const int from = m_panel.lines().size();
+        const int from = m_door.panel.lines().size();
         EngineRun run;
         // Handed over before the call is placed: they wait for it.
         run.start();
         for (const QString &text : texts)
             run.engine.sendMessage(text);
-        run.engine.setCallTarget(m_panelUri);
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from + 1), qPrintable(m_panel.output()));
-        QTRY_COMPARE_WITH_TIMEOUT(m_panel.messages(from), texts, 10000);
+        run.engine.setCallTarget(m_door.uri);
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from + 1), qPrintable(m_door.panel.output()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_door.panel.messages(from), texts, 10000);
     }
 
     void intrudingCall_data()
@@ -220,9 +185,9 @@ private slots:
         PanelNamespace outside(QStringLiteral("dvxo"));
         QVERIFY2(outside.up(), qPrintable(outside.errorText()));
         DebugCapture debug;
-        const int from = m_panel.lines().size();
+        const int from = m_door.panel.lines().size();
         EngineRun run;
-        run.start(duringDoorCall ? m_panelUri : QString());
+        run.start(duringDoorCall ? m_door.uri : QString());
         if (duringDoorCall)
             QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
         QTRY_VERIFY(engineUdpPort(debug) > 0);
@@ -234,12 +199,12 @@ private slots:
         QVERIFY(debug.contains(QStringLiteral("Incoming call declined: sip:linphone@")));
 
         if (!duringDoorCall)
-            run.engine.setCallTarget(m_panelUri);
+            run.engine.setCallTarget(m_door.uri);
         QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
         run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_panel.output()));
-        const QStringList doorCall = m_panel.lines().mid(m_panel.lines().lastIndexOf(QRegularExpression(QStringLiteral("INCOMING .*"))));
-        QVERIFY2(doorCall.filter(QRegularExpression(QStringLiteral("^ENDED"))).isEmpty(), qPrintable(m_panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_door.panel.output()));
+        const QStringList doorCall = m_door.panel.lines().mid(m_door.panel.lines().lastIndexOf(QRegularExpression(QStringLiteral("INCOMING .*"))));
+        QVERIFY2(doorCall.filter(QRegularExpression(QStringLiteral("^ENDED"))).isEmpty(), qPrintable(m_door.panel.output()));
         QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING}));
         QVERIFY(run.ends.isEmpty());
         QVERIFY(!activityLogMessages().contains(QStringLiteral("Linphone Stop")));
@@ -250,7 +215,7 @@ private slots:
         QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
         QCOMPARE(activityLogMessages().filter(QStringLiteral("Call is terminated.")).size(), 1);
-        QVERIFY(m_panel.waitForLine(QStringLiteral("ENDED"), from));
+        QVERIFY(m_door.panel.waitForLine(QStringLiteral("ENDED"), from));
     }
 
     void messageAnswers_data()
@@ -267,16 +232,16 @@ private slots:
         QFETCH(QStringList, panelOptions);
         QFETCH(bool, delivered);
         restartPanel(panelOptions);
-        const int from = m_panel.lines().size();
+        const int from = m_door.panel.lines().size();
         EngineRun run;
-        run.start(m_panelUri);
+        run.start(m_door.uri);
         QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
         const quint64 door = run.engine.sendMessage(QStringLiteral("opendoor:12"), TLinphone::MessageLog::HideDoorCode);
         const quint64 talk = run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
         QVERIFY(door != talk);
         QTRY_COMPARE_WITH_TIMEOUT(run.answers.size(), 2, 10000);
         QCOMPARE(run.answers, (QList<QPair<quint64, bool>>{{door, delivered}, {talk, delivered}}));
-        QCOMPARE(m_panel.messages(from).size(), delivered ? 2 : 0);
+        QCOMPARE(m_door.panel.messages(from).size(), delivered ? 2 : 0);
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
@@ -311,7 +276,7 @@ private slots:
             restartPanel(panelOptions);
 
         EngineRun run;
-        run.start(callPanel ? m_panelUri : otherTarget);
+        run.start(callPanel ? m_door.uri : otherTarget);
         QVERIFY(run.waitForEnd());
         run.finish();
         QCOMPARE(run.states, states);
@@ -324,7 +289,7 @@ private slots:
 
     void stopBeforeTarget_noCall_endsOnce()
     {
-        const int from = m_panel.lines().size();
+        const int from = m_door.panel.lines().size();
         EngineRun run;
         run.start();
         QTRY_VERIFY(activityLogMessages().contains(QStringLiteral("Linphone Core run call: iterations")));
@@ -338,7 +303,7 @@ private slots:
         QVERIFY(containsInOrder(activityLogMessages(),
                                 {"Linphone Stop", "Linphone Core run call: Terminate the call",
                                  "Prepare to destroy Linphone Core", "Linphone Core destroyed"}));
-        QCOMPARE(m_panel.lines().size(), from);
+        QCOMPARE(m_door.panel.lines().size(), from);
     }
 
     // A registrar that takes the connection and never answers keeps the
@@ -354,7 +319,7 @@ private slots:
         storeAccount(randomPassword(), true);
 
         EngineRun run;
-        run.start(m_panelUri);
+        run.start(m_door.uri);
         QTRY_VERIFY_WITH_TIMEOUT(silentRegistrar.hasPendingConnections(), 10000);
         run.engine.stop();
         const bool ended = run.waitForEnd(5000);
@@ -373,7 +338,7 @@ private slots:
     {
         restartPanel({QStringLiteral("--hangup-after"), QStringLiteral("2")});
         EngineRun calling;
-        calling.start(m_panelUri);
+        calling.start(m_door.uri);
         QVERIFY(calling.waitForState(STATE_STREAMS_RUNNING));
         EngineRun idle;
         idle.start();
@@ -408,11 +373,11 @@ private slots:
 
         const QString password = randomPassword();
         SipServerProcess registrar;
-        QVERIFY2(registrar.start(m_namespace.hostAddress(), QLatin1String(UserName), password,
+        QVERIFY2(registrar.start(m_door.space.hostAddress(), QLatin1String(UserName), password,
                                  QLatin1String(PanelUser), password),
                  qPrintable(registrar.output()));
         DoorPanelProcess panel;
-        QVERIFY2(panel.start(registrar.panelOptions(PanelPortBehindRegistrar), m_namespace.name()),
+        QVERIFY2(panel.start(registrar.panelOptions(PanelPortBehindRegistrar), m_door.space.name()),
                  qPrintable(panel.output()));
         QVERIFY2(panel.waitForLine(QStringLiteral("REGISTERED")), qPrintable(panel.output()));
 

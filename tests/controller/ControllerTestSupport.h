@@ -1,16 +1,18 @@
 #pragma once
 
 #include "Deployment.h"
-#include "SettingsStore.h"
-#include "dialog_error.h"
-
 #include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "UserSettings.h"
+#include "dialog_error.h"
+#include "websocket.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 // The operator's deployment as the tests see it; caFile is trusted for the link.
@@ -34,11 +36,26 @@ inline void clearStore()
     settings.sync();
 }
 
+// Writes one value through a store of its own, flushed at once.
+inline void store(const SettingsKey::Key &key, const QVariant &value)
+{
+    SettingsStore s;
+    s.setValue(key, value);
+    s.sync();
+}
+
 inline QVariant storedValue(const char *key)
 {
     SettingsStore store;
     store.sync();
     return store.value(QLatin1String(key));
+}
+
+// Whether the controller holds a connected link to the server.
+inline bool linked(UserSettings &controller)
+{
+    const auto links = controller.findChildren<websocket *>();
+    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
 }
 
 // The controller window after login: hidden behind the tray icon, or only

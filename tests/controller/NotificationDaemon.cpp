@@ -96,10 +96,10 @@ QList<QVariantMap> NotificationDaemon::received()
             actions.clear();
         } else if (notifications.isEmpty()) {
             continue;
-        } else if (const auto match = field.match(line); match.hasMatch()) {
-            notifications.last().insert(match.captured(1), match.captured(2));
-        } else if (const auto match = action.match(line); match.hasMatch()) {
-            actions.insert(match.captured(1), match.captured(2));
+        } else if (const auto fieldMatch = field.match(line); fieldMatch.hasMatch()) {
+            notifications.last().insert(fieldMatch.captured(1), fieldMatch.captured(2));
+        } else if (const auto actionMatch = action.match(line); actionMatch.hasMatch()) {
+            actions.insert(actionMatch.captured(1), actionMatch.captured(2));
             notifications.last().insert(QStringLiteral("actions"), actions);
         }
     }

@@ -80,13 +80,6 @@ int exitCodeOf(const std::function<void()> &f)
     return QCoreApplication::exec();
 }
 
-void store(const char *key, const QVariant &value)
-{
-    SettingsStore s;
-    s.setValue(QLatin1String(key), value);
-    s.sync();
-}
-
 } // namespace
 
 class IncomingCallTest : public QObject

@@ -1,6 +1,9 @@
 // The controller window, its registration pages and the information and error
 // windows, on the offscreen platform. No server answers here.
+#include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
+#include "PrivateMounts.h"
 #include "SettingsKeys.h"
 #include "StoredValueCipher.h"
 #include "TestMain.h"
@@ -11,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +53,8 @@ private slots:
     void storedSituation();
     void confirm_data();
     void confirm();
+    void settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_data();
+    void settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState();
     void codePage_limitsReturnKeyAndSignals();
     void codePage_backAndNext();
     void close_data();
@@ -106,17 +113,26 @@ void TestPages::storedSituation_data()
 {
     QTest::addColumn<QString>("etat");
     QTest::addColumn<bool>("registered");
-    QTest::newRow("registered") << "4" << true;
-    QTest::newRow("awaiting code") << "2" << false;
-    QTest::newRow("not a number") << "abc" << false;
-    QTest::newRow("not a situation") << "9" << false;
+    // The value is one the client cannot act on: logged, read as not registered.
+    QTest::addColumn<bool>("unusable");
+    QTest::newRow("registered") << "4" << true << false;
+    QTest::newRow("awaiting code") << "2" << false << false;
+    QTest::newRow("server unreachable") << "-1" << false << false;
+    QTest::newRow("not a number") << "abc" << false << true;
+    QTest::newRow("not a situation") << "9" << false << true;
+    QTest::newRow("below every situation") << "-2" << false << true;
+    // Only ever held in memory: stored, it left a connected client silent.
+    QTest::newRow("connected") << "5" << false << true;
 }
 
 void TestPages::storedSituation()
 {
     QFETCH(QString, etat);
     QFETCH(bool, registered);
+    QFETCH(bool, unusable);
+    QFile::remove(activityLogPath());
     SettingsStore store;
+    store.setValue(SettingsKey::ActiveLogs, 1);
     store.setValue(SettingsKey::Etat, etat);
     store.setValue(SettingsKey::Tel, QStringLiteral("0601020304"));
     store.setValue(SettingsKey::Mail, QStringLiteral("a@b.fr"));
@@ -128,6 +144,11 @@ void TestPages::storedSituation()
         QCOMPARE(child<QWidget>(&controller, name)->isEnabled(), !registered);
     QCOMPARE(child<QLineEdit>(&controller, "telephone")->text(), QStringLiteral("0601020304"));
     QCOMPARE(child<QLineEdit>(&controller, "email")->text(), QStringLiteral("a@b.fr"));
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).contains(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + etat),
+             unusable);
+    // Nothing stored is lost on the way.
+    QCOMPARE(storedValue(SettingsKey::Tel).toString(), QStringLiteral("0601020304"));
+    QCOMPARE(storedValue(SettingsKey::Mail).toString(), QStringLiteral("a@b.fr"));
 }
 
 void TestPages::confirm_data()
@@ -160,6 +181,65 @@ void TestPages::confirm()
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), stored ? 1 : 0);
     QCOMPARE(storedValue(SettingsKey::Tel).toString(), stored ? telephone : QString());
     QCOMPARE(storedValue(SettingsKey::Mail).toString(), stored ? email : QString());
+}
+
+void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::newRow("read-only folder") << false;
+    QTest::newRow("full folder") << true;
+}
+
+void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
+{
+    QFETCH(bool, full);
+    static bool entered = false;
+    QString error;
+    if (!entered && !(entered = PrivateMounts::enter(&error)))
+        QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
+    const QString file = TestEnvironment::current().settingsFile();
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    if (full)
+        QVERIFY2(PrivateMounts::mountSmall(folder, 64, &error), qPrintable(error));
+    const auto unmount = qScopeGuard([&] { PrivateMounts::unmount(folder, &error); });
+    QFile::remove(activityLogPath());
+    {
+        SettingsStore store;
+        store.setValue(SettingsKey::ActiveLogs, 1);
+        QVERIFY(store.sync());
+    }
+    const auto fileContent = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    const QByteArray before = fileContent();
+    QVERIFY2(full ? PrivateMounts::fill(folder, &error) : PrivateMounts::makeReadOnly(folder, &error),
+             qPrintable(error));
+
+    UserSettings controller;
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), QStringLiteral("a@b.fr"));
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), QStringLiteral("0601"));
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QVERIFY(warningWindow() && warningWindow()->isVisible());
+    QVERIFY2(warningText().contains(QDir::toNativeSeparators(folder)), qPrintable(warningText()));
+    const QString logged = QStringLiteral("Reglages non enregistres dans ") + QDir::toNativeSeparators(folder);
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
+    QCOMPARE(fileContent(), before);
+    // Said once while it lasts, not at every write.
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
+    QCOMPARE(fileContent(), before);
+
+    // With room again, the next write brings what was pending to the file.
+    if (full)
+        QVERIFY(QFile::remove(folder + QLatin1String("/filler")));
+    else
+        QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QVERIFY(fileContent().contains("TEL=0601"));
+    QVERIFY(fileContent().contains("ETAT=1"));
+    warningWindow()->hide();
 }
 
 void TestPages::codePage_limitsReturnKeyAndSignals()

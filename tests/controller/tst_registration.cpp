@@ -1,6 +1,7 @@
 // The registration road end to end: the controller against the operator emulator
 // over real TLS on loopback, as a test build (port 9444).
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
 #include "OperatorServer.h"
 #include "SessionStart.h"
@@ -50,11 +51,6 @@ QString fileText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
 }
 
-QString activityLog()
-{
-    return fileText(activityLogPath());
-}
-
 // The client's writer: one member a line, four spaces, members in key order.
 QString indented(const QList<QPair<QString, QString>> &members)
 {
@@ -94,19 +90,6 @@ T *child(QObject *parent, const char *name)
 QWidget *currentPage(UserSettings &controller)
 {
     return child<QStackedWidget>(&controller, "stack")->currentWidget();
-}
-
-bool linked(UserSettings &controller)
-{
-    const auto links = controller.findChildren<websocket *>();
-    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
-}
-
-void store(const char *key, const QVariant &value)
-{
-    SettingsStore s;
-    s.setValue(QLatin1String(key), value);
-    s.sync();
 }
 
 void storeRegistration(int etat)
@@ -486,13 +469,15 @@ void TestRegistration::badInputWhileLoggedIn_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("binary");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("not JSON") << "call me" << false << "";
-    QTest::newRow("array") << R"([{"type":"call","error":0}])" << false << "";
-    QTest::newRow("empty text") << "" << false << "";
-    QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "";
+    // A call request read with no door panel to call: refused, and the resident told.
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("not JSON") << "call me" << false << "" << false;
+    QTest::newRow("array") << R"([{"type":"call","error":0}])" << false << "" << false;
+    QTest::newRow("empty text") << "" << false << "" << false;
+    QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "" << false;
     QTest::newRow("call with wrong types")
         << R"({"type":"call","data":{"LOGIN_TO_CALL":7,"nbcodes":"2","codes":["1"],"lv":1}})" << false
-        << "RECEIVE CODE 0\r\n";
+        << "RECEIVE CODE 0\r\n" << true;
 }
 
 void TestRegistration::badInputWhileLoggedIn()
@@ -500,6 +485,7 @@ void TestRegistration::badInputWhileLoggedIn()
     QFETCH(QString, text);
     QFETCH(bool, binary);
     QFETCH(QString, logged);
+    QFETCH(bool, refused);
     auto controller = loggedIn();
     QFile::remove(activityLogPath());
     if (binary)
@@ -514,7 +500,8 @@ void TestRegistration::badInputWhileLoggedIn()
         QVERIFY(activityLog().contains(logged));
     QVERIFY(linked(*controller));
     QVERIFY(putAway(*controller));
-    QVERIFY(!warningWindow()->isVisible());
+    QCOMPARE(warningWindow()->isVisible(), refused);
+    QCOMPARE(activityLog().contains("Demande d'appel refusee, adresse invalide : "), refused);
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
 }
 

@@ -96,7 +96,7 @@ private:
     qint64 playedMs() const { return ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->position(); }
 
     PulseAudioServer server{PulseAudioServer::NullSink};
-    Ringtone ringtone{Ringtone::besideProgram()};
+    Ringtone ringtone{Ringtone::installedFile()};
 };
 
 void RingtoneTest::cleanupTestCase()

@@ -26,18 +26,63 @@ class ActivityLogTest : public QObject
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    static void writeLogFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+
+    static QByteArray fileContent(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
 private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Domivox")); }
 
     void init()
     {
         QFile::remove(activityLogPath());
+        QFile::remove(activityLogOldPath());
         QFile::remove(TestEnvironment::current().settingsFile());
     }
 
     void pathIsInTheUsersOwnFolder()
     {
         QCOMPARE(activityLogPath(), TestEnvironment::current().activityLogFile());
+        QCOMPARE(QFileInfo(activityLogOldPath()).fileName(), QStringLiteral("Domivox_log.old.txt"));
+        QCOMPARE(QFileInfo(activityLogOldPath()).path(), QFileInfo(activityLogPath()).path());
+    }
+
+    void sizeLimit_earlierPartKeptOnce()
+    {
+        setLogging(true);
+        // Room for a line: it is appended.
+        const QByteArray roomy(int(ActivityLogMaxSize) - 200, 'a');
+        writeLogFile(activityLogPath(), roomy);
+        writeActivityLog(QStringLiteral("fits"));
+        QVERIFY(fileContent(activityLogPath()).startsWith(roomy));
+        QVERIFY(fileContent(activityLogPath()).endsWith("fits\r\n"));
+        QVERIFY(!QFile::exists(activityLogOldPath()));
+
+        // No room: the log so far becomes the old part and the line begins a new log.
+        const QByteArray full(int(ActivityLogMaxSize) - 5, 'b');
+        writeLogFile(activityLogPath(), full);
+        writeActivityLog(QStringLiteral("first of the new part"));
+        QCOMPARE(fileContent(activityLogOldPath()), full);
+        QVERIFY(fileContent(activityLogPath()).endsWith(" first of the new part\r\n"));
+        QVERIFY(fileContent(activityLogPath()).count('\n') == 1 && !fileContent(activityLogPath()).contains('b'));
+        QCOMPARE(QFile::permissions(activityLogPath()) & AnyonesAccess, OwnersAccess);
+
+        // Once more: only the part just before is kept.
+        const QByteArray fullAgain(int(ActivityLogMaxSize), 'c');
+        writeLogFile(activityLogPath(), fullAgain);
+        writeActivityLog(QStringLiteral("third part"));
+        QCOMPARE(fileContent(activityLogOldPath()), fullAgain);
+        QVERIFY(fileContent(activityLogPath()).endsWith(" third part\r\n"));
+        QVERIFY(QFileInfo(activityLogPath()).size() <= ActivityLogMaxSize);
     }
 
     void createdLogIsOwnerOnly()

@@ -1,6 +1,7 @@
 #include "Deployment.h"
 #include "TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -43,6 +44,13 @@ class DeploymentTest : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("certs")));
+        QFile authorities(m_dir.path() + QLatin1String("/certs/ca.pem"));
+        QVERIFY(authorities.open(QIODevice::WriteOnly));
+    }
+
     void completeFile()
     {
         Deployment loaded;
@@ -96,6 +104,10 @@ private slots:
         QTest::newRow("web site without scheme") << withLine("web_site", "www.example") << "operator/web_site";
         QTest::newRow("web site, other scheme") << withLine("web_site", "javascript:alert(1)") << "operator/web_site";
         QTest::newRow("web site without host") << withLine("web_site", "https:///x") << "operator/web_site";
+        QTest::newRow("authorities file missing") << withLine("extra_ca_certificates", "certs/absent.pem")
+                                                  << "security/extra_ca_certificates";
+        QTest::newRow("authorities path is a folder") << withLine("extra_ca_certificates", "certs")
+                                                      << "security/extra_ca_certificates";
         QTest::newRow("download without scheme") << withLine("setup_download", "dl.example/setup.exe")
                                                  << "operator/setup_download";
     }

@@ -1,5 +1,6 @@
 #include "Deployment.h"
 #include "LegacyImport.h"
+#include "PrivateMounts.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
@@ -11,6 +12,10 @@
 #include <QThread>
 
 #include <future>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(const SettingsKey::Key *)
 
 class SettingsTest : public QObject
 {
@@ -28,6 +33,11 @@ class SettingsTest : public QObject
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+    }
+
+    static bool setMode(const QString &path, int mode)
+    {
+        return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
     }
 
     static QByteArray readFile(const QString &path)
@@ -183,10 +193,123 @@ private slots:
         QCOMPARE(seen.get_future().get(), QStringLiteral("0700000000_feed"));
     }
 
+    void firstWrite_fileAndFolderOwnerOnly()
+    {
+        const QString file = TestEnvironment::current().settingsFile();
+        QDir(QFileInfo(file).absolutePath()).removeRecursively();
+        QVERIFY(!SettingsStore().contains(SettingsKey::Tel)); // opening alone creates nothing
+        QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
+        {
+            SettingsStore store;
+            store.setValue(SettingsKey::Driver, QStringLiteral("AwJIY7oCVyE2Ats="));
+            QVERIFY(store.sync());
+        }
+        QCOMPARE(TestEnvironment::fileMode(QFileInfo(file).absolutePath()), 0700);
+        QCOMPARE(TestEnvironment::fileMode(file), 0600);
+        // Qt replaces the file at each write: the new one keeps the mode.
+        SettingsStore store;
+        store.setValue(SettingsKey::Tel, QStringLiteral("0601"));
+        QVERIFY(store.sync());
+        QCOMPARE(TestEnvironment::fileMode(file), 0600);
+        QVERIFY(readFile(file).contains("TEL=0601"));
+    }
+
+    void widerModesOfAnEarlierInstallation_narrowedAtOpen_codeReadsTheSame()
+    {
+        const QString file = TestEnvironment::current().settingsFile();
+        writeFile(file, "[General]\ndriver=AwJIY7oCVyE2Ats=\nETAT=4\n");
+        QVERIFY(setMode(QFileInfo(file).absolutePath(), 0755) && setMode(file, 0644));
+        QCOMPARE(sipPassword(), QStringLiteral("123456"));
+        QCOMPARE(TestEnvironment::fileMode(QFileInfo(file).absolutePath()), 0700);
+        QCOMPARE(TestEnvironment::fileMode(file), 0600);
+        QCOMPARE(readFile(file), QByteArray("[General]\ndriver=AwJIY7oCVyE2Ats=\nETAT=4\n"));
+    }
+
+    void unwritableFolder_syncSaysSo_fileKeepsItsState_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("read-only folder") << false;
+        QTest::newRow("full folder") << true;
+    }
+
+    void unwritableFolder_syncSaysSo_fileKeepsItsState()
+    {
+        QFETCH(bool, full);
+        static bool entered = false;
+        QString error;
+        if (!entered && !(entered = PrivateMounts::enter(&error)))
+            QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
+        const QString file = TestEnvironment::current().settingsFile();
+        const QString folder = QFileInfo(file).absolutePath();
+        QDir().mkpath(folder);
+        if (full)
+            QVERIFY2(PrivateMounts::mountSmall(folder, 64, &error), qPrintable(error));
+        {
+            SettingsStore store;
+            store.setValue(SettingsKey::Etat, 2);
+            QVERIFY(store.sync());
+        }
+        const QByteArray before = readFile(file);
+        QVERIFY(before.contains("ETAT=2"));
+        QVERIFY2(full ? PrivateMounts::fill(folder, &error) : PrivateMounts::makeReadOnly(folder, &error),
+                 qPrintable(error));
+
+        SettingsStore store;
+        QCOMPARE(store.folder(), QDir::toNativeSeparators(folder));
+        store.setValue(SettingsKey::Etat, 3);
+        store.setValue(SettingsKey::Driver, QStringLiteral("AwJIY7oCVyE2Ats="));
+        QVERIFY(!store.sync());
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(store.value(SettingsKey::Etat).toInt(), 3); // still in memory
+        QVERIFY(!store.sync()); // and tried again
+
+        // Room again: what was pending reaches the file, and sync says so.
+        if (full)
+            QVERIFY(QFile::remove(folder + QLatin1String("/filler")));
+        else
+            QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
+        QVERIFY(store.sync());
+        QVERIFY(readFile(file).contains("ETAT=3"));
+        QVERIFY(readFile(file).contains("driver=\"AwJIY7oCVyE2Ats=\""));
+        if (full)
+            QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
+    }
+
     void etatThatIsNotANumberReadsZero()
     {
         SettingsStore().setValue(SettingsKey::Etat, QStringLiteral("quatre"));
         QCOMPARE(SettingsStore().value(SettingsKey::Etat, 0).toInt(), 0);
+    }
+
+    void absentKey_readsItsDefault_data()
+    {
+        QTest::addColumn<const SettingsKey::Key *>("key");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("Lang") << &SettingsKey::Lang << QVariant(QStringLiteral("fr"));
+        QTest::newRow("lang") << &SettingsKey::LangWritten << QVariant(QStringLiteral("fr"));
+        QTest::newRow("IMPORT") << &SettingsKey::Import << QVariant(false);
+        QTest::newRow("MAIL") << &SettingsKey::Mail << QVariant(QString());
+        QTest::newRow("TEL") << &SettingsKey::Tel << QVariant(QString());
+        QTest::newRow("UUID") << &SettingsKey::Uuid << QVariant(QString());
+        QTest::newRow("ETAT") << &SettingsKey::Etat << QVariant(0);
+        QTest::newRow("mode_display_call") << &SettingsKey::ModeDisplayCall << QVariant(0);
+        QTest::newRow("C_activeLogs") << &SettingsKey::ActiveLogs << QVariant(false);
+        QTest::newRow("driver") << &SettingsKey::Driver << QVariant(QString());
+        QTest::newRow("CODE") << &SettingsKey::Code << QVariant(QString());
+        QTest::newRow("auth") << &SettingsKey::Auth << QVariant(false);
+    }
+
+    void absentKey_readsItsDefault()
+    {
+        QFETCH(const SettingsKey::Key *, key);
+        QFETCH(QVariant, expected);
+        QCOMPARE(QString(*key), QString::fromLatin1(QTest::currentDataTag()));
+        SettingsStore store;
+        QCOMPARE(store.value(*key).userType(), expected.userType());
+        QCOMPARE(store.value(*key), expected);
+        // A stored value, even an empty one, is read as it stands.
+        store.setValue(*key, QStringLiteral(""));
+        QCOMPARE(store.value(*key), QVariant(QStringLiteral("")));
     }
 };
 

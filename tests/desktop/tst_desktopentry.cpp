@@ -13,6 +13,8 @@ class TestDesktopEntry : public QObject
 private slots:
     void initTestCase();
     void applicationEntry_isValid_namesTheInstalledProgramAndIcon();
+    void metainfo_validAndNamesTheEntry();
+    void programData_underTheDataFolder();
     void autostartEntry_installedWithItsComponent();
 
 private:
@@ -67,12 +69,46 @@ void TestDesktopEntry::verifyEntry(const QString &entryFile)
     QVERIFY(validate.waitForFinished());
     QVERIFY2(validate.exitCode() == 0 && validate.readAll().isEmpty(), "desktop-file-validate complained");
 
-    const QString program = prefix + QStringLiteral("/domivox");
+    const QString program = prefix + QStringLiteral("/bin/domivox");
     QCOMPARE(entryValue(entryFile, QStringLiteral("Exec")), QLatin1Char('"') + program + QLatin1Char('"'));
     QVERIFY(QFileInfo(stage() + program).isExecutable());
+    // The theme's icon, found in every size a desktop asks for.
     const QString icon = entryValue(entryFile, QStringLiteral("Icon"));
-    QVERIFY(icon.startsWith(prefix));
-    QVERIFY(!QImage(stage() + icon).isNull());
+    QCOMPARE(icon, QStringLiteral("domivox"));
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage image(stage() + prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/%2.png").arg(side).arg(icon));
+        QCOMPARE(image.size(), QSize(side, side));
+    }
+}
+
+void TestDesktopEntry::metainfo_validAndNamesTheEntry()
+{
+    const QString metainfo = stage() + prefix + QStringLiteral("/share/metainfo/org.domivox.domivox.metainfo.xml");
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+    QVERIFY(validate.waitForFinished());
+    const QByteArray said = validate.readAll();
+    QVERIFY2(validate.exitCode() == 0, said.constData());
+    QFile file(metainfo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.contains("<launchable type=\"desktop-id\">domivox.desktop</launchable>"));
+    QVERIFY(content.contains("<release version=\"" DOMIVOX_VERSION "\""));
+}
+
+// The layout the installed program looks for: data under share/domivox, the
+// deployment file to be filled in under etc/domivox.
+void TestDesktopEntry::programData_underTheDataFolder()
+{
+    const QString data = stage() + prefix + QStringLiteral("/share/domivox");
+    for (const char *file : {"/languages/lang_de.qm", "/languages/qt_de.qm", "/raw/sf_sonnette_03.mp3"})
+        QVERIFY2(QFileInfo(data + QLatin1String(file)).isFile(), file);
+    QVERIFY(QFileInfo(data + QStringLiteral("/rootca.pem")).isSymLink());
+    QVERIFY(QFileInfo(data + QStringLiteral("/rootca.pem")).exists());
+    const QString deploymentFile = stage() + prefix + QStringLiteral("/etc/domivox/deployment.ini");
+    QVERIFY(QFileInfo(deploymentFile).isFile());
+    QVERIFY(!QFile::exists(stage() + prefix + QStringLiteral("/bin/deployment.ini")));
 }
 
 void TestDesktopEntry::applicationEntry_isValid_namesTheInstalledProgramAndIcon()

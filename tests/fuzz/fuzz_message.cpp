@@ -6,6 +6,7 @@
 #include "VersionCheck.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -42,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonObject message = parseJsonObject(text);
     for (int situation = -1; situation <= 5; ++situation) {
         if (incomingAction(situation, message) == IncomingAction::CallRequest) {
-            const CallRequest request = readCallRequest(message);
-            if (!request.uriToCall().startsWith(QLatin1String("sip:")))
+            // A target, when there is one, is one user at one plain host: nothing
+            // of the server's text can add a parameter, a header or a line.
+            const std::optional<QString> uri = readCallRequest(message).uriToCall();
+            if (uri && (!uri->startsWith(QLatin1String("sip:")) || uri->count(QLatin1Char('@')) != 1
+                        || uri->contains(QRegularExpression(QStringLiteral("[;?\\s<>\"]|:\\d+$")))))
                 __builtin_trap();
         }
     }

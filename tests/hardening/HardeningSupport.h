@@ -4,6 +4,7 @@
 // in-process against a misbehaving operator, and the checks that nothing stored
 // was lost on the way.
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
 #include "Deployment.h"
 #include "HostileOperator.h"
@@ -29,19 +30,6 @@ const QString Tel = QStringLiteral("0601020304");
 const QString Mail = QStringLiteral("resident@example.org");
 const QString Code = QStringLiteral("58213947");
 
-inline QString activityLog()
-{
-    QFile file(activityLogPath());
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
-inline void store(const char *key, const QVariant &value)
-{
-    SettingsStore s;
-    s.setValue(QLatin1String(key), value);
-    s.sync();
-}
-
 // A registered client as every start after its registration finds it.
 inline void storeRegistered()
 {
@@ -61,12 +49,6 @@ inline QMap<QString, QVariant> storedState()
         state.insert(key, s.value(key));
     state.insert(QLatin1String(SettingsKey::Driver), sipPassword());
     return state;
-}
-
-inline bool linked(UserSettings &controller)
-{
-    const auto links = controller.findChildren<websocket *>();
-    return std::any_of(links.cbegin(), links.cend(), [](websocket *l) { return l->isValid(); });
 }
 
 inline QSslConfiguration serverTls(const TestCertificates &certs)

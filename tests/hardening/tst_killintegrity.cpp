@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr quint16 ProductionPort = 443; // the program is a production build
@@ -152,6 +154,10 @@ void TestKillIntegrity::seedStore(Seed seed)
         m_server->addRegistration({Tel, Mail, Uuid, Code});
     }
     s->sync();
+    // As an earlier installation left them: readable by every local user.
+    const QString file = TestEnvironment::current().settingsFile();
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    QVERIFY(::chmod(QFile::encodeName(QFileInfo(file).path()).constData(), 0755) == 0);
 }
 
 void TestKillIntegrity::startProgram(QProcess &program)
@@ -217,6 +223,10 @@ void TestKillIntegrity::runToTheEnd(Seed seed)
     program.waitForFinished();
     const QString fault = inconsistency(seed, deviceIdsSent());
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // The program made the file and its folder the user's alone.
+    const QString file = TestEnvironment::current().settingsFile();
+    QCOMPARE(TestEnvironment::fileMode(file), 0600);
+    QCOMPARE(TestEnvironment::fileMode(QFileInfo(file).path()), 0700);
 }
 
 void TestKillIntegrity::killedOnTheRoad_storeConsistent_nextStartFinishes_data()

@@ -4,16 +4,13 @@
 // values from a call request. Each call ends with its window closed, its engine
 // gone and one end report; the next call then works.
 #include "CallCodes.h"
-#include "Deployment.h"
+#include "CallTestAccount.h"
 #include "DoorPanelProcess.h"
-#include "LinphoneLogging.h"
+#include "EngineRun.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
-#include "PanelNamespace.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "PanelFixture.h"
 #include "SipServerProcess.h"
-#include "StoredValueCipher.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -25,12 +22,6 @@
 namespace {
 
 constexpr int CallTimeoutMs = 15000;
-constexpr quint64 CipherKey = 0x0123456789ABCDEFULL;
-constexpr char Telephone[] = "0612345678";
-constexpr char Uuid[] = "{abcd1234-0000-4000-8000-000000000000}";
-constexpr char UserName[] = "0612345678_abcd"; // what sipUserName() makes of the two above
-constexpr char PanelUser[] = "panel";
-constexpr int PanelPortBehindRegistrar = 5090;
 
 enum class Target { Panel, RefusedPort, EmptyAddress, ThroughRegistrar };
 
@@ -42,23 +33,6 @@ int threadCount()
 QStringList engineFolders()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-}
-
-void storeAccount(const QString &password, bool auth)
-{
-    SettingsStore store;
-    store.setValue(QLatin1String(SettingsKey::Tel), QLatin1String(Telephone));
-    store.setValue(QLatin1String(SettingsKey::Uuid), QLatin1String(Uuid));
-    store.setValue(QLatin1String(SettingsKey::Driver), StoredValueCipher(CipherKey).encryptToText(password));
-    store.setValue(QLatin1String(SettingsKey::Auth), auth);
-}
-
-void installRootCa(const QString &source)
-{
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
-    QDir().mkpath(QFileInfo(path).path());
-    QFile::remove(path);
-    QVERIFY(QFile::copy(source, path));
 }
 
 } // namespace
@@ -78,9 +52,7 @@ private:
     // A call window calling uri; returns its end codes once it has closed.
     QList<int> callUntilClosed(const QString &uri, int nbCodes, const QString &codes, bool pressDoor);
 
-    PanelNamespace m_namespace{QStringLiteral("dvxs")};
-    DoorPanelProcess m_panel;
-    QString m_panelUri;
+    PanelFixture m_door{QStringLiteral("dvxs")};
     int m_idleThreads = 0;
 };
 
@@ -88,18 +60,12 @@ void TestSipFaults::initTestCase()
 {
     if (!PanelNamespace::canCreate())
         QSKIP("the door panel needs a network namespace: run as root");
-    QCoreApplication::setApplicationName(QStringLiteral("Domivox"));
-    silenceLinphoneLog();
-    Deployment d;
-    d.sipProduction = d.sipTest = QStringLiteral("localhost");
-    d.cipherKey = CipherKey;
-    setDeployment(d);
-    SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
-    QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
-    m_panelUri = QStringLiteral("sip:panel@") + m_namespace.panelAddress();
-    restartPanel({});
+    prepareCallTests();
+    setCallTestDeployment();
+    const QString error = m_door.setUp({});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     // A first call starts what the libraries keep for the whole process.
-    QCOMPARE(callUntilClosed(m_panelUri, 1, QStringLiteral("1"), true), QList<int>{CALL_END_STOPPED});
+    QCOMPARE(callUntilClosed(m_door.uri, 1, QStringLiteral("1"), true), QList<int>{CALL_END_STOPPED});
     m_idleThreads = threadCount();
 }
 
@@ -111,8 +77,8 @@ void TestSipFaults::init()
 
 void TestSipFaults::restartPanel(const QStringList &options)
 {
-    m_panel.stop();
-    QVERIFY2(m_panel.start(options, m_namespace.name()), qPrintable(m_panel.output()));
+    const QString error = m_door.restart(options);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 QList<int> TestSipFaults::callUntilClosed(const QString &uri, int nbCodes, const QString &codes, bool pressDoor)
@@ -121,7 +87,7 @@ QList<int> TestSipFaults::callUntilClosed(const QString &uri, int nbCodes, const
     QSignalSpy states(window.data(), &Mainappli::state);
     QSignalSpy ends(window.data(), &Mainappli::finAppel);
     window->show();
-    window->startCall(uri, nbCodes, codes, m_namespace.panelAddress());
+    window->startCall(uri, nbCodes, codes, m_door.space.panelAddress());
     const auto streaming = [&] {
         return std::any_of(states.cbegin(), states.cend(),
                            [](const QList<QVariant> &s) { return s.at(0).toInt() == STATE_STREAMS_RUNNING; });
@@ -170,17 +136,17 @@ void TestSipFaults::failedCall_windowClosed_engineGone_endedOnce_nextCallWorks()
 
     SipServerProcess registrar;
     DoorPanelProcess registeredPanel;
-    QString uri = m_panelUri;
+    QString uri = m_door.uri;
     if (Target(target) == Target::RefusedPort) {
-        uri = QStringLiteral("sip:panel@%1:9;transport=tcp").arg(m_namespace.panelAddress());
+        uri = QStringLiteral("sip:panel@%1:9;transport=tcp").arg(m_door.space.panelAddress());
     } else if (Target(target) == Target::EmptyAddress) {
         uri = QStringLiteral("sip:@");
     } else if (Target(target) == Target::ThroughRegistrar) {
         const QString password = QUuid::createUuid().toString(QUuid::Id128);
-        QVERIFY2(registrar.start(m_namespace.hostAddress(), QLatin1String(UserName), password,
+        QVERIFY2(registrar.start(m_door.space.hostAddress(), QLatin1String(UserName), password,
                                  QLatin1String(PanelUser), password),
                  qPrintable(registrar.output()));
-        QVERIFY2(registeredPanel.start(registrar.panelOptions(PanelPortBehindRegistrar), m_namespace.name()),
+        QVERIFY2(registeredPanel.start(registrar.panelOptions(PanelPortBehindRegistrar), m_door.space.name()),
                  qPrintable(registeredPanel.output()));
         QVERIFY2(registeredPanel.waitForLine(QStringLiteral("REGISTERED")), qPrintable(registeredPanel.output()));
         installRootCa(registrar.caFile());
@@ -188,10 +154,10 @@ void TestSipFaults::failedCall_windowClosed_engineGone_endedOnce_nextCallWorks()
         uri = QStringLiteral("sip:panel@localhost");
     }
 
-    const int before = m_panel.lines().size();
+    const int before = m_door.panel.lines().size();
     QCOMPARE(callUntilClosed(uri, 1, codes, pressDoor), QList<int>{CALL_END_STOPPED});
     if (pressDoor) // the whole code, in one chat message
-        QVERIFY2(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=") + codes, before), qPrintable(m_panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=") + codes, before), qPrintable(m_door.panel.output()));
     QCOMPARE(activityLogMessages().count(QStringLiteral("MainAppli: on_linphone_end")), 1);
     QCOMPARE(activityLogMessages().count(QStringLiteral("Linphone Core destroyed")), 1);
     if (Target(target) == Target::ThroughRegistrar)
@@ -204,9 +170,9 @@ void TestSipFaults::failedCall_windowClosed_engineGone_endedOnce_nextCallWorks()
     if (!panelOptions.isEmpty())
         restartPanel({});
     clearActivityLog();
-    const int from = m_panel.lines().size();
-    QCOMPARE(callUntilClosed(m_panelUri, 1, QStringLiteral("4711"), true), QList<int>{CALL_END_STOPPED});
-    QVERIFY2(m_panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from), qPrintable(m_panel.output()));
+    const int from = m_door.panel.lines().size();
+    QCOMPARE(callUntilClosed(m_door.uri, 1, QStringLiteral("4711"), true), QList<int>{CALL_END_STOPPED});
+    QVERIFY2(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from), qPrintable(m_door.panel.output()));
     QTRY_COMPARE(threadCount(), m_idleThreads);
 }
 

@@ -31,6 +31,8 @@ private slots:
     void osVersionName();
     void callRequest_data();
     void callRequest();
+    void callTarget_data();
+    void callTarget();
     void maskSecrets_data();
     void maskSecrets();
     void dispatch_data();
@@ -141,31 +143,78 @@ void TestMessages::callRequest_data()
                               << "sip:panel7@10.0.0.9" << 2 << "12#34" << true << 0;
     QTest::newRow("no lv") << R"({"data":{"LOGIN_TO_CALL":"p","ip_adress":"h","nbcodes":1,"codes":"9"}})"
                            << "sip:p@h" << 1 << "9" << false << 0;
-    QTest::newRow("nbcodes as string") << R"({"data":{"nbcodes":"2","lv":"3"}})" << "sip:@" << 0 << "" << true << 3;
-    QTest::newRow("lv as number") << R"({"data":{"lv":1}})" << "sip:@" << 0 << "" << true << 1;
-    QTest::newRow("lv as number 0") << R"({"data":{"lv":0}})" << "sip:@" << 0 << "" << true << 0;
-    QTest::newRow("lv text with blanks") << R"({"data":{"lv":" 2 "}})" << "sip:@" << 0 << "" << true << 2;
+    QTest::newRow("nbcodes as string") << R"({"data":{"nbcodes":"2","lv":"3"}})" << "" << 0 << "" << true << 3;
+    QTest::newRow("lv as number") << R"({"data":{"lv":1}})" << "" << 0 << "" << true << 1;
+    QTest::newRow("lv as number 0") << R"({"data":{"lv":0}})" << "" << 0 << "" << true << 0;
+    QTest::newRow("lv text with blanks") << R"({"data":{"lv":" 2 "}})" << "" << 0 << "" << true << 2;
     // Unreadable values leave the stored one alone: 0 would open the microphone.
-    QTest::newRow("lv not a number") << R"({"data":{"lv":"abc"}})" << "sip:@" << 0 << "" << false << 0;
-    QTest::newRow("lv empty text") << R"({"data":{"lv":""}})" << "sip:@" << 0 << "" << false << 0;
-    QTest::newRow("lv null") << R"({"data":{"lv":null}})" << "sip:@" << 0 << "" << false << 0;
-    QTest::newRow("lv boolean") << R"({"data":{"lv":false}})" << "sip:@" << 0 << "" << false << 0;
-    QTest::newRow("lv fraction") << R"({"data":{"lv":0.5}})" << "sip:@" << 0 << "" << false << 0;
-    QTest::newRow("lv number above 16 bits") << R"({"data":{"lv":1e10}})" << "sip:@" << 0 << "" << true << 32767;
-    QTest::newRow("lv above 16 bits") << R"({"data":{"lv":"65536"}})" << "sip:@" << 0 << "" << true << 32767;
-    QTest::newRow("lv below 16 bits") << R"({"data":{"lv":"-70000"}})" << "sip:@" << 0 << "" << true << -32768;
-    QTest::newRow("data not an object") << R"({"data":"x"})" << "sip:@" << 0 << "" << false << 0;
+    QTest::newRow("lv not a number") << R"({"data":{"lv":"abc"}})" << "" << 0 << "" << false << 0;
+    QTest::newRow("lv empty text") << R"({"data":{"lv":""}})" << "" << 0 << "" << false << 0;
+    QTest::newRow("lv null") << R"({"data":{"lv":null}})" << "" << 0 << "" << false << 0;
+    QTest::newRow("lv boolean") << R"({"data":{"lv":false}})" << "" << 0 << "" << false << 0;
+    QTest::newRow("lv fraction") << R"({"data":{"lv":0.5}})" << "" << 0 << "" << false << 0;
+    QTest::newRow("lv number above 16 bits") << R"({"data":{"lv":1e10}})" << "" << 0 << "" << true << 32767;
+    QTest::newRow("lv above 16 bits") << R"({"data":{"lv":"65536"}})" << "" << 0 << "" << true << 32767;
+    QTest::newRow("lv below 16 bits") << R"({"data":{"lv":"-70000"}})" << "" << 0 << "" << true << -32768;
+    QTest::newRow("data not an object") << R"({"data":"x"})" << "" << 0 << "" << false << 0;
 }
 
 void TestMessages::callRequest()
 {
     QFETCH(QString, json);
     const CallRequest call = readCallRequest(parseJsonObject(json));
-    QTEST(call.uriToCall(), "uri");
+    QTEST(call.uriToCall().value_or(QString()), "uri");
     QTEST(call.nbcodes, "nbcodes");
     QTEST(call.codes, "codes");
     QTEST(call.hasLv, "hasLv");
     QTEST(int(call.lv), "lv");
+}
+
+void TestMessages::callTarget_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("host");
+    // Empty: refused.
+    QTest::addColumn<QString>("uri");
+    QTest::newRow("IPv4") << "panel7" << "10.0.0.9" << "sip:panel7@10.0.0.9";
+    QTest::newRow("host name") << "p" << "platine-3.residence.example" << "sip:p@platine-3.residence.example";
+    QTest::newRow("single-label name") << "p" << "localhost" << "sip:p@localhost";
+    QTest::newRow("IPv6 bare") << "p" << "fd00::2" << "sip:p@[fd00::2]";
+    QTest::newRow("IPv6 bracketed") << "p" << "[FD00:0::2]" << "sip:p@[fd00::2]";
+    QTest::newRow("phone-like login kept") << "+33-1(2)3_a.b!~*'&=$," << "h" << "sip:+33-1(2)3_a.b!~*'&=$,@h";
+    QTest::newRow("maddr in the host") << "p" << "127.0.0.2;maddr=127.0.0.3" << "";
+    QTest::newRow("transport in the host") << "p" << "127.0.0.2;transport=tcp" << "";
+    QTest::newRow("port in the host") << "p" << "127.0.0.2:5070" << "";
+    QTest::newRow("IPv6 with port") << "p" << "[fd00::2]:5070" << "";
+    QTest::newRow("IPv6 with zone") << "p" << "fe80::1%eth0" << "";
+    QTest::newRow("header in the host") << "p" << "127.0.0.2?Route=%3Csip:127.0.0.3;lr%3E" << "";
+    QTest::newRow("CR LF in the host") << "p" << "127.0.0.2\r\nRoute: <sip:127.0.0.3;lr>" << "";
+    QTest::newRow("second user in the host") << "p" << "x@127.0.0.3" << "";
+    QTest::newRow("short IPv4") << "p" << "127.1" << "";
+    QTest::newRow("IPv4 out of range") << "p" << "10.0.0.256" << "";
+    QTest::newRow("numeric last label") << "p" << "1.2.3" << "";
+    QTest::newRow("leading zeros") << "p" << "010.0.0.9" << "";
+    QTest::newRow("blank around the host") << "p" << " 10.0.0.9" << "";
+    QTest::newRow("hyphen at a label's end") << "p" << "a-.example" << "";
+    QTest::newRow("label over 63") << "p" << QString(64, QLatin1Char('a')) + ".example" << "";
+    QTest::newRow("non-ASCII name") << "p" << QString::fromUtf8("h\u00e9") << "";
+    QTest::newRow("empty host") << "p" << "" << "";
+    QTest::newRow("empty login") << "" << "10.0.0.9" << "";
+    QTest::newRow("header in the login") << "p?Route=%3Csip:127.0.0.3;lr%3E" << "127.0.0.2"
+                                         << "sip:p%3FRoute=%253Csip%3A127.0.0.3%3Blr%253E@127.0.0.2";
+    QTest::newRow("parameter in the login") << "p;maddr=127.0.0.3" << "127.0.0.2" << "sip:p%3Bmaddr=127.0.0.3@127.0.0.2";
+    QTest::newRow("second host in the login") << "p@127.0.0.3:5070" << "127.0.0.2" << "sip:p%40127.0.0.3%3A5070@127.0.0.2";
+    QTest::newRow("CR LF and blank in the login") << "p\r\nX: y" << "h" << "sip:p%0D%0AX%3A%20y@h";
+    QTest::newRow("non-ASCII login") << QString::fromUtf8("caf\u00e9") << "h" << "sip:caf%C3%A9@h";
+}
+
+void TestMessages::callTarget()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, host);
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{
+        {"data", QJsonObject{{"LOGIN_TO_CALL", login}, {"ip_adress", host}}}}).toJson());
+    QTEST(readCallRequest(parseJsonObject(json)).uriToCall().value_or(QString()), "uri");
 }
 
 void TestMessages::maskSecrets_data()

@@ -1,5 +1,6 @@
 // The secure link against a real TLS WebSocket server on loopback.
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "Deployment.h"
 #include "OperatorServer.h"
 #include "SettingsKeys.h"
@@ -17,12 +18,6 @@
 #include <atomic>
 
 namespace {
-
-QString activityLog()
-{
-    QFile log(activityLogPath());
-    return log.open(QIODevice::ReadOnly) ? QString::fromLatin1(log.readAll()) : QString();
-}
 
 void trustOnly(const QString &caFile)
 {

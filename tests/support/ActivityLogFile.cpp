@@ -1,7 +1,15 @@
 #include "ActivityLogFile.h"
 
+#include "ActivityLog.h"
+
 #include <QFile>
 #include <QRegularExpression>
+
+QString activityLog()
+{
+    QFile file(activityLogPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
 
 QStringList activityLogMessagesIn(const QString &path)
 {

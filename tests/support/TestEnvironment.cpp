@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 TestEnvironment *currentEnvironment = nullptr;
 constexpr char RuntimeFolder[] = "runtime";
@@ -74,4 +76,10 @@ QString TestEnvironment::runDir()
 QString TestEnvironment::sourceDir()
 {
     return qEnvironmentVariable("DOMIVOX_SOURCE_DIR");
+}
+
+int TestEnvironment::fileMode(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }

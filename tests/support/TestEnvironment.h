@@ -29,6 +29,8 @@ public:
     // The program tree and the source tree of this build (from the test's environment).
     static QString runDir();
     static QString sourceDir();
+    // The permission bits of a file or folder (0644 and the like), -1 when it is absent.
+    static int fileMode(const QString &path);
 
 private:
     QTemporaryDir m_dir;

@@ -56,7 +56,7 @@ T *topLevel()
 class ShowWatcher : public QObject
 {
 public:
-    explicit ShowWatcher(std::function<void()> onShow) : onShow(std::move(onShow)) {}
+    explicit ShowWatcher(std::function<void()> callback) : onShow(std::move(callback)) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {

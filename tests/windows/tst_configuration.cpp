@@ -11,6 +11,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -40,6 +43,8 @@ private slots:
     void authentification_showsSipUserName_refreshedAtEachOpening();
     void nextOpening_readsStoredOptionsAgain();
     void viewerButton_opensLogFileWithBlanksInPath_createsEmptyLog();
+    void viewerButton_desktopOpener_data();
+    void viewerButton_desktopOpener();
     void closeButton_hidesDialog();
     void residentOptions_firstOpening_defaultsShownNothingStored();
     void residentOption_changed_storesItsForm_data();
@@ -53,6 +58,8 @@ private:
     template<typename T> T *child(const char *name) { return dialog->findChild<T *>(QLatin1String(name)); }
     // The line that the store wrote for key, once every store object is flushed.
     QString storedLine(const QString &key);
+    // A folder whose programs stand for the desktop's, put alone on PATH.
+    QString pathOfStandIns() const { return TestEnvironment::current().root() + QStringLiteral("/stand-ins"); }
 
     std::unique_ptr<Configuration> dialog;
 };
@@ -181,6 +188,10 @@ void TestConfiguration::viewerButton_opensLogFileWithBlanksInPath_createsEmptyLo
     qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    // Without xdg-open, the file goes to Qt's desktop services.
+    QVERIFY(QDir().mkpath(pathOfStandIns()));
+    const QByteArray previousPath = qgetenv("PATH");
+    qputenv("PATH", pathOfStandIns().toLocal8Bit());
 
     SettingsStore().setValue(SettingsKey::ActiveLogs, 1);
     dialog = openDialog();
@@ -188,11 +199,65 @@ void TestConfiguration::viewerButton_opensLogFileWithBlanksInPath_createsEmptyLo
 
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     qputenv("XDG_RUNTIME_DIR", previousTemp);
+    qputenv("PATH", previousPath);
     const QString expected = folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
     QCOMPARE(catcher.opened.first().toLocalFile(), expected);
     QVERIFY(QFile::exists(expected));
     QCOMPARE(QFile::permissions(expected) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+}
+
+void TestConfiguration::viewerButton_desktopOpener_data()
+{
+    QTest::addColumn<int>("openerExitCode");
+    QTest::addColumn<bool>("saysNoViewer");
+    QTest::newRow("a program takes the file") << 0 << false;
+    QTest::newRow("no program for text files") << 3 << true;
+    QTest::newRow("the program failed") << 4 << true;
+}
+
+// Where xdg-open exists it opens the file, and its exit code tells whether anything did.
+void TestConfiguration::viewerButton_desktopOpener()
+{
+    QFETCH(int, openerExitCode);
+    QFETCH(bool, saysNoViewer);
+    const QString folder = TestEnvironment::current().root() + QStringLiteral("/log folder");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(QDir().mkpath(pathOfStandIns()));
+    const QString arguments = TestEnvironment::current().root() + QStringLiteral("/opener-arguments");
+    QFile::remove(arguments);
+    QFile opener(pathOfStandIns() + QStringLiteral("/xdg-open"));
+    QVERIFY(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(arguments).arg(openerExitCode).toLocal8Bit());
+    opener.close();
+    QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+    const QByteArray previousTemp = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray previousPath = qgetenv("PATH");
+    qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    qputenv("PATH", pathOfStandIns().toLocal8Bit() + ":/usr/bin:/bin");
+
+    SettingsStore().setValue(SettingsKey::ActiveLogs, 1);
+    dialog = openDialog();
+    QTest::mouseClick(child<QPushButton>("B_LOG_VISUALISATION"), Qt::LeftButton);
+    qputenv("XDG_RUNTIME_DIR", previousTemp);
+    qputenv("PATH", previousPath);
+    auto *process = dialog->findChild<QProcess *>();
+    QVERIFY(process);
+    QSignalSpy ended(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished));
+    QVERIFY(ended.wait());
+
+    const QString log = folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+    QFile passed(arguments);
+    QVERIFY(passed.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(passed.readAll()), log + QLatin1Char('\n'));
+    // The answer to the opener's end has been given by now.
+    const auto *box = dialog->findChild<QMessageBox *>(QStringLiteral("noViewer"));
+    QCOMPARE(box != nullptr, saysNoViewer);
+    if (box) {
+        QCOMPARE(box->informativeText(), log);
+        QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+    }
 }
 
 void TestConfiguration::closeButton_hidesDialog()

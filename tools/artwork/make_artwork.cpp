@@ -1,9 +1,10 @@
-// Draws every image of the program, and the still picture that the door-panel emulator sends as its camera.
+// Draws every image of the program, the still picture that the door-panel emulator sends as its camera,
+// and the application icon of the desktop in its icon theme's sizes.
 //
 // Regenerate from the top of the source tree, after a build:
 //   cmake --build build --target domivox-artwork
-//   QT_QPA_PLATFORM=offscreen build/tools/artwork/domivox-artwork resources/img tools/doorpanel/visitor.jpg
-// The second argument is optional. Look at the result before committing it.
+//   QT_QPA_PLATFORM=offscreen build/tools/artwork/domivox-artwork resources/img tools/doorpanel/visitor.jpg desktop/icons
+// The second and third arguments are optional. Look at the result before committing it.
 
 #include <QColor>
 #include <QDir>
@@ -741,6 +742,19 @@ bool writeArtworks(const QString &folder, QTextStream &err)
     return ok;
 }
 
+// The application icon is the tray icon, the green handset, square in each size the desktop asks for.
+bool writeApplicationIcons(const QString &themeFolder, QTextStream &err)
+{
+    bool ok = true;
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(themeFolder).arg(side);
+        ok = makeFolder(folder, err)
+             && save(rendered({side, side}, answerPhone(kGreen)), folder + QLatin1String("/domivox.png"), "PNG", -1, err)
+             && ok;
+    }
+    return ok;
+}
+
 bool writeVisitorPicture(const QString &path, QTextStream &err)
 {
     return makeFolder(QFileInfo(path).absolutePath(), err)
@@ -756,8 +770,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    if (args.size() < 2 || args.size() > 3) {
-        err << "usage: " << QFileInfo(args.value(0)).fileName() << " IMAGE_FOLDER [VISITOR_JPEG]\n";
+    if (args.size() < 2 || args.size() > 4) {
+        err << "usage: " << QFileInfo(args.value(0)).fileName() << " IMAGE_FOLDER [VISITOR_JPEG [ICON_THEME_FOLDER]]\n";
         return 2;
     }
     const QString logoFamily = QFontInfo(logoFont()).family();
@@ -765,7 +779,9 @@ int main(int argc, char **argv)
         err << "warning: " << kLogoFontFamily << " is not installed; the word logos use " << logoFamily << "\n";
 
     bool ok = writeArtworks(args.at(1), err);
-    if (args.size() == 3)
+    if (args.size() >= 3)
         ok = writeVisitorPicture(args.at(2), err) && ok;
+    if (args.size() == 4)
+        ok = writeApplicationIcons(args.at(3), err) && ok;
     return ok ? 0 : 1;
 }

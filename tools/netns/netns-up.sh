@@ -30,7 +30,7 @@ flock 9
 
 # A test killed before its clean-up (a ctest time-out) leaves its namespace behind;
 # the tests name theirs "dvx", a letter and their process id.
-for stale in $(ip netns list | grep -o '^dvx[a-z][0-9]\+\b' || true); do
+for stale in $(ip netns list 2>/dev/null | grep -o '^dvx[a-z][0-9]\+\b' || true); do
   kill -0 "${stale:4}" 2>/dev/null || bash "$(dirname "$0")/netns-down.sh" "$stale"
 done
 
@@ -47,7 +47,7 @@ ns_addr=10.250.$n.2
 host_addr6=fd00:250:$n::1
 ns_addr6=fd00:250:$n::2
 
-ip netns list | grep -qw "^$name" || ip netns add "$name"
+[ -e "/run/netns/$name" ] || ip netns add "$name"
 if ! "${here[@]}" link show "$host_if" >/dev/null 2>&1; then
   "${here[@]}" link add "$host_if" type veth peer name "$ns_if"
   "${here[@]}" link set "$ns_if" netns "$name"

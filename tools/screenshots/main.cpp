@@ -3,6 +3,7 @@
 // tray, sound server and settings, so nothing of the user's is touched.
 //
 //   domivox_screenshots <output folder> <language code> [--no-microphone]
+#include "ApplicationVersion.h"
 #include "Deployment.h"
 #include "LanguageList.h"
 #include "PulseAudioServer.h"
@@ -170,7 +171,7 @@ int main(int argc, char *argv[])
 {
     TestEnvironment environment;
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.24"));
+    QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3)
         return fail(QStringLiteral("usage: domivox_screenshots <output folder> <language code> [--no-microphone]")), ExitFailure;

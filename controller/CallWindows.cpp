@@ -1,0 +1,106 @@
+#include "CallWindows.h"
+
+#include "CallCodes.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QWidget>
+
+CallWindows::CallWindows(QObject *parent)
+    : QObject(parent)
+    , timer_quit(new QTimer(this))
+{
+    timer_quit->setObjectName(QStringLiteral("timer_quit"));
+    timer_quit->setSingleShot(true);
+    connect(timer_quit, &QTimer::timeout, this, &CallWindows::quitWaitOver);
+}
+
+void CallWindows::closeTracked()
+{
+    if (current)
+        current->close();
+}
+
+void CallWindows::track(QWidget *window, qint64 createdSecs)
+{
+    current = window;
+    currentCreatedSecs = createdSecs;
+    currentEnded = false;
+    live.insert(window);
+}
+
+bool CallWindows::callInProgress() const
+{
+    // The hidden test call is never shown.
+    return current && !current->isHidden() && !currentEnded;
+}
+
+void CallWindows::stateReported(QObject *window, int state)
+{
+    if (window == current && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
+        currentEnded = true;
+    emit callState(state);
+}
+
+void CallWindows::finished(QObject *window, int code)
+{
+    qDebug() << "reception finAppel ";
+    if (window)
+        window->deleteLater();
+    // The hidden test call is no call of the resident's: it is not for them to hear of.
+    const auto *widget = qobject_cast<QWidget *>(window);
+    if (code == CALL_END_NO_ENGINE && widget && !widget->isHidden())
+        emit engineUnavailable();
+    else if (code == CALL_END_FAILED)
+        emit callFailed();
+}
+
+void CallWindows::windowDestroyed(QObject *window)
+{
+    qDebug() << "mainappli destroyed";
+    if (window == current)
+        current = nullptr;
+    live.remove(window);
+    if (timer_quit->isActive() && live.isEmpty())
+        finishQuit();
+    qDebug() << "mainappli destroyed end";
+}
+
+void CallWindows::closeOverdue(qint64 nowSecs)
+{
+    if (!current) {
+        qDebug() << "mainAppli 1";
+        return;
+    }
+    qDebug() << "mainAppli 2";
+    if (nowSecs - currentCreatedSecs > MaxAgeSecs) {
+        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
+        current->close();
+    }
+}
+
+void CallWindows::closeAllThenQuit()
+{
+    // Call windows have no parent and would die with the process in mid-call: the
+    // panel would never hear the hang-up. Each is closed and the quit waits for them.
+    if (live.isEmpty()) {
+        emit readyToQuit();
+        return;
+    }
+    timer_quit->start(QuitWaitMs);
+    const QSet<QObject *> windows = live;
+    for (QObject *window : windows)
+        qobject_cast<QWidget *>(window)->close();
+}
+
+void CallWindows::quitWaitOver()
+{
+    // An engine that does not stop keeps no process alive.
+    finishQuit();
+}
+
+void CallWindows::finishQuit()
+{
+    timer_quit->stop();
+    emit readyToQuit();
+}

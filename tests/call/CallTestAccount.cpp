@@ -1,0 +1,37 @@
+#include "CallTestAccount.h"
+
+#include "Deployment.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "StoredValueCipher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+void setCallTestDeployment()
+{
+    Deployment d;
+    d.sipProduction = d.sipTest = QStringLiteral("localhost");
+    d.cipherKey = CipherKey;
+    setDeployment(d);
+}
+
+void storeAccount(const QString &password, bool auth)
+{
+    SettingsStore store;
+    store.setValue(SettingsKey::Tel, QLatin1String(Telephone));
+    store.setValue(SettingsKey::Uuid, QLatin1String(Uuid));
+    store.setValue(SettingsKey::Driver, StoredValueCipher(CipherKey).encryptToText(password));
+    store.setValue(SettingsKey::Auth, auth);
+}
+
+void installRootCa(const QString &source)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1String("/share/linphone/rootca.pem");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    QVERIFY(QFile::copy(source, path));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Mounts for faults of the file system (a read-only or a full folder) that only this
+// test process sees: it leaves the machine's mount namespace for one of its own,
+// and everything mounted goes with the process. Needs root.
+namespace PrivateMounts {
+
+// Once per process, before any thread but the main one uses the files in question.
+bool enter(QString *error);
+// The folder, read-only from now on (a read-only bind mount over itself).
+bool makeReadOnly(const QString &folder, QString *error);
+// Mounts an empty tmpfs of sizeKiB over the folder.
+bool mountSmall(const QString &folder, int sizeKiB, QString *error);
+// Fills the file system holding folder with a file of its own, to the last byte.
+bool fill(const QString &folder, QString *error);
+// Undoes the last mount over the folder.
+bool unmount(const QString &folder, QString *error);
+
+} // namespace PrivateMounts
