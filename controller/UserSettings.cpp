@@ -144,6 +144,8 @@ UserSettings::UserSettings(QWidget *parent)
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
     trayVisits = new TrayVisits(visitRecorder, trayIcon, this);
+    connect(configuration.get(), &Configuration::ringtoneTried, player,
+            [this] { player->isPlaying() ? player->stop() : player->play(); });
     connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
     createLanguageMenu();
     loadToolkitTranslation(storedLanguage());

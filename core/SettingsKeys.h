@@ -89,6 +89,8 @@ inline constexpr Key QuietHours = booleanKey("quiet_hours", false);
 inline constexpr Key QuietStart = textKey("quiet_start", "22:00");
 inline constexpr Key QuietEnd = textKey("quiet_end", "07:00");
 inline constexpr char QuietTimeFormat[] = "HH:mm";
+// 0 to 100: the loudness of the ringtone.
+inline constexpr Key RingtoneVolume = integerKey("ringtone_volume", 50);
 // The program starts with the user's session; stored true by the first registration.
 inline constexpr Key StartWithSession = booleanKey("start_with_session", false);
 

@@ -77,7 +77,22 @@
         <translation>bis</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+21"/>
+        <source>Sonnerie</source>
+        <translation>Klingelton</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume de la sonnerie</source>
+        <translation>Lautstärke des Klingeltons</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Essayer</source>
+        <translation>Probieren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Démarrer avec la session</source>
         <translation>Mit der Sitzung starten</translation>
     </message>
@@ -87,7 +102,7 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+120"/>
+        <location filename="../windows/Configuration.cpp" line="+122"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Kein Programm konnte das Protokoll öffnen. Seine Datei:</translation>
     </message>
@@ -366,7 +381,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+102"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
     </message>

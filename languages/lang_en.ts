@@ -77,7 +77,22 @@
         <translation>to</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+21"/>
+        <source>Sonnerie</source>
+        <translation>Ringtone</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume de la sonnerie</source>
+        <translation>Ringtone volume</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Essayer</source>
+        <translation>Try</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Démarrer avec la session</source>
         <translation>Start with the session</translation>
     </message>
@@ -87,7 +102,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+120"/>
+        <location filename="../windows/Configuration.cpp" line="+122"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>No program could open the log. Its file:</translation>
     </message>
@@ -366,7 +381,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+102"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
     </message>

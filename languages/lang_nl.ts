@@ -77,7 +77,22 @@
         <translation>tot</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+21"/>
+        <source>Sonnerie</source>
+        <translation>Beltoon</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume de la sonnerie</source>
+        <translation>Volume van de beltoon</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Essayer</source>
+        <translation>Proberen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Démarrer avec la session</source>
         <translation>Starten met de sessie</translation>
     </message>
@@ -87,7 +102,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+120"/>
+        <location filename="../windows/Configuration.cpp" line="+122"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Geen programma kon het logboek openen. Het bestand:</translation>
     </message>
@@ -366,7 +381,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+102"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>

@@ -58,6 +58,7 @@ void Configuration::showResidentOptions()
     const QSignalBlocker days(ui->history_days);
     const QSignalBlocker start(ui->quiet_start);
     const QSignalBlocker end(ui->quiet_end);
+    const QSignalBlocker volume(ui->ringtone_volume);
     ui->history_days->setValue(storedHistoryDays(*settings));
     const bool quiet = settings->value(SettingsKey::QuietHours).toBool();
     ui->quiet_hours->setChecked(quiet);
@@ -66,6 +67,7 @@ void Configuration::showResidentOptions()
     ui->quiet_start->setEnabled(quiet);
     ui->quiet_end->setEnabled(quiet);
     ui->start_with_session->setChecked(settings->value(SettingsKey::StartWithSession).toBool());
+    ui->ringtone_volume->setValue(ringtoneVolume());
     ui->session_error->hide();
 }
 
@@ -159,4 +161,14 @@ void Configuration::on_start_with_session_clicked(bool checked)
     const bool applied = SessionStart::apply(checked, QCoreApplication::applicationFilePath(), &error);
     ui->session_error->setText(error);
     ui->session_error->setVisible(!applied);
+}
+
+void Configuration::on_ringtone_volume_valueChanged(int volume)
+{
+    settings->setValue(SettingsKey::RingtoneVolume, volume);
+}
+
+void Configuration::on_B_RINGTONE_TRY_clicked()
+{
+    emit ringtoneTried();
 }

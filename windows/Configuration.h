@@ -24,6 +24,10 @@ public:
     explicit Configuration(QWidget *parent = nullptr);
     ~Configuration() override;
 
+signals:
+    // The resident wants to hear the ringtone at the volume chosen (again: to stop it).
+    void ringtoneTried();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -39,6 +43,8 @@ private slots:
     void on_quiet_start_timeChanged(const QTime &time);
     void on_quiet_end_timeChanged(const QTime &time);
     void on_start_with_session_clicked(bool checked);
+    void on_ringtone_volume_valueChanged(int volume);
+    void on_B_RINGTONE_TRY_clicked();
 
 private:
     void showSipUserName(bool shown);

@@ -2,6 +2,7 @@
 // the microphone warning and the way back without a system tray, on the offscreen
 // platform (which has no system tray). The program's "languages" folder is the one
 // beside this test's executable, which has a folder of its own.
+#include "Configuration.h"
 #include "ControllerTestSupport.h"
 #include "LanguageList.h"
 #include "MultimediaTest.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -94,6 +96,7 @@ private slots:
     void quit_hidesIconAndQuits();
     void missedVisits_countedInEntryAndToolTip_untilTheHistoryIsSeen();
     void doNotDisturb_switchHoldsUntilSwitchedOff();
+    void ringtoneTry_inTheOptions_playsTheControllersRingtone();
     void languageEntry_changesLanguage_evenWithANumericCode();
     void changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts();
     void start_storedLanguage_qtTextsTranslated();
@@ -304,6 +307,17 @@ void TestTrayMenu::doNotDisturb_switchHoldsUntilSwitchedOff()
         entry->trigger();
     }
     QCOMPARE(storedValue(SettingsKey::DoNotDisturb).toBool(), false);
+}
+
+void TestTrayMenu::ringtoneTry_inTheOptions_playsTheControllersRingtone()
+{
+    UserSettings controller;
+    trayMenu(controller)->actions().at(4)->trigger();
+    auto *options = topLevel<Configuration>();
+    QVERIFY(options && options->isVisible());
+    // No doorbell file beside this test: the controller's ringtone says so when asked to play.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No ringtone: the file .* is missing$")));
+    QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("B_RINGTONE_TRY")), Qt::LeftButton);
 }
 
 void TestTrayMenu::languageEntry_changesLanguage_evenWithANumericCode()

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTimeEdit>
 
@@ -51,6 +52,7 @@ private slots:
     void residentOption_changed_storesItsForm();
     void historyDays_appliedWhenClosed_zeroRemovesEveryVisitAndStill();
     void startWithSession_writesAndRemovesTheUsersEntry();
+    void ringtoneTry_asksForTheRingtoneAtEachClick();
     void startWithSession_entryCannotBeWritten_saysSo();
 
 private:
@@ -271,13 +273,15 @@ void TestConfiguration::residentOptions_firstOpening_defaultsShownNothingStored(
 {
     dialog = openDialog();
     QCOMPARE(child<QSpinBox>("history_days")->value(), 30);
+    QCOMPARE(child<QSlider>("ringtone_volume")->value(), 50);
     QVERIFY(!child<QCheckBox>("quiet_hours")->isChecked());
     QCOMPARE(child<QTimeEdit>("quiet_start")->time(), QTime(22, 0));
     QCOMPARE(child<QTimeEdit>("quiet_end")->time(), QTime(7, 0));
     QVERIFY(!child<QTimeEdit>("quiet_start")->isEnabled());
     QVERIFY(!child<QCheckBox>("start_with_session")->isChecked());
     QVERIFY(!child<QLabel>("session_error")->isVisible());
-    for (const char *key : {SettingsKey::HistoryDays, SettingsKey::QuietStart, SettingsKey::QuietEnd})
+    for (const char *key : {SettingsKey::HistoryDays, SettingsKey::QuietStart, SettingsKey::QuietEnd,
+                            SettingsKey::RingtoneVolume})
         QCOMPARE(storedLine(QLatin1String(key)), QString());
 }
 
@@ -292,6 +296,7 @@ void TestConfiguration::residentOption_changed_storesItsForm_data()
     QTest::newRow("quiet from") << "quiet_start" << QVariant(QTime(23, 15)) << "quiet_start=23:15";
     QTest::newRow("quiet until") << "quiet_end" << QVariant(QTime(6, 5)) << "quiet_end=06:05";
     QTest::newRow("quiet hours on") << "quiet_hours" << QVariant() << "quiet_hours=true";
+    QTest::newRow("ringtone volume") << "ringtone_volume" << QVariant(35) << "ringtone_volume=35";
 }
 
 void TestConfiguration::residentOption_changed_storesItsForm()
@@ -303,6 +308,8 @@ void TestConfiguration::residentOption_changed_storesItsForm()
     dialog = openDialog();
     if (auto *box = dialog->findChild<QSpinBox *>(widget))
         box->setValue(value.toInt());
+    else if (auto *slider = dialog->findChild<QSlider *>(widget))
+        slider->setValue(value.toInt());
     else if (auto *edit = dialog->findChild<QTimeEdit *>(widget))
         edit->setTime(value.toTime());
     else
@@ -340,6 +347,15 @@ void TestConfiguration::historyDays_appliedWhenClosed_zeroRemovesEveryVisitAndSt
     dialog->close();
     QVERIFY(history.load().visits.isEmpty());
     QVERIFY(!QFile::exists(history.stillPath(left.at(0).id)));
+}
+
+void TestConfiguration::ringtoneTry_asksForTheRingtoneAtEachClick()
+{
+    dialog = openDialog();
+    QSignalSpy tried(dialog.get(), &Configuration::ringtoneTried);
+    QTest::mouseClick(child<QPushButton>("B_RINGTONE_TRY"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("B_RINGTONE_TRY"), Qt::LeftButton);
+    QCOMPARE(tried.count(), 2);
 }
 
 void TestConfiguration::startWithSession_writesAndRemovesTheUsersEntry()
