@@ -5,6 +5,7 @@
 #include "LanguageList.h"
 #include "LegacyImport.h"
 #include "LinphoneLogging.h"
+#include "QuitSignals.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "SipDataFolder.h"
@@ -60,9 +61,10 @@ bool ownedByUser(const QFileInfo &info)
 #endif
 }
 
-// A crash or a kill leaves the engine's data folder behind. With the lock held no
+// A crash or a kill leaves the engine's data folder behind, and so does an engine
+// that has not stopped when the program ends. With the lock held no other
 // instance of ours uses one; other users' folders are theirs.
-void removeStaleSipDataFolders()
+void removeSipDataFolders()
 {
     const QFileInfoList folders = QDir(QDir::tempPath()).entryInfoList(
         {QLatin1String(SipDataFolderPrefix) + QLatin1String("??????")}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
@@ -106,7 +108,7 @@ int main(int argc, char *argv[])
     if (const int refused = takeInstanceLock(lock))
         return refused;
 
-    removeStaleSipDataFolders();
+    removeSipDataFolders();
     writeVersionFile();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     routeLinphoneLogToDebug();
@@ -119,6 +121,14 @@ int main(int argc, char *argv[])
         importLegacySettings(store);
 
     UserSettings controller;
+    // Ended by a signal or by the end of the desktop session: calls are hung up
+    // and everything is left whole, as when the resident quits.
+    QuitSignals quitSignals;
+    if (quitSignals.install())
+        QObject::connect(&quitSignals, &QuitSignals::received, &controller, &UserSettings::quit);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &controller, &UserSettings::quit);
     controller.show();
-    return app.exec();
+    const int status = app.exec();
+    removeSipDataFolders();
+    return status;
 }

@@ -9,7 +9,11 @@
 // process has allocated once the core is gone. --display picks the video
 // display filter (default MSGLXVideo, the client's on an X server without an
 // XVideo adaptor, such as Xvfb), --window the size of the window it draws in.
+// --media-address sets the one setting of the library that the client sets
+// per call (the media's address, "[rtp] bind_address"): without it a bare core
+// on a host with no default route offers 127.0.0.1 and gets no picture.
 //   barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH]
+//            [--media-address ADDRESS]
 //            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
 #include "SipAccount.h"
@@ -44,6 +48,7 @@ struct Options {
     std::string caFile;
     std::string doorCode; // sent as "opendoor:" and the code once the picture is there
     std::string displayFilter = DefaultDisplayFilter;
+    std::string mediaAddress;
     int calls = 1;
     unsigned int windowWidth = DefaultWindowWidth;
     unsigned int windowHeight = DefaultWindowHeight;
@@ -141,6 +146,7 @@ bool parse(int argc, char **argv, Options &options)
             : name == "--ca"                      ? &options.caFile
             : name == "--door"                    ? &options.doorCode
             : name == "--display"                 ? &options.displayFilter
+            : name == "--media-address"           ? &options.mediaAddress
                                                   : nullptr;
         if (!value)
             return false;
@@ -217,6 +223,8 @@ bool oneCall(const Options &options, Display *display)
     setTransports(core, tls);
     linphone_core_set_video_display_filter(core, options.displayFilter.c_str());
     linphone_core_start(core);
+    if (!options.mediaAddress.empty())
+        linphone_config_set_string(linphone_core_get_config(core), "rtp", "bind_address", options.mediaAddress.c_str());
 
     bool ok = true;
     if (tls) {
@@ -261,7 +269,7 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH] "
-                             "[--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+                             "[--media-address ADDRESS] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);

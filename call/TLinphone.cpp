@@ -5,6 +5,7 @@
 #include "CallStateEvent.h"
 #include "Endpoints.h"
 #include "InstallLayout.h"
+#include "MediaRoute.h"
 #include "PanelMessages.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
@@ -29,6 +30,10 @@ namespace {
 constexpr int SipDscp = 0x1A;
 constexpr int AudioDscp = 0x2E;
 constexpr int VideoDscp = 0;
+// The library's setting for the address of the media (SDP and RTP sockets).
+constexpr char MediaSection[] = "rtp";
+constexpr char MediaAddressKey[] = "bind_address";
+constexpr int RandomMediaPort = -1; // the library's "any free port"
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -202,6 +207,11 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 
 void TLinphone::configureCore()
 {
+    // Media ports of the system's choosing too: on the library's fixed 7078 and
+    // 9078 two engines of one host (a call and the test call, or other programs)
+    // share the sockets and one gets the other's picture and sound.
+    linphone_core_set_audio_port(core, RandomMediaPort);
+    linphone_core_set_video_port(core, RandomMediaPort);
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
@@ -286,6 +296,7 @@ QString TLinphone::waitForTarget()
 LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 {
     const QByteArray address = calledTarget.toUtf8();
+    placeMediaTowards(address);
     inviting = true;
     LinphoneCall *call = linphone_core_invite(core, address.constData());
     inviting = false;
@@ -348,6 +359,25 @@ void TLinphone::takeStillWhenDue(LinphoneCall *call)
         qDebug() << "No still of the call";
 }
 
+void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
+{
+    LinphoneAddress *address = linphone_core_interpret_url(core, calledTarget.constData());
+    QString host = address ? QString::fromUtf8(linphone_address_get_domain(address)) : QString();
+    if (address)
+        linphone_address_unref(address);
+    if (host.startsWith(QLatin1Char('[')))
+        host = host.mid(1, host.size() - 2);
+    const QString local = localAddressTowards(host);
+    LinphoneConfig *config = linphone_core_get_config(core);
+    if (local.isEmpty()) {
+        linphone_config_clean_entry(config, MediaSection, MediaAddressKey);
+        qDebug().noquote() << "No route to" << host << "- media address of the library's choosing";
+        return;
+    }
+    linphone_config_set_string(config, MediaSection, MediaAddressKey, local.toUtf8().constData());
+    qDebug().noquote() << "Media address" << local << "towards" << host;
+}
+
 void TLinphone::runCallLoop(LinphoneChatRoom *room)
 {
     const int inFlightInterval = std::min(pollInterval, InFlightPollIntervalMs);
@@ -402,6 +432,7 @@ void TLinphone::tearDown(LinphoneCall *call)
 {
     writeActivityLog(QStringLiteral("Linphone Core run call: Terminate the call"));
     linphone_core_terminate_all_calls(core);
+    waitForHangUp();
     reportOutcomes(messagesInFlight.clear());
     dropPendingMessages();
     if (call)
@@ -413,6 +444,17 @@ void TLinphone::tearDown(LinphoneCall *call)
     core = nullptr;
     ownCall = nullptr;
     writeActivityLog(QStringLiteral("Linphone Core destroyed"));
+}
+
+void TLinphone::waitForHangUp()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HangUpWaitMs);
+    while (linphone_core_get_calls_nb(core) > 0 && std::chrono::steady_clock::now() < deadline) {
+        linphone_core_iterate(core);
+        pause(InFlightPollIntervalMs);
+    }
+    if (linphone_core_get_calls_nb(core) > 0)
+        qDebug() << "Hang-up unanswered after" << HangUpWaitMs << "ms";
 }
 
 void TLinphone::iterateOnce()

@@ -45,6 +45,10 @@ public:
     // the engine busy, and counts as not delivered.
     static constexpr int InFlightWatchMs = 2000;
 
+    // How long the end of the engine waits for the panel to answer the hang-up
+    // (BYE): the program quitting waits for it too.
+    static constexpr int HangUpWaitMs = 2000;
+
     explicit TLinphone(int pollIntervalMs = PollIntervalMs);
     ~TLinphone() override;
 
@@ -99,6 +103,8 @@ private:
     void waitForRegistration(LinphoneProxyConfig *proxy);
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
+    // The media of the call go out on the route to the called host.
+    void placeMediaTowards(const QByteArray &calledTarget);
     void runCallLoop(LinphoneChatRoom *room);
     QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);
@@ -106,6 +112,8 @@ private:
     void dropPendingMessages();
     void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
     void tearDown(LinphoneCall *call);
+    // Until every call is released (its BYE answered) or HangUpWaitMs has passed.
+    void waitForHangUp();
     void iterateOnce();
     // Waits intervalMs, or until a request arrives.
     void pause(int intervalMs);

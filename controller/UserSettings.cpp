@@ -610,6 +610,12 @@ void UserSettings::mainappli_destroyed(QObject *window)
     callWindows->windowDestroyed(window);
 }
 
+void UserSettings::quit()
+{
+    trayIcon->hide();
+    quitAfterCalls();
+}
+
 void UserSettings::quitAfterCalls()
 {
     // Nothing new while the call windows go.
@@ -782,8 +788,7 @@ void UserSettings::SMenu(QAction *action)
     }
     switch (action->data().toInt()) {
     case MenuQuit:
-        trayIcon->hide();
-        quitAfterCalls();
+        quit();
         break;
     case MenuReconfigure:
         qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";

@@ -66,6 +66,8 @@ public:
     void closeOverdueCallWindow(qint64 nowSecs);
 
 public slots:
+    // Quits as from the menu: every call hung up first.
+    void quit();
     void onConnected();
     void onWSTextMessageReceived(QString message);
     void onWSDisconnected();

@@ -12,6 +12,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # liblinphone's data: without its grammars a received chat message aborts the core
   linphone-common
+  # H.264 for the SIP engine (most door panels send nothing else); VP8 is built in
+  mediastreamer2-plugin-openh264
   # run and test headless
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core libqt5multimedia5-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio gstreamer1.0-alsa
@@ -19,6 +21,8 @@ PACKAGES=(
   # test peers and tools
   kamailio kamailio-tls-modules pulseaudio pulseaudio-utils dbus dbus-x11 trayer dunst
   x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame desktop-file-utils
+  # a door panel on another SIP stack: VP8, and H.264 through FFmpeg
+  baresip-core baresip-ffmpeg
   # a window manager, so that typed keys reach the focused window of the end-to-end test
   openbox
   # the run command reads the emulator's accounts with it

@@ -9,7 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <QtTest>
+
+QString randomPassword()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
 
 void setCallTestDeployment()
 {

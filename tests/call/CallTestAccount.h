@@ -13,6 +13,8 @@ inline constexpr char UserName[] = "0612345678_abcd";
 inline constexpr char PanelUser[] = "panel";
 inline constexpr int PanelPortBehindRegistrar = 5090;
 
+// A fresh activation code (SIP password) for one test.
+QString randomPassword();
 // Every SIP server on localhost, and the tests' cipher key.
 void setCallTestDeployment();
 // The number, identifier, enciphered activation code and "auth" that the engine reads.

@@ -4,6 +4,7 @@
 #include "CallCodes.h"
 #include "DoorPanelProcess.h"
 #include "EngineRun.h"
+#include "IndependentPanel.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
 #include "PanelFixture.h"
@@ -42,6 +43,8 @@ SaisieCodes *keypadOnScreen()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(IndependentPanel::Codec)
 
 class CallWindowTest : public QObject
 {
@@ -87,6 +90,14 @@ class CallWindowTest : public QObject
         for (const QList<QVariant> &signal : spy)
             list.append(signal.at(0).toInt());
         return list;
+    }
+
+    // What the screen shows in the window's video area.
+    static QImage videoShot(Mainappli *window)
+    {
+        auto *video = window->findChild<QOpenGLWidget *>(QStringLiteral("openGLWidget"));
+        const QRect area(video->mapToGlobal(QPoint(0, 0)), video->size());
+        return window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     }
 
     // Hangs up and waits until the window is gone.
@@ -163,20 +174,43 @@ private slots:
         QVERIFY(waitForStreams(states));
         QCOMPARE(codes(states).first(), int(STATE_RINGING));
 
-        auto *video = window->findChild<QOpenGLWidget *>(QStringLiteral("openGLWidget"));
-        const QRect area(video->mapToGlobal(QPoint(0, 0)), video->size());
-        QImage shot;
-        auto grab = [&] {
-            shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-            return showsAPicture(shot);
-        };
-        const bool seen = QTest::qWaitFor(grab, CallTimeoutMs);
+        const bool seen = QTest::qWaitFor([&] { return showsAPicture(videoShot(window)); }, CallTimeoutMs);
         const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
         window->screen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
                                      window->frameGeometry().height())
             .save(folder + QLatin1String("/call-window.png"));
         QVERIFY2(seen, "the video widget shows no picture");
         QVERIFY(hangUp(window));
+    }
+
+    void video_independentPanel_showsItsPicture_data()
+    {
+        QTest::addColumn<IndependentPanel::Codec>("codec");
+        QTest::newRow("VP8") << IndependentPanel::Codec::Vp8;
+        QTest::newRow("H.264 only") << IndependentPanel::Codec::H264;
+    }
+
+    // A panel on another SIP stack, in a namespace of its own (ours holds port
+    // 5060 of the other): its test picture, three bars, shows in the video area.
+    void video_independentPanel_showsItsPicture()
+    {
+        QFETCH(IndependentPanel::Codec, codec);
+        PanelNamespace space(QStringLiteral("dvxj"));
+        QVERIFY2(space.up(), qPrintable(space.errorText()));
+        IndependentPanel panel;
+        QVERIFY2(panel.start(space.name(), codec, IndependentPanel::Family::IPv4), qPrintable(panel.output()));
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        window->startCall(QStringLiteral("sip:panel@") + space.panelAddress(), 1, QStringLiteral("1234"), space.panelAddress());
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY2(waitForStreams(states), qPrintable(panel.output()));
+        QImage shot;
+        const bool seen = QTest::qWaitFor([&] { return showsColourBars(shot = videoShot(window)); }, CallTimeoutMs);
+        if (!seen)
+            shot.save(qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath()) + QLatin1String("/independent-panel.png"));
+        QVERIFY2(seen, qPrintable(QStringLiteral("no bars in the video area (%1)").arg(QDir::tempPath())));
+        QVERIFY(hangUp(window));
+        QVERIFY2(panel.waitFor(QStringLiteral("session closed")), qPrintable(panel.output()));
     }
 
     void lvZero_pressesTalkItself()

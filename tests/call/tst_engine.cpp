@@ -13,17 +13,11 @@
 
 #include <QDir>
 #include <QTcpServer>
-#include <QUuid>
 
 namespace {
 constexpr char RingBeforeAnswer[] = "200";
 // Far longer than any wait of the tests: only a request can cut such a pause short.
 constexpr int LongPauseMs = 600000;
-
-QString randomPassword()
-{
-    return QUuid::createUuid().toString(QUuid::Id128);
-}
 
 // The engine's UDP port, from its debug line; 0 until it is written.
 int engineUdpPort(const DebugCapture &debug)

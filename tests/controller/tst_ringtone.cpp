@@ -1,4 +1,5 @@
 #include "PulseAudioServer.h"
+#include "SoundAnalysis.h"
 #include "Ringtone.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -16,65 +17,6 @@ namespace {
 
 constexpr double Ding = 659.26;
 constexpr double Dong = 523.25;
-
-// Power of one frequency in a block of samples (Goertzel).
-double tonePower(const QVector<double> &samples, int rate, double frequency)
-{
-    const double coefficient = 2 * qCos(2 * M_PI * frequency / rate);
-    double previous = 0, beforePrevious = 0;
-    for (double s : samples) {
-        const double current = s + coefficient * previous - beforePrevious;
-        beforePrevious = previous;
-        previous = current;
-    }
-    return (previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious)
-           / samples.size();
-}
-
-double rms(const QVector<double> &samples)
-{
-    double sum = 0;
-    for (double s : samples)
-        sum += s * s;
-    return samples.isEmpty() ? 0 : qSqrt(sum / samples.size());
-}
-
-// The samples of a 16-bit PCM WAV file, channels averaged; empty when it is not one.
-QVector<double> wavSamples(const QString &path, int *rate)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray wav = file.readAll();
-    if (!wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
-        return {};
-    int channels = 0;
-    for (int at = 12; at + 8 <= wav.size();) {
-        const QByteArray id = wav.mid(at, 4);
-        const qint64 size = qFromLittleEndian<quint32>(wav.constData() + at + 4);
-        const int body = at + 8;
-        if (id == "fmt ") {
-            channels = qFromLittleEndian<quint16>(wav.constData() + body + 2);
-            *rate = int(qFromLittleEndian<quint32>(wav.constData() + body + 4));
-            if (qFromLittleEndian<quint16>(wav.constData() + body + 14) != 16)
-                return {};
-        } else if (id == "data" && channels > 0) {
-            // A recording cut short may leave the size unwritten: take what is there.
-            const int bytes = int(qMin<qint64>(size, wav.size() - body));
-            QVector<double> samples(bytes / 2 / channels);
-            const auto *raw = reinterpret_cast<const qint16 *>(wav.constData() + body);
-            for (int i = 0; i < samples.size(); ++i) {
-                double sum = 0;
-                for (int c = 0; c < channels; ++c)
-                    sum += qFromLittleEndian(raw[i * channels + c]) / 32768.0;
-                samples[i] = sum / channels;
-            }
-            return samples;
-        }
-        at = body + int(size) + int(size & 1);
-    }
-    return {};
-}
 
 } // namespace
 

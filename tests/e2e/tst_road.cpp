@@ -1,8 +1,10 @@
 // The whole road with the real program under a private X desktop, against the
 // operator emulator on this build's port and the door-panel emulator in a
 // network namespace of its own: the first registration typed by hand, calls
-// answered from the popup, talk, door opening, hang-up. Each case goes on from
-// where the one before left the program, as a resident's day does.
+// answered from the popup, talk, door opening, hang-up, and the program ended
+// by a signal in mid-call. Each case goes on from where the one before left the
+// program, as a resident's day does. The test's network holds only loopback and
+// the panel's link: no default route, as on some PCs.
 
 #include "ActivityLogFile.h"
 #include "DesktopSession.h"
@@ -18,6 +20,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QSettings>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 constexpr int ProductionPort = 443; // this build, 2.24, is a production build
@@ -80,14 +85,6 @@ bool copyProgram(const QString &to, const QString &caFile)
         target.write(line + '\n');
     }
     return true;
-}
-
-// This test's network holds only loopback and the panel's link. The SIP library
-// puts the address of its default route into its offers, so one must lead to
-// the panel: its namespace answers from there and forwards nothing further.
-bool routeThroughPanel(const PanelNamespace &panel)
-{
-    return QProcess::execute(QStringLiteral("ip"), {"route", "replace", "default", "via", panel.panelAddress()}) == 0;
 }
 
 QString screenshotFolder()
@@ -201,7 +198,6 @@ private slots:
         QVERIFY2(m_desktop.start(), qPrintable(m_desktop.errorString()));
         QVERIFY2(m_sound.start(), qPrintable(m_sound.errorString()));
         QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
-        QVERIFY(routeThroughPanel(m_namespace));
         QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("500")}, m_namespace.name()),
                  qPrintable(m_panel.output()));
         const QString operatorFolder = TestEnvironment::current().root() + QLatin1String("/operator");
@@ -353,6 +349,26 @@ private slots:
         // The door button sent its code once: the second click did nothing.
         QCOMPARE(log.count(QStringLiteral("Ouverture porte")), 1);
         QCOMPARE(log.count(QStringLiteral("Run Linphone")), 2);
+    }
+
+    // A log-out, a shutdown or kill: the panel hears the hang-up, the program ends
+    // by itself, leaves its settings whole and the engine's data folder (with the
+    // door code in its database) removed.
+    void terminatedDuringCall_hangsUp_leavesNothingBehind()
+    {
+        m_callFrom = m_panel.lines().size();
+        ringAndPickUp(QStringLiteral("ring"), nullptr);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}).isEmpty());
+        QVERIFY(::kill(pid_t(m_client.processId()), SIGTERM) == 0);
+        QVERIFY2(m_panel.waitForLine(QStringLiteral("ENDED"), m_callFrom, CallTimeoutMs), qPrintable(everyOutput()));
+        QVERIFY2(m_client.waitForExit(CallTimeoutMs), qPrintable(everyOutput()));
+        QCOMPARE(m_client.exitCode(), 0);
+        QVERIFY(QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}).isEmpty());
+        QSettings store(TestEnvironment::current().settingsFile(), QSettings::IniFormat);
+        QCOMPARE(store.status(), QSettings::NoError);
+        QCOMPARE(store.value(QLatin1String(SettingsKey::Etat)).toInt(), 4);
     }
 };
 

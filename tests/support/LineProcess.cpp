@@ -42,6 +42,20 @@ bool LineProcess::isRunning() const
     return m_process.state() == QProcess::Running;
 }
 
+bool LineProcess::waitForExit(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            return false;
+        readLines();
+        QCoreApplication::processEvents();
+        m_process.waitForFinished(PollSliceMs);
+    }
+    readLines();
+    return m_process.exitStatus() == QProcess::NormalExit;
+}
+
 void LineProcess::writeLine(const QString &line)
 {
     m_process.write(line.toUtf8() + '\n');

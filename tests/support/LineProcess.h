@@ -21,6 +21,9 @@ public:
     void stop();
     bool isRunning() const;
     qint64 processId() const { return m_process.processId(); }
+    // Waits for the process to end by itself; its exit code once it has.
+    bool waitForExit(int timeoutMs);
+    int exitCode() const { return m_process.exitCode(); }
     // Writes one line to the process's standard input.
     void writeLine(const QString &line);
 

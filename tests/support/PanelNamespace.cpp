@@ -38,6 +38,30 @@ QString PanelNamespace::hostAddress() const
     return address + QLatin1Char('1');
 }
 
+QString PanelNamespace::panelAddress6() const
+{
+    return QStringLiteral("fd00:250:%1::2").arg(m_panelAddress.section(QLatin1Char('.'), 2, 2));
+}
+
+QString PanelNamespace::hostAddress6() const
+{
+    QString address = panelAddress6();
+    address.chop(1);
+    return address + QLatin1Char('1');
+}
+
+bool PanelNamespace::removePanelAddresses(bool ipv6)
+{
+    QProcess ip;
+    ip.start(QStringLiteral("ip"), {QStringLiteral("-n"), m_name, ipv6 ? QStringLiteral("-6") : QStringLiteral("-4"),
+                                    QStringLiteral("addr"), QStringLiteral("flush"), QStringLiteral("dev"),
+                                    m_name + QLatin1String("-n"), QStringLiteral("scope"), QStringLiteral("global")});
+    const bool ok = ip.waitForFinished(30000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
+    if (!ok)
+        m_error = QString::fromLocal8Bit(ip.readAllStandardError());
+    return ok;
+}
+
 bool PanelNamespace::runScript(const char *script, const QStringList &arguments, QString *output)
 {
     QProcess process;

@@ -18,6 +18,12 @@ public:
     // The panel's address inside the namespace, and ours towards it.
     QString panelAddress() const { return m_panelAddress; }
     QString hostAddress() const;
+    // The same for IPv6 (fd00:250:N::2 and fd00:250:N::1).
+    QString panelAddress6() const;
+    QString hostAddress6() const;
+    // Takes the panel's addresses of one family away, as on a panel that has
+    // only the other: ipv6 false leaves an IPv6-only panel, true an IPv4-only one.
+    bool removePanelAddresses(bool ipv6);
     QString errorText() const { return m_error; }
 
     static bool canCreate();

@@ -1,7 +1,9 @@
 #include "PictureCheck.h"
 
 #include <QImage>
+#include <QPair>
 #include <QSet>
+#include <QVector>
 
 bool showsAPicture(const QImage &image)
 {
@@ -32,4 +34,59 @@ bool samePicture(const QImage &a, const QImage &b)
         for (int x = 0; x < Columns; ++x)
             difference += qAbs(qGray(small.pixel(x, y)) - qGray(other.pixel(x, y)));
     return difference / (Columns * Rows) <= MaxMeanDifference;
+}
+
+namespace {
+// Which of red, green and blue stands out in a pixel: 0, 1, 2, or -1 for none.
+int dominantChannel(QRgb pixel)
+{
+    const int channels[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    for (int strong = 0; strong < 3; ++strong) {
+        bool standsOut = true;
+        for (int other = 0; other < 3; ++other)
+            standsOut = standsOut && (other == strong || channels[strong] >= channels[other] + 100);
+        if (standsOut)
+            return strong;
+    }
+    return -1;
+}
+
+// A red, a green and a blue run, in that order, each at least minimum wide; the
+// few pixels blurred at their edges are passed over.
+bool rowHoldsBars(const QImage &image, int y, int minimum)
+{
+    constexpr int Blur = 4;
+    QVector<QPair<int, int>> runs; // channel, width
+    for (int x = 0; x < image.width(); ++x) {
+        const int channel = dominantChannel(image.pixel(x, y));
+        if (!runs.isEmpty() && runs.last().first == channel)
+            ++runs.last().second;
+        else
+            runs.append({channel, 1});
+    }
+    QVector<QPair<int, int>> wide;
+    for (const auto &run : runs) {
+        if (run.second < Blur)
+            continue;
+        if (!wide.isEmpty() && wide.last().first == run.first)
+            wide.last().second += run.second;
+        else
+            wide.append(run);
+    }
+    for (int i = 0; i + 2 < wide.size(); ++i)
+        if (wide[i].first == 0 && wide[i + 1].first == 1 && wide[i + 2].first == 2 && wide[i].second >= minimum
+            && wide[i + 1].second >= minimum && wide[i + 2].second >= minimum)
+            return true;
+    return false;
+}
+} // namespace
+
+bool showsColourBars(const QImage &image)
+{
+    // Drawn at any size and place in the area: every tenth row is looked at.
+    const int minimum = qMax(4, image.width() / 20);
+    for (int y = 0; y < image.height(); y += 10)
+        if (rowHoldsBars(image, y, minimum))
+            return true;
+    return false;
 }

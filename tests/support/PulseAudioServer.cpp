@@ -46,6 +46,9 @@ bool PulseAudioServer::start()
     if (m_devices & NullSource)
         arguments << QStringLiteral("-L")
                   << QStringLiteral("module-null-source source_name=%1").arg(QLatin1String(SourceName));
+    if (m_devices & ToneSource)
+        arguments << QStringLiteral("-L")
+                  << QStringLiteral("module-sine-source source_name=%1 frequency=%2").arg(QLatin1String(SourceName)).arg(ToneHz);
     m_server.start(QStringLiteral("pulseaudio"), arguments);
     if (!m_server.waitForStarted()) {
         m_error = QStringLiteral("pulseaudio did not start: ") + m_server.errorString();

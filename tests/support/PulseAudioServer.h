@@ -6,11 +6,13 @@
 // A private PulseAudio sound server for one test process, started in the test's
 // XDG_RUNTIME_DIR so that the process and its children use it and nothing else.
 // It can hold a null sink (an output that plays into nothing) and a null source
-// (an audio input that records silence), and record a sink's monitor to a file.
+// (an audio input that records silence) or a tone source (a microphone hearing
+// a steady ToneHz tone), and record a sink's monitor to a file.
 class PulseAudioServer
 {
 public:
-    enum Device { NullSink = 0x1, NullSource = 0x2 };
+    enum Device { NullSink = 0x1, NullSource = 0x2, ToneSource = 0x4 };
+    static constexpr int ToneHz = 1000;
     static constexpr char SinkName[] = "domivox_speaker";
     static constexpr char SourceName[] = "domivox_microphone";
 
