@@ -13,6 +13,7 @@
 #include "NotificationDaemon.h"
 #include "OperatorServer.h"
 #include "PanelNamespace.h"
+#include "PictureCheck.h"
 #include "PrivateSessionBus.h"
 #include "Ringtone.h"
 #include "SettingsKeys.h"
@@ -637,6 +638,8 @@ void IncomingCallTest::visit_keptAsTheCallWent()
             button(onlyCallWindow(), "B_OFF")->click();
             QVERIFY(opened.wait(CallTimeoutMs));
         }
+        QSignalSpy still(onlyCallWindow(), &Mainappli::stillTaken);
+        QVERIFY(still.count() == 1 || still.wait(CallTimeoutMs));
         hangUp(onlyCallWindow());
     } else if (road == QLatin1String("refused")) {
         QVERIFY(m_refusingPanel.waitForLine(QStringLiteral("INCOMING"), 0, CallTimeoutMs));
@@ -656,10 +659,16 @@ void IncomingCallTest::visit_keptAsTheCallWent()
     QFile file(VisitHistory().folder() + QLatin1Char('/') + visit.id + QStringLiteral(".visit"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains(request.codes.toUtf8()));
-    // Without a picture there is no still (this test's own network carries no media:
-    // the still of an answered call is tried in the call window's test).
-    if (!answered && road != QLatin1String("automatic"))
-        QVERIFY(!QFile::exists(VisitHistory().stillPath(visit.id)));
+    const QString still = VisitHistory().stillPath(visit.id);
+    const bool talked = answered || road == QLatin1String("automatic");
+    QCOMPARE(QFile::exists(still), talked);
+    if (talked) {
+        const QImage picture(still);
+        QVERIFY2(showsAPicture(picture), "the still is no picture");
+        QVERIFY2(samePicture(picture, QImage(TestEnvironment::runDir() + QStringLiteral("/visitor.jpg"))),
+                 "the still is not the panel's picture");
+        QCOMPARE(TestEnvironment::fileMode(still), 0600);
+    }
 }
 
 void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit_data()
