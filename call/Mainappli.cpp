@@ -105,6 +105,11 @@ void Mainappli::timer_talk_timeout()
     ui->talkTime->setText(talkTimeText(static_cast<int>(talkClock.elapsed() / 1000)));
 }
 
+void Mainappli::announceEnd(int limitMinutes)
+{
+    ui->info->setText(tr("Cet appel va être coupé : un appel dure au plus %1 minutes.").arg(limitMinutes));
+}
+
 qint64 Mainappli::creationTime() const
 {
     return createdSecs;

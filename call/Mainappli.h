@@ -32,6 +32,8 @@ public:
     void setLv(qint16 value);
     // A still of the panel's picture goes there once it shows; before startCall.
     void setStillPath(const QString &path);
+    // The call will be ended for its length, limitMinutes: said in the status line.
+    void announceEnd(int limitMinutes);
     void startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip);
     qint64 creationTime() const;
 

@@ -58,6 +58,11 @@ void CallNotification::quietNotice(const QString &text)
     show({text, {QLatin1String(DefaultAction), text}, Kind::Notice, true});
 }
 
+void CallNotification::status(const QString &text)
+{
+    show({text, {}, Kind::Status});
+}
+
 void CallNotification::withdraw()
 {
     queued.reset();
@@ -142,7 +147,7 @@ void CallNotification::reportClick(Kind kind)
 {
     if (kind == Kind::Offer)
         emit clicked();
-    else
+    else if (kind == Kind::Notice)
         emit noticeClicked();
 }
 

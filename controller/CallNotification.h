@@ -27,6 +27,8 @@ public:
     void notice(const QString &text);
     // A notice that asks the desktop for no sound and no attention: a ring in quiet time.
     void quietNotice(const QString &text);
+    // A notice about the link or a missed visit: a click on it starts nothing.
+    void status(const QString &text);
     // Takes the desktop notification back once the call has been answered elsewhere.
     void withdraw();
 
@@ -43,7 +45,7 @@ private slots:
     void onNotificationClosed(uint id, uint reason);
 
 private:
-    enum class Kind { Offer, Notice };
+    enum class Kind { Offer, Notice, Status };
     struct Message {
         QString text;
         QStringList actions;

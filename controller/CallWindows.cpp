@@ -26,6 +26,8 @@ void CallWindows::track(QWidget *window, qint64 createdSecs)
     current = window;
     currentCreatedSecs = createdSecs;
     currentEnded = false;
+    currentEstablished = false;
+    currentEndAnnounced = false;
     live.insert(window);
 }
 
@@ -39,6 +41,8 @@ void CallWindows::stateReported(QObject *window, int state)
 {
     if (window == current && (state == STATE_CALL_ENDED || state == STATE_CALL_ERROR))
         currentEnded = true;
+    if (window == current && (state == STATE_STREAMS_RUNNING || state == STATE_TALKING))
+        currentEstablished = true;
     emit callState(state);
 }
 
@@ -73,9 +77,16 @@ void CallWindows::closeOverdue(qint64 nowSecs)
         return;
     }
     qDebug() << "mainAppli 2";
-    if (nowSecs - currentCreatedSecs > MaxAgeSecs) {
+    // A window whose call never came through is stuck; a conversation is not, but
+    // one left open for good (a resident gone away) still ends some time.
+    const bool conversation = currentEstablished && !currentEnded && !current->isHidden();
+    const qint64 age = nowSecs - currentCreatedSecs;
+    if (age > (conversation ? ConversationMaxSecs : MaxAgeSecs)) {
         qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
         current->close();
+    } else if (conversation && !currentEndAnnounced && age > ConversationMaxSecs - ConversationNoticeSecs) {
+        currentEndAnnounced = true;
+        emit conversationEndsSoon(current, int(ConversationMaxSecs / 60));
     }
 }
 

@@ -17,8 +17,12 @@ class CallWindows : public QObject
 public:
     // How long quitting waits for the call windows to hang up and go.
     static constexpr int QuitWaitMs = 3000;
-    // The connection test closes a tracked window older than this.
+    // The connection test closes a tracked window older than this whose call is
+    // stuck: not established, or the hidden test call.
     static constexpr qint64 MaxAgeSecs = 60;
+    // A conversation the resident holds is ended only past this, and told first.
+    static constexpr qint64 ConversationMaxSecs = 30 * 60;
+    static constexpr qint64 ConversationNoticeSecs = 3 * 60;
 
     explicit CallWindows(QObject *parent = nullptr);
 
@@ -44,6 +48,7 @@ public:
     // A window reports the end of its call: that window, which need not be the tracked one, goes.
     void finished(QObject *window, int code);
     void windowDestroyed(QObject *window);
+    // The connection test's guard, at each of its ticks.
     void closeOverdue(qint64 nowSecs);
     // Closes every window and quits once all have gone, or when the wait runs out.
     void closeAllThenQuit();
@@ -58,6 +63,8 @@ signals:
     void callFailed();
     // A window the resident sees had no engine to call with (its folder could not be made).
     void engineUnavailable();
+    // The guard will end this conversation at its next ticks: the window says it.
+    void conversationEndsSoon(QWidget *window, int limitMinutes);
     void readyToQuit();
 
 private:
@@ -71,6 +78,9 @@ private:
     qint64 currentCreatedSecs = 0;
     // Its call has ended or failed: the window is going.
     bool currentEnded = false;
+    // Its media flowed: the resident and the visitor are in conversation.
+    bool currentEstablished = false;
+    bool currentEndAnnounced = false;
     // Every call window not yet destroyed, tracked or not.
     QSet<QObject *> live;
     // Runs while quitting waits for the call windows.

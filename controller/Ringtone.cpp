@@ -16,6 +16,8 @@ Ringtone::Ringtone(const QString &path, QObject *parent)
 {
     player->setObjectName(QStringLiteral("player"));
     connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &Ringtone::reportPlayerError);
+    connect(player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) { playAgainAtEnd(status); });
 }
 
 QString Ringtone::installedFile()
@@ -39,12 +41,21 @@ void Ringtone::play()
     // QMediaPlayer opens only absolute file URLs.
     player->setMedia(QUrl::fromLocalFile(file));
     player->setVolume(ringtoneVolume());
+    ringing = true;
     player->play();
 }
 
 void Ringtone::stop()
 {
+    ringing = false;
     player->stop();
+}
+
+void Ringtone::playAgainAtEnd(int status)
+{
+    // The chime lasts some ten seconds, the offer longer.
+    if (ringing && status == QMediaPlayer::EndOfMedia)
+        player->play();
 }
 
 bool Ringtone::isPlaying() const
@@ -54,5 +65,6 @@ bool Ringtone::isPlaying() const
 
 void Ringtone::reportPlayerError()
 {
+    ringing = false;
     qWarning().noquote() << "No ringtone:" << player->errorString() << "(" + file + ")";
 }

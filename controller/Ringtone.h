@@ -5,9 +5,9 @@
 
 class QMediaPlayer;
 
-// The ringtone of an offered call, played once per offer. When it cannot be heard
-// (file missing, no audio output, player failure) it says why in the debug output
-// and the offer goes on without it.
+// The ringtone of an offered call: it rings, over and over, until stopped. When it
+// cannot be heard (file missing, no audio output, player failure) it says why in
+// the debug output and the offer goes on without it.
 class Ringtone : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,9 @@ public:
 
 private:
     void reportPlayerError();
+    void playAgainAtEnd(int status);
 
     QString file;
     QMediaPlayer *player;
+    bool ringing = false;
 };

@@ -7,12 +7,10 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSystemTrayIcon>
 
-TrayVisits::TrayVisits(VisitRecorder *visitRecorder, QSystemTrayIcon *icon, QObject *parent)
+TrayVisits::TrayVisits(VisitRecorder *visitRecorder, QObject *parent)
     : QObject(parent)
     , recorder(visitRecorder)
-    , trayIcon(icon)
     , historyWindow(std::make_unique<VisitHistoryWindow>(visitRecorder->history().folder()))
 {
     connect(recorder, &VisitRecorder::missedChanged, this, &TrayVisits::updateCount);
@@ -38,23 +36,11 @@ void TrayVisits::addEntries(QMenu *menu)
     updateCount();
 }
 
-void TrayVisits::setToolTip(const QString &text)
-{
-    toolTipText = text;
-    QStringList lines;
-    if (!text.isEmpty())
-        lines << text;
-    if (missed > 0)
-        lines << tr("%n visite(s) manquée(s)", nullptr, missed);
-    trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
-}
-
 void TrayVisits::updateCount()
 {
-    missed = recorder->unseenMissed();
+    const int missed = recorder->unseenMissed();
     if (visits)
         visits->setText(missed > 0 ? tr("Visites (%n manquée(s))", nullptr, missed) : tr("Visites"));
-    setToolTip(toolTipText);
 }
 
 void TrayVisits::showHistory()

@@ -7,25 +7,22 @@
 
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 class VisitHistoryWindow;
 class VisitRecorder;
 
-// The tray's part in the visits: the "Visites" entry, which counts the missed
-// visits since the last look and opens the history window, the "Ne pas déranger"
-// switch, and the count in the tool tip.
+// The tray menu's part in the visits: the "Visites" entry, which counts the missed
+// visits since the history window was last opened and opens it, and the
+// "Ne pas déranger" switch. (The tool tip's missed visits are ConnectionStatus's.)
 class TrayVisits : public QObject
 {
     Q_OBJECT
 
 public:
-    TrayVisits(VisitRecorder *visitRecorder, QSystemTrayIcon *icon, QObject *parent = nullptr);
+    explicit TrayVisits(VisitRecorder *visitRecorder, QObject *parent = nullptr);
     ~TrayVisits() override;
 
     // Adds the two entries to the tray menu.
     void addEntries(QMenu *menu);
-    // Sets the tray's tool tip: this text, and the count of missed visits when there are any.
-    void setToolTip(const QString &text);
 
     QAction *visitsEntry() const { return visits; }
     QAction *doNotDisturbEntry() const { return doNotDisturb; }
@@ -40,10 +37,7 @@ private:
     void storeDoNotDisturb(bool on);
 
     VisitRecorder *recorder;
-    QSystemTrayIcon *trayIcon;
     QAction *visits = nullptr;
     QAction *doNotDisturb = nullptr;
     std::unique_ptr<VisitHistoryWindow> historyWindow;
-    QString toolTipText;
-    int missed = 0;
 };

@@ -50,6 +50,10 @@ namespace {
 
 constexpr int ConnectionTestInterval = 60000;
 constexpr int TestCallInterval = 600000;
+// An attempt not connected after this is reported as a server out of reach (it goes on).
+constexpr int OpeningNoticeMs = 5000;
+// A call request without a usable "lv": the resident clicks to talk.
+constexpr qint16 ClickToTalk = 1;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
 constexpr char TestCallCode[] = "*";
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
@@ -107,8 +111,9 @@ UserSettings::UserSettings(QWidget *parent)
     QCoreApplication::setApplicationName(tr("Domivox"));
     writeActivityLog(QStringLiteral("APP START "));
 
-    trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/img/img/phoneon_old")), this);
+    trayIcon = new QSystemTrayIcon(this);
     callNotification = new CallNotification(trayIcon, this);
+    connectionStatus = new ConnectionStatus(trayIcon, callNotification, this);
     connect(callNotification, &CallNotification::clicked, this, &UserSettings::messageClicked);
     connect(callNotification, &CallNotification::noticeClicked, this, &UserSettings::noticeClicked);
     connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
@@ -127,11 +132,21 @@ UserSettings::UserSettings(QWidget *parent)
     trayInfo = std::make_unique<d_trayinfo>();
     connect(trayInfo.get(), &d_trayinfo::accept, this, &UserSettings::tray_accept);
     connect(trayInfo.get(), &d_trayinfo::decline, this, &UserSettings::tray_decline);
+    connect(trayInfo.get(), &d_trayinfo::unanswered, this, &UserSettings::popupUnanswered);
 
     informationWindow = std::make_unique<userInfo>();
     connect(informationWindow.get(), &userInfo::reconfigure, this, &UserSettings::reconfigure);
     configuration = std::make_unique<Configuration>();
     multimediaTest = std::make_unique<MultimediaTest>();
+
+    timer_reconnect = new QTimer(this);
+    timer_reconnect->setObjectName(QStringLiteral("timer_reconnect"));
+    timer_reconnect->setSingleShot(true);
+    connect(timer_reconnect, &QTimer::timeout, this, &UserSettings::timer_reconnect_timeout);
+    timer_opening = new QTimer(this);
+    timer_opening->setObjectName(QStringLiteral("timer_opening"));
+    timer_opening->setSingleShot(true);
+    connect(timer_opening, &QTimer::timeout, this, &UserSettings::timer_opening_timeout);
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     initSocket();
@@ -143,7 +158,7 @@ UserSettings::UserSettings(QWidget *parent)
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
-    trayVisits = new TrayVisits(visitRecorder, trayIcon, this);
+    trayVisits = new TrayVisits(visitRecorder, this);
     connect(configuration.get(), &Configuration::ringtoneTried, player,
             [this] { player->isPlaying() ? player->stop() : player->play(); });
     connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
@@ -159,12 +174,16 @@ UserSettings::UserSettings(QWidget *parent)
     connect(callWindows, &CallWindows::callState, this, &UserSettings::showCallNotice);
     connect(callWindows, &CallWindows::callFailed, this, &UserSettings::showCallFailure);
     connect(callWindows, &CallWindows::engineUnavailable, this, &UserSettings::showEngineUnavailable);
+    connect(callWindows, &CallWindows::conversationEndsSoon, this, [](QWidget *window, int limitMinutes) {
+        qobject_cast<Mainappli *>(window)->announceEnd(limitMinutes);
+    });
     connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
 
     etat = storedSituation();
     qDebug() << "app start " << int(etat);
     ui->telephone->setText(settings.value(SettingsKey::Tel).toString());
     ui->email->setText(settings.value(SettingsKey::Mail).toString());
+    showLinkState();
     const bool registered = etat == ETAT_ENREGISTRE;
     // Only the first registration switches it on; a start keeps the entry naming this program.
     applyStartWithSession(settings, false);
@@ -247,7 +266,7 @@ void UserSettings::situation()
         writeActivityLog(QStringLiteral("saisie des informations de mail et tel"));
         if (link) {
             writeActivityLog(QStringLiteral("Envoi des informations"));
-            link->sendMessage(registerMessage(registration()));
+            sendRequest(registerMessage(registration()));
         }
         break;
     case ETAT_ATTENTE_CODE:
@@ -255,17 +274,25 @@ void UserSettings::situation()
         break;
     case ETAT_CODE_SAISI:
         if (link)
-            link->sendMessage(registerCodeMessage(registration()));
+            sendRequest(registerCodeMessage(registration()));
         break;
     case ETAT_ENREGISTRE:
         // Also moves a code found only under "CODE" into "driver".
         settings.setValue(SettingsKey::Driver, cipher.encryptToText(code));
         if (link)
-            link->sendMessage(loginMessage(registration()));
+            sendRequest(loginMessage(registration()));
         break;
     default:
         break;
     }
+    showLinkState();
+}
+
+void UserSettings::sendRequest(const QJsonObject &message)
+{
+    // A request dropped by a link still opening is sent again at its connection.
+    if (link->sendMessage(message) != 0)
+        answerAwaited = true;
 }
 
 void UserSettings::showCodePage()
@@ -294,8 +321,9 @@ void UserSettings::on_telephone_returnPressed()
 
 void UserSettings::confirmRegistration()
 {
-    if (ui->telephone->text().isEmpty() || ui->email->text().isEmpty())
+    if (answerAwaited || ui->telephone->text().isEmpty() || ui->email->text().isEmpty())
         return;
+    loginRefused = false;
     settings.setValue(SettingsKey::Tel, ui->telephone->text());
     settings.setValue(SettingsKey::Mail, ui->email->text());
     storeSituation(ETAT_ENREGISTREMENT);
@@ -304,6 +332,8 @@ void UserSettings::confirmRegistration()
 
 void UserSettings::sB_CODE_NEXT(QString code)
 {
+    if (answerAwaited)
+        return;
     settings.setValue(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(code));
     storeSituation(ETAT_CODE_SAISI);
     situation();
@@ -354,7 +384,12 @@ void UserSettings::onWSTextMessageReceived(QString message)
     // Garbage is not an answer: read as an empty object it would count as an acceptance.
     if (!isObject)
         return;
-    switch (incomingAction(etat, answer)) {
+    // A server that speaks is back: the next loss starts with short pauses again.
+    reconnectDelay.reset();
+    const IncomingAction action = incomingAction(etat, answer);
+    if (action != IncomingAction::PingAnswer)
+        answerAwaited = false;
+    switch (action) {
     case IncomingAction::PingAnswer:
         pingState = PingState::Answered;
         writeActivityLog(QStringLiteral("ping serveur"));
@@ -384,6 +419,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
         loginAccepted(answer);
         break;
     case IncomingAction::LoginRefused:
+        loginRefused = true;
         showServerRefusal(answer);
         storeSituation(ETAT_SAISIE);
         settings.setValue(SettingsKey::Code, QString());
@@ -408,8 +444,10 @@ void UserSettings::showServerRefusal(const QJsonObject &message)
 void UserSettings::loginAccepted(const QJsonObject &message)
 {
     etat = ETAT_CONNECTE;
+    loggedIn = true;
+    loginRefused = false;
     checkVersion(message);
-    trayVisits->setToolTip(tr("Connecté avec le numéro : %1").arg(ui->telephone->text()));
+    showLinkState();
     hideToTray();
 }
 
@@ -437,13 +475,16 @@ void UserSettings::callRequest(const QJsonObject &message)
     }
     uriToCall = *target;
     qDebug() << "uriToCall" << uriToCall;
-    if (request.hasLv) {
-        LV = request.lv;
-        qDebug() << "LV" << LV;
-    }
+    // Each request stands alone: one without a usable "lv" never inherits a 0.
+    LV = request.hasLv ? request.lv : ClickToTalk;
+    qDebug() << "LV" << LV;
     codes = request.codes;
     nbcodes = request.nbcodes;
     ip_adress = request.ipAdress;
+    // A request while one is offered joins that offer with its data: one popup, one
+    // ringtone, one notification, however many the server sends.
+    if (trayInfo->isVisible())
+        return;
     // In quiet time nothing rings and nothing answers by itself: the visit waits in the history.
     const bool quiet = isQuietTime(settings, QDateTime::currentDateTime());
     visitRecorder->ring(request.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
@@ -513,6 +554,12 @@ void UserSettings::noticeClicked()
     window->showNormal();
     window->raise();
     window->activateWindow();
+}
+
+void UserSettings::popupUnanswered()
+{
+    writeActivityLog(QStringLiteral("visite manquee"));
+    connectionStatus->addMissedVisit(QDateTime::currentDateTime());
 }
 
 void UserSettings::tray_decline()
@@ -621,6 +668,7 @@ void UserSettings::quitAfterCalls()
     // Nothing new while the call windows go.
     if (callWindows->anyOpen()) {
         releaseLink();
+        timer_reconnect->stop();
         timer_test_connexion->stop();
         timer_test_call->stop();
     }
@@ -644,6 +692,9 @@ void UserSettings::timer_test_call_timeout()
 void UserSettings::initSocket()
 {
     releaseLink();
+    // One attempt at a time: this one stands for any that was due.
+    timer_reconnect->stop();
+    timer_opening->start(OpeningNoticeMs);
     link = new websocket(QUrl(webSocketUrl(), QUrl::TolerantMode), this);
     connect(link, &websocket::onWSConnected, this, &UserSettings::onConnected);
     connect(link, &websocket::onWSDisconnected, this, &UserSettings::onWSDisconnected);
@@ -660,12 +711,58 @@ void UserSettings::releaseLink()
         link = nullptr;
     }
     pingState = PingState::None;
+    linkUp = false;
+    loggedIn = false;
+    answerAwaited = false;
+}
+
+void UserSettings::scheduleReconnect()
+{
+    if (timer_reconnect->isActive())
+        return;
+    const int pause = reconnectDelay.next();
+    // From a minute on the one-minute test makes the attempts, as it always has:
+    // two timers of one period would now and then make two attempts at once.
+    if (pause < ConnectionTestInterval)
+        timer_reconnect->start(pause);
+}
+
+void UserSettings::timer_reconnect_timeout()
+{
+    initSocket();
+}
+
+void UserSettings::timer_opening_timeout()
+{
+    if (linkUp)
+        return;
+    serverUnreachable = true;
+    showLinkState();
+}
+
+void UserSettings::showLinkState()
+{
+    using State = ConnectionStatus::State;
+    State state = State::Registering;
+    if (loggedIn)
+        state = State::LoggedIn;
+    else if (serverUnreachable)
+        state = State::Unreachable;
+    else if (loginRefused)
+        state = State::LoginRefused;
+    else if (etat == ETAT_ENREGISTRE || etat == ETAT_CONNECTE)
+        state = State::Connecting;
+    connectionStatus->setState(state, ui->telephone->text());
+    ui->connectionNotice->setVisible(serverUnreachable);
 }
 
 void UserSettings::onConnected()
 {
     qDebug() << "Web Socket Connect";
     writeActivityLog(QStringLiteral("Connecte au serveur"));
+    linkUp = true;
+    serverUnreachable = false;
+    timer_opening->stop();
     // The pending request first: looking for a microphone takes tens of milliseconds.
     situation();
     warnIfNoMicrophone();
@@ -675,7 +772,13 @@ void UserSettings::onWSDisconnected()
 {
     qDebug() << "receive in usersettings " << "socket disconnect";
     writeActivityLog(QStringLiteral("Deconnecte au serveur"));
+    // A link that never connected is a failed attempt: the server is out of reach.
+    if (!linkUp)
+        serverUnreachable = true;
     releaseLink();
+    timer_opening->stop();
+    scheduleReconnect();
+    showLinkState();
     // The stored situation stays as it is: the next connection acts on it, so a
     // registration cut short sends its pending request again.
     if (etat == ETAT_ERREUR_CONNEXION)
@@ -696,7 +799,7 @@ void UserSettings::timer_test_connexion_timeout()
 {
     qDebug() << "timer_test_connexion_timeout" << link;
     if (!link || !link->isValid()) {
-        initSocket();
+        initSocket(); // it stands for a reconnection that was set
     } else if (pingState != PingState::Sent) {
         pingState = PingState::Sent;
         link->sendMessage(pingMessage());
@@ -741,6 +844,8 @@ void UserSettings::createLanguageMenu()
     trayVisits->addEntries(trayMenu);
     addEntry(tr("Quitter"), MenuQuit);
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
+    // The resident has seen the missed visits once the menu is open.
+    connect(trayMenu, &QMenu::aboutToShow, connectionStatus, &ConnectionStatus::clearMissedVisits);
     trayIcon->setContextMenu(trayMenu);
     // Without a system tray the window is the way back in: it offers the same menu.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {

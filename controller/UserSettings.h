@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectionStatus.h"
+#include "ReconnectDelay.h"
 #include "SettingsStore.h"
 
 #include <QJsonObject>
@@ -62,7 +64,7 @@ public:
     void call();
     // Opens a hidden call window for the periodic test call.
     void startTestCall();
-    // The connection test's guard: a call window older than a minute is closed.
+    // The connection test's guard: a call stuck for a minute is closed, a conversation only past its limit.
     void closeOverdueCallWindow(qint64 nowSecs);
 
 public slots:
@@ -90,6 +92,11 @@ public slots:
     void initSocket();
     void on_telephone_returnPressed();
     void timer_quit_timeout();
+    // The next attempt after a loss, at a growing pause.
+    void timer_reconnect_timeout();
+    // An attempt still opening after a few seconds: the server is said unreachable.
+    void timer_opening_timeout();
+    void popupUnanswered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,6 +125,11 @@ private:
     void showCallFailure();
     void showEngineUnavailable();
     void releaseLink();
+    void scheduleReconnect();
+    // The tray's and the page's account of the link, from the situation and the link.
+    void showLinkState();
+    // Sends a request of the registration road, whose answer is then awaited.
+    void sendRequest(const QJsonObject &message);
     // Quits once every call window has hung up and gone, or when the wait runs out.
     void quitAfterCalls();
     void centreOnPrimaryScreen();
@@ -137,6 +149,21 @@ private:
     SettingsStore settings;
     websocket *link = nullptr;
     PingState pingState = PingState::None;
+    // The current link has connected.
+    bool linkUp = false;
+    // The last attempt failed, or is still opening after a few seconds.
+    bool serverUnreachable = false;
+    // Logged in on the current link.
+    bool loggedIn = false;
+    // The last login was refused, and no new registration was confirmed since.
+    bool loginRefused = false;
+    // A register, registercode or login went out on the current link, unanswered so
+    // far: a second one would have its answer taken for the first one's.
+    bool answerAwaited = false;
+    ReconnectDelay reconnectDelay;
+    QTimer *timer_reconnect = nullptr;
+    QTimer *timer_opening = nullptr;
+    ConnectionStatus *connectionStatus = nullptr;
     bool updateNoticeShown = false;
     // The last write of the settings did not reach the file.
     bool settingsUnsaved = false;
@@ -169,7 +196,7 @@ private:
 
     // The last call request.
     QString uriToCall;
-    // Not 0 before any request carried "lv": the call window then waits for a click to talk.
+    // Not 0 unless the last request carried "lv" 0: otherwise the call window waits for a click to talk.
     qint16 LV = 1;
     int nbcodes = 0;
     QString codes;

@@ -108,6 +108,55 @@
     </message>
 </context>
 <context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Verbindung wiederhergestellt: Besucher können Sie wieder anrufen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Verbindung zum Server verloren: Besucher können Sie nicht anrufen. Neuer Versuch läuft.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+39"/>
+        <source>Visite manquée à %1</source>
+        <translation>Verpasster Besuch um %1</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registrierung läuft: Anrufe werden noch nicht empfangen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Verbindung zum Server wird hergestellt…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbunden mit der Nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server nicht erreichbar: Anrufe werden nicht empfangen. Neuer Versuch läuft.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Verbindung vom Server abgelehnt: Anrufe werden nicht empfangen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 verpasste Besuche, der letzte um %2</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+82"/>
@@ -148,7 +197,12 @@
         <translation>Auflegen (%1)</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+20"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>Dieser Anruf wird gleich beendet: Ein Anruf dauert höchstens %1 Minuten.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -312,20 +366,12 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+33"/>
+        <location filename="../controller/TrayVisits.cpp" line="+31"/>
         <source>Ne pas déranger</source>
         <translation>Nicht stören</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
-        <source>%n visite(s) manquée(s)</source>
-        <translation>
-            <numerusform>%n verpasster Besuch</numerusform>
-            <numerusform>%n verpasste Besuche</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
+        <location line="+12"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Besuche (%n verpasst)</numerusform>
@@ -376,27 +422,27 @@
         <translation>Weiter</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+107"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>Der Server ist nicht erreichbar. Prüfen Sie Ihre Internetverbindung: neuer Versuch läuft.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+111"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+102"/>
+        <location line="+117"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
     </message>
     <message>
-        <location line="+203"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Verbunden mit der Nummer: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+231"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+34"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>Ein Besuch während „Nicht stören“. Klicken zum Abheben</translation>
     </message>
@@ -411,7 +457,7 @@
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+103"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -431,7 +477,7 @@
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+192"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -461,7 +507,7 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
     </message>
@@ -659,9 +705,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Warnung</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -108,6 +108,55 @@
     </message>
 </context>
 <context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Connection restored: visitors can call you again.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Connection to the server lost: visitors cannot call you. Trying again.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+39"/>
+        <source>Visite manquée à %1</source>
+        <translation>Missed visit at %1</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registration in progress: calls are not received yet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Connecting to the server…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Connected with the number: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server unreachable: calls are not received. Trying again.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Connection refused by the server: calls are not received.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 missed visits, the last at %2</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+82"/>
@@ -148,7 +197,12 @@
         <translation>Hang up (%1)</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+20"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -312,20 +366,12 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+33"/>
+        <location filename="../controller/TrayVisits.cpp" line="+31"/>
         <source>Ne pas déranger</source>
         <translation>Do not disturb</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
-        <source>%n visite(s) manquée(s)</source>
-        <translation>
-            <numerusform>%n missed visit</numerusform>
-            <numerusform>%n missed visits</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
+        <location line="+12"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visits (%n missed)</numerusform>
@@ -376,27 +422,27 @@
         <translation>Next</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+107"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+111"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+102"/>
+        <location line="+117"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
     </message>
     <message>
-        <location line="+203"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Connected with the number: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+231"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+34"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>A visit during “Do not disturb”. Click to answer</translation>
     </message>
@@ -411,7 +457,7 @@
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+103"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -431,7 +477,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+192"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -461,7 +507,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -659,9 +705,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

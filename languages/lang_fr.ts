@@ -4,15 +4,14 @@
 <context>
     <name>TrayVisits</name>
     <message numerus="yes">
-        <location filename="../controller/TrayVisits.cpp" line="+48"/>
         <source>%n visite(s) manquée(s)</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>%n visite manquée</numerusform>
             <numerusform>%n visites manquées</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="+8"/>
+        <location filename="../controller/TrayVisits.cpp" line="+43"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visites (%n manquée)</numerusform>

@@ -108,6 +108,55 @@
     </message>
 </context>
 <context>
+    <name>ConnectionStatus</name>
+    <message>
+        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
+        <translation>Verbinding hersteld: bezoekers kunnen u weer bellen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours.</source>
+        <translation>Verbinding met de server verbroken: bezoekers kunnen u niet bellen. Nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+39"/>
+        <source>Visite manquée à %1</source>
+        <translation>Gemist bezoek om %1</translation>
+    </message>
+    <message>
+        <location line="-23"/>
+        <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
+        <translation>Registratie bezig: oproepen worden nog niet ontvangen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion au serveur en cours…</source>
+        <translation>Verbinding met de server wordt gemaakt…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connecté avec le numéro : %1</source>
+        <translation>Verbonden met het nummer: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.</source>
+        <translation>Server onbereikbaar: oproepen worden niet ontvangen. Nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Connexion refusée par le serveur : les appels ne sont pas reçus.</source>
+        <translation>Verbinding geweigerd door de server: oproepen worden niet ontvangen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 visites manquées, la dernière à %2</source>
+        <translation>%1 gemiste bezoeken, de laatste om %2</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+82"/>
@@ -148,7 +197,12 @@
         <translation>Ophangen (%1)</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+20"/>
+        <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
+        <translation>Deze oproep wordt zo beëindigd: een oproep duurt hooguit %1 minuten.</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -312,20 +366,12 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+33"/>
+        <location filename="../controller/TrayVisits.cpp" line="+31"/>
         <source>Ne pas déranger</source>
         <translation>Niet storen</translation>
     </message>
     <message numerus="yes">
-        <location line="+15"/>
-        <source>%n visite(s) manquée(s)</source>
-        <translation>
-            <numerusform>%n gemist bezoek</numerusform>
-            <numerusform>%n gemiste bezoeken</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+8"/>
+        <location line="+12"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Bezoeken (%n gemist)</numerusform>
@@ -376,27 +422,27 @@
         <translation>Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+107"/>
+        <location line="+20"/>
+        <source>Impossible de joindre le serveur. Vérifiez votre connexion internet : nouvelle tentative en cours.</source>
+        <translation>De server is niet bereikbaar. Controleer uw internetverbinding: nieuwe poging bezig.</translation>
+    </message>
+    <message>
+        <location filename="../controller/UserSettings.cpp" line="+111"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+102"/>
+        <location line="+117"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>
     <message>
-        <location line="+203"/>
-        <source>Connecté avec le numéro : %1</source>
-        <translation>Verbonden met het nummer: %1</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+231"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+34"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>Een bezoek tijdens ‘Niet storen’. Klik om op te nemen</translation>
     </message>
@@ -411,7 +457,7 @@
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+103"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -431,7 +477,7 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+192"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -461,7 +507,7 @@
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+79"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
@@ -659,9 +705,14 @@
 <context>
     <name>dialog_error</name>
     <message>
-        <location filename="../forms/dialog_error.ui" line="+17"/>
+        <location filename="../forms/dialog_error.ui" line="+14"/>
         <source>Avertissement</source>
         <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

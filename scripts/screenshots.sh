@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Refreshes the screenshots under docs/screenshots: the tray menu, the options
-# dialog, the visits and the microphone test, in French and in German, on a private Xvfb;
+# Refreshes the screenshots under docs/screenshots: the tray menu, the tray icon's
+# states, the options dialog, the visits and the microphone test, in French and in
+# German, on a private Xvfb and a network of their own (no operator: the first state
+# is the server out of reach);
 # and the road of the user guide (registration, popup, call, keypad).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 out="$root/docs/screenshots"
 mkdir -p "$out"
-shoot() { QT_QPA_PLATFORM=xcb bash "$root/scripts/with-xvfb.sh" "$root/build/tools/screenshots/domivox_screenshots" "$out" "$@"; }
+shoot() {
+  QT_QPA_PLATFORM=xcb bash "$root/scripts/with-xvfb.sh" bash "$root/tools/netns/own-loopback.sh" \
+    "$root/build/tools/screenshots/domivox_screenshots" "$out" "$@"
+}
 shoot fr
 shoot de
 shoot fr --no-microphone

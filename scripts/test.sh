@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test with
-# ctest on a private Xvfb (for the tests that need a real X display).
+# ctest; the tests that need a real X display start an Xvfb each, and the test of the
+# installation-fault box shows it on the one started here.
 # Arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -102,10 +102,12 @@ void websocket::onNetworkError(QAbstractSocket::SocketError error)
 
 void websocket::onNetworkDisconnect()
 {
-    qDebug() << "socket disconnect !";
+    const QWebSocketProtocol::CloseCode code = m_webSocket.closeCode();
+    // Qt closes with 1001 itself when a frame stays incomplete for 5 s: the debug
+    // output tells that from the server's own 1001.
+    qDebug() << "socket disconnect !" << int(code) << m_webSocket.closeReason();
     // A link that we closed on a protocol fault of the server (a message over the
     // size limit, text that is not UTF-8) says why; plain losses read 1000 or 1001.
-    const QWebSocketProtocol::CloseCode code = m_webSocket.closeCode();
     if (code != QWebSocketProtocol::CloseCodeNormal && code != QWebSocketProtocol::CloseCodeGoingAway)
         writeActivityLog(QStringLiteral("socket fermee (QWebSocketProtocol::CloseCode):%1 %2")
                              .arg(int(code))

@@ -2,6 +2,17 @@
 
 #include "ui_dialog_error.h"
 
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+// The designed size, the least the window takes.
+constexpr int DesignedWidth = 406;
+constexpr int DesignedHeight = 200;
+// The window manager's frame lies outside the window: room for a title bar.
+constexpr int TitleBarAllowance = 48;
+} // namespace
+
 dialog_error::dialog_error(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::dialog_error>())
@@ -14,9 +25,47 @@ dialog_error::~dialog_error() = default;
 void dialog_error::setText(const QString &text)
 {
     ui->Message->setText(text);
+    if (isVisible())
+        fitToScreen();
 }
 
 void dialog_error::setImage(const QString &name)
 {
     ui->img->setPixmap(QPixmap(QLatin1String(":/img/img/") + name + QLatin1String(".png")));
+}
+
+void dialog_error::on_B_OK_clicked()
+{
+    close();
+}
+
+void dialog_error::showEvent(QShowEvent *event)
+{
+    fitToScreen();
+    QWidget::showEvent(event);
+}
+
+void dialog_error::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        close();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void dialog_error::fitToScreen()
+{
+    const int maxHeight = screen()->availableGeometry().height() - TitleBarAllowance;
+    setMaximumHeight(maxHeight);
+    resize(DesignedWidth, DesignedHeight);
+    layout()->activate();
+    // What the text needs at the width it gets, beside what surrounds it.
+    const QWidget *viewport = ui->scrollArea->viewport();
+    const int wanted = height() - viewport->height() + ui->Message->heightForWidth(viewport->width());
+    resize(DesignedWidth, qBound(DesignedHeight, wanted, maxHeight));
 }

@@ -8,8 +8,10 @@ namespace Ui {
 class dialog_error;
 }
 
-// The controller's one warning window: a text and an image set by the caller,
-// application-modal, kept between showings.
+// The controller's one warning window: a text and an image set by the caller, kept
+// between showings. It blocks no other window (a ring must still be answerable),
+// closes with its "OK" button, Escape or Return, and never grows past the screen:
+// a long text scrolls.
 class dialog_error : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,16 @@ public:
     // name: a resource below ":/img/img/", without its ".png".
     void setImage(const QString &name);
 
+public slots:
+    void on_B_OK_clicked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The size the text asks for, within the screen's free area.
+    void fitToScreen();
+
     std::unique_ptr<Ui::dialog_error> ui;
 };

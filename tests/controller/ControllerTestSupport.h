@@ -52,6 +52,13 @@ inline QVariant storedValue(const char *key)
 }
 
 // Whether the controller holds a connected link to the server.
+// How many of the messages received are of that type.
+inline int count(const QStringList &received, const char *type)
+{
+    const QString member = QStringLiteral("\"type\": \"%1\"").arg(QLatin1String(type));
+    return int(std::count_if(received.cbegin(), received.cend(), [&](const QString &m) { return m.contains(member); }));
+}
+
 inline bool linked(UserSettings &controller)
 {
     const auto links = controller.findChildren<websocket *>();

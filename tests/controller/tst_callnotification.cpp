@@ -1,4 +1,5 @@
 #include "CallNotification.h"
+#include "ConnectionStatus.h"
 #include "NotificationDaemon.h"
 #include "PrivateSessionBus.h"
 #include "TrayHost.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 const QString OfferText = QStringLiteral("Appel en cours. Cliquez pour décrocher");
@@ -54,9 +56,16 @@ private slots:
     void daemon_quietNotice_lowUrgency_offerNormal();
     void daemon_withdraw_takesOfferBack();
     void daemon_actionSignalFromAnotherSender_isIgnored();
+    void daemon_status_noActions_clickStartsNothing();
+
+    void connectionStatus_briefLoss_notifiesNothing();
+    void connectionStatus_longOutage_notifiedOnce_thenBack();
+    void connectionStatus_missedVisit_notifiedAndKeptUntilSeen();
 
 private:
     bool daemonReady();
+    // The bodies the daemon received since the index before.
+    QStringList bodiesSince(int before);
 
     TrayHost tray;
     NotificationDaemon daemon;
@@ -265,6 +274,92 @@ void CallNotificationTest::daemon_actionSignalFromAnotherSender_isIgnored()
     QTRY_COMPARE(clicked->count(), 1);
     QCOMPARE(declined->count(), 0);
     QDBusConnection::disconnectFromBus(QStringLiteral("intruder"));
+}
+
+void CallNotificationTest::daemon_status_noActions_clickStartsNothing()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    notification->status(QStringLiteral("Visite manquée à 14:32"));
+    QTRY_COMPARE(daemon.received().size(), before + 1);
+    QVERIFY(daemon.received().last().value(QStringLiteral("actions")).toMap().isEmpty());
+    QVERIFY(daemon.click());
+    QTRY_COMPARE(daemon.displayed(), 0);
+    QCOMPARE(clicked->count() + noticeClicked->count() + declined->count(), 0);
+}
+
+QStringList CallNotificationTest::bodiesSince(int before)
+{
+    QStringList bodies;
+    for (const QVariantMap &n : daemon.received().mid(before))
+        bodies << n.value(QStringLiteral("body")).toString();
+    return bodies;
+}
+
+void CallNotificationTest::connectionStatus_briefLoss_notifiesNothing()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    ConnectionStatus status(icon, notification);
+    auto *outage = status.findChild<QTimer *>(QStringLiteral("timer_outage"));
+    status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
+    QCOMPARE(icon->toolTip(), QStringLiteral("Connecté avec le numéro : 0601020304"));
+    status.setState(ConnectionStatus::State::Connecting);
+    QVERIFY(outage->isActive());
+    QCOMPARE(outage->interval(), ConnectionStatus::OutageNoticeDelayMs);
+    status.setState(ConnectionStatus::State::Unreachable);
+    status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
+    QVERIFY(!outage->isActive());
+    // Not registered: the registration window tells, the desktop is not bothered.
+    status.setState(ConnectionStatus::State::Registering);
+    QVERIFY(!outage->isActive());
+    QTest::qWait(200); // a notification sent by mistake would have arrived
+    QCOMPARE(bodiesSince(before), QStringList());
+}
+
+void CallNotificationTest::connectionStatus_longOutage_notifiedOnce_thenBack()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    ConnectionStatus status(icon, notification);
+    status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
+    status.setState(ConnectionStatus::State::Connecting);
+    status.setState(ConnectionStatus::State::Unreachable);
+    status.timer_outage_timeout(); // ten seconds later
+    status.setState(ConnectionStatus::State::Connecting); // another attempt
+    status.setState(ConnectionStatus::State::Unreachable);
+    QVERIFY(!status.findChild<QTimer *>(QStringLiteral("timer_outage"))->isActive());
+    status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
+    const QStringList expected{
+        QStringLiteral("Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours."),
+        QStringLiteral("Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.")};
+    QTRY_COMPARE(bodiesSince(before), expected);
+}
+
+void CallNotificationTest::connectionStatus_missedVisit_notifiedAndKeptUntilSeen()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    ConnectionStatus status(icon, notification);
+    status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
+    const QDateTime when = QDateTime::currentDateTime();
+    const QString time = QLocale().toString(when.time(), QLocale::ShortFormat);
+    status.addMissedVisit(when);
+    QTRY_COMPARE(bodiesSince(before), QStringList{QStringLiteral("Visite manquée à ") + time});
+    QCOMPARE(icon->toolTip(), QStringLiteral("Connecté avec le numéro : 0601020304\nVisite manquée à ") + time);
+    // Kept through a change of the link.
+    status.setState(ConnectionStatus::State::Connecting);
+    QCOMPARE(icon->toolTip(), QStringLiteral("Connexion au serveur en cours…\nVisite manquée à ") + time);
+    // Several: one line, within what a Windows tray tool tip holds.
+    status.setState(ConnectionStatus::State::Unreachable);
+    status.addMissedVisit(when.addSecs(-3600));
+    status.addMissedVisit(when);
+    const QString tip = icon->toolTip();
+    QCOMPARE(tip.section(QLatin1Char('\n'), 1), QStringLiteral("3 visites manquées, la dernière à ") + time);
+    QVERIFY2(tip.size() <= 127, qPrintable(tip));
+    status.clearMissedVisits();
+    QCOMPARE(icon->toolTip(),
+             QStringLiteral("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours."));
 }
 
 DOMIVOX_BUS_TEST_MAIN(CallNotificationTest, QApplication, TestNetwork::Shared)

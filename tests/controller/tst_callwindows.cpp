@@ -187,22 +187,49 @@ void CallWindowsTest::stateOfReplacedWindow_reportedButCallGoesOn()
 void CallWindowsTest::connectionTestGuard_data()
 {
     QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("state"); // the last the window reported; 0 none
     QTest::addColumn<int>("ageSecs");
     QTest::addColumn<bool>("closed");
-    QTest::newRow("a minute old: kept") << true << 60 << false;
-    QTest::newRow("older than a minute: closed") << true << 61 << true;
-    QTest::newRow("the hidden test call, older than a minute: closed") << false << 61 << true;
+    QTest::addColumn<bool>("announced");
+    constexpr int Limit = int(CallWindows::ConversationMaxSecs);
+    constexpr int Notice = int(CallWindows::ConversationNoticeSecs);
+    QTest::newRow("a minute old: kept") << true << 0 << 60 << false << false;
+    QTest::newRow("ringing, older than a minute: closed") << true << int(STATE_RINGING) << 61 << true << false;
+    QTest::newRow("the hidden test call, older than a minute: closed") << false << 0 << 61 << true << false;
+    QTest::newRow("the hidden test call with media, older than a minute: closed")
+        << false << int(STATE_STREAMS_RUNNING) << 61 << true << false;
+    QTest::newRow("a conversation of two minutes: kept") << true << int(STATE_STREAMS_RUNNING) << 120 << false << false;
+    QTest::newRow("a conversation of four minutes, talking: kept") << true << int(STATE_TALKING) << 240 << false << false;
+    QTest::newRow("a conversation near its limit: told, kept")
+        << true << int(STATE_TALKING) << Limit - Notice + 1 << false << true;
+    QTest::newRow("a conversation past its limit: closed") << true << int(STATE_STREAMS_RUNNING) << Limit + 1 << true << false;
+    QTest::newRow("a conversation that has ended, older than a minute: closed")
+        << true << int(STATE_CALL_ENDED) << 61 << true << false;
 }
 
 void CallWindowsTest::connectionTestGuard()
 {
     QFETCH(bool, shown);
+    QFETCH(int, state);
     QFETCH(int, ageSecs);
     QFETCH(bool, closed);
+    QFETCH(bool, announced);
     StandInWindow *window = open(shown);
+    QSignalSpy told(windows.get(), &CallWindows::conversationEndsSoon);
+    if (state == STATE_CALL_ENDED)
+        windows->stateReported(window, STATE_STREAMS_RUNNING);
+    if (state != 0)
+        windows->stateReported(window, state);
 
     windows->closeOverdue(window->creationTime() + ageSecs);
     QCOMPARE(window->closeAsked(), closed);
+    QCOMPARE(told.size(), announced ? 1 : 0);
+    if (announced) {
+        QCOMPARE(told.first().at(1).toInt(), 30);
+        windows->closeOverdue(window->creationTime() + ageSecs + 60); // told once
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!window->closeAsked());
+    }
 }
 
 void CallWindowsTest::quit_data()

@@ -5,6 +5,7 @@
 // server that the test call reaches, and a real notification daemon on the test's
 // private session bus.
 #include "ActivityLog.h"
+#include "CallWindows.h"
 #include "ControllerTestSupport.h"
 #include "DoorPanelProcess.h"
 #include "LinphoneLogging.h"
@@ -25,6 +26,7 @@
 #include "d_trayinfo.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -69,6 +71,14 @@ QPushButton *button(QWidget *window, const char *name)
     return window->findChild<QPushButton *>(QLatin1String(name));
 }
 
+// A click as the display delivers it, through the window: one that a modal window
+// would block (a click sent to the widget itself passes any modal window by).
+void clickThroughWindow(QPushButton *target)
+{
+    QWidget *window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+}
+
 // Runs f inside the application's event loop and returns the loop's exit code;
 // -1 when nothing quits it within a generous bound.
 int exitCodeOf(const std::function<void()> &f)
@@ -97,8 +107,10 @@ private slots:
     void answer();
     void decline_data();
     void decline();
+    void requestWithoutLv_afterLv0_waitsForClickToTalk();
+    void burstOfRequests_joinsOneOffer_latestRequestAnswered();
     void automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup();
-    void connectionTest_closesCallWindowOlderThanAMinute();
+    void connectionTest_conversationKept_toldThenEndedAtItsLimit();
     void testCallTick_hiddenWindowCallsTestAddressWithCodeStar();
     void callRequestDuringTestCall_testCallEnds_newCallKeepsRunning();
     void secondRequestDuringCall_unanswered_callGoesOn_data();
@@ -288,6 +300,7 @@ void IncomingCallTest::answer_data()
 {
     QTest::addColumn<QString>("by");
     QTest::newRow("popup pick-up") << QStringLiteral("popup");
+    QTest::newRow("popup pick-up while a warning is open") << QStringLiteral("warning");
     QTest::newRow("click on the tray message") << QStringLiteral("click");
     QTest::newRow("Décrocher on the tray message") << QStringLiteral("#Décrocher");
 }
@@ -295,11 +308,15 @@ void IncomingCallTest::answer_data()
 void IncomingCallTest::answer()
 {
     QFETCH(QString, by);
+    if (by == QLatin1String("warning")) {
+        m_controller->finAppel(0); // "Communication avec l'interphone impossible !"
+        QVERIFY(warningWindow()->isVisible());
+    }
     offer();
     QTRY_COMPARE(m_daemon.displayed(), 1);
 
-    if (by == QLatin1String("popup"))
-        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    if (by == QLatin1String("popup") || by == QLatin1String("warning"))
+        clickThroughWindow(button(popup(), "decroche"));
     else if (by == QLatin1String("click"))
         QVERIFY(m_daemon.click());
     else
@@ -318,6 +335,8 @@ void IncomingCallTest::answer()
 
     hangUp(window);
     QVERIFY(received(QStringLiteral("Fin d'appel")));
+    if (by == QLatin1String("warning"))
+        warningWindow()->close();
     QVERIFY(!warningWindow() || !warningWindow()->isVisible());
     // Nothing is tracked any more: a test-call tick places the test call.
     m_controller->timer_test_call_timeout();
@@ -327,19 +346,23 @@ void IncomingCallTest::answer()
 void IncomingCallTest::decline_data()
 {
     QTest::addColumn<QString>("by");
-    QTest::newRow("popup hang-up") << QStringLiteral("popup");
-    QTest::newRow("no answer for 15 s") << QStringLiteral("timeout");
-    QTest::newRow("Raccrocher on the tray message") << QStringLiteral("#Raccrocher");
+    QTest::addColumn<bool>("missed");
+    QTest::newRow("popup hang-up") << QStringLiteral("popup") << false;
+    QTest::newRow("no answer for 15 s") << QStringLiteral("timeout") << true;
+    QTest::newRow("Raccrocher on the tray message") << QStringLiteral("#Raccrocher") << false;
 }
 
 void IncomingCallTest::decline()
 {
     QFETCH(QString, by);
+    QFETCH(bool, missed);
     offer();
     QTRY_COMPARE(m_daemon.displayed(), 1);
+    QSystemTrayIcon *icon = m_controller->findChild<QSystemTrayIcon *>();
+    const QString loggedInTip = icon->toolTip();
 
     if (by == QLatin1String("popup"))
-        QTest::mouseClick(button(popup(), "Raccroche"), Qt::LeftButton);
+        clickThroughWindow(button(popup(), "Raccroche"));
     else if (by == QLatin1String("timeout"))
         popup()->t_hide_timeOut();
     else
@@ -347,9 +370,76 @@ void IncomingCallTest::decline()
 
     QTRY_VERIFY(!popup()->isVisible());
     QTRY_VERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
-    QTRY_COMPARE(m_daemon.displayed(), 0);
     QVERIFY(callWindows().isEmpty());
     QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+    if (!missed) {
+        QTRY_COMPARE(m_daemon.displayed(), 0);
+        QCOMPARE(icon->toolTip(), loggedInTip);
+        return;
+    }
+    // Kept for the resident: in the tool tip and a notification, until the tray menu opens.
+    const QString visit = icon->toolTip().section(QLatin1Char('\n'), 1);
+    QVERIFY2(visit.startsWith(QStringLiteral("Visite manquée à ")), qPrintable(icon->toolTip()));
+    QCOMPARE(icon->toolTip(), loggedInTip + QLatin1Char('\n') + visit);
+    QVERIFY(received(visit));
+    QVERIFY(activityLogMessages().contains(QStringLiteral("visite manquee")));
+    icon->contextMenu()->popup(QPoint(0, 0));
+    icon->contextMenu()->hide();
+    QCOMPARE(icon->toolTip(), loggedInTip);
+}
+
+void IncomingCallTest::requestWithoutLv_afterLv0_waitsForClickToTalk()
+{
+    OperatorServer::CallRequest speakAtOnce = panelCall();
+    speakAtOnce.lv = QStringLiteral("0");
+    QCOMPARE(m_server->sendCall(speakAtOnce), 1);
+    QTRY_VERIFY(popup() && popup()->isVisible());
+    clickThroughWindow(button(popup(), "Raccroche"));
+
+    OperatorServer::CallRequest withoutLv = panelCall();
+    withoutLv.lv.reset();
+    QCOMPARE(m_server->sendCall(withoutLv), 1);
+    QTRY_VERIFY(popup()->isVisible());
+    clickThroughWindow(button(popup(), "decroche"));
+    QTRY_VERIFY(onlyCallWindow());
+    Mainappli *window = onlyCallWindow();
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QTRY_COMPARE(window->findChild<QLabel *>(QStringLiteral("info"))->text(), QStringLiteral("Cliquer pour parler"));
+    QVERIFY(button(window, "B_MUTE_OFF")->isVisible());
+    QCOMPARE(panelCount(QStringLiteral("MESSAGE MUTE_OFF")), 0);
+    hangUp(window);
+}
+
+void IncomingCallTest::burstOfRequests_joinsOneOffer_latestRequestAnswered()
+{
+    constexpr int Burst = 200;
+    for (int i = 1; i <= Burst; ++i) {
+        OperatorServer::CallRequest call = panelCall();
+        call.loginToCall = QStringLiteral("panel%1").arg(i);
+        QCOMPARE(m_server->sendCall(call), 1);
+    }
+    QTRY_COMPARE(activityLogMessages().count(QStringLiteral("demande d'appel recu")), Burst);
+    QVERIFY(popup()->isVisible());
+    QVERIFY(m_controller->findChild<Ringtone *>()->isPlaying());
+    // One ringing: the ringtone started once (this test runs no sound server).
+    QCOMPARE(m_debug->lines().count(QStringLiteral("Ringtone may not be heard: no audio output device found")), 1);
+    QTRY_COMPARE(m_daemon.displayed(), 1);
+    // The daemon's own record of it may come a moment after.
+    QVERIFY(received(OfferText));
+    const QList<QVariantMap> all = m_daemon.received().mid(m_receivedFrom);
+    QCOMPARE(std::count_if(all.cbegin(), all.cend(),
+                           [](const QVariantMap &n) { return n.value(QStringLiteral("body")) == OfferText; }),
+             1);
+
+    clickThroughWindow(button(popup(), "decroche"));
+    QTRY_VERIFY(onlyCallWindow());
+    QVERIFY(m_debug->contains(QStringLiteral("Linphone call uri=sip:panel%1@%2 & ip_adress=%2")
+                                  .arg(Burst)
+                                  .arg(m_namespace.panelAddress())));
+    QVERIFY(panelSays(QStringLiteral("INCOMING")));
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 1);
+    hangUp(onlyCallWindow());
 }
 
 void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
@@ -368,21 +458,34 @@ void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
     hangUp(window);
 }
 
-void IncomingCallTest::connectionTest_closesCallWindowOlderThanAMinute()
+void IncomingCallTest::connectionTest_conversationKept_toldThenEndedAtItsLimit()
 {
     store(SettingsKey::ModeDisplayCall, 1);
     QCOMPARE(m_server->sendCall(panelCall()), 1);
     QTRY_VERIFY(onlyCallWindow());
     QPointer<Mainappli> window = onlyCallWindow();
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    // The end of the case before may reach the panel's output only now.
+    const int endedBefore = panelCount(QStringLiteral("ENDED"));
+    auto *info = window->findChild<QLabel *>(QStringLiteral("info"));
+    QTRY_COMPARE(info->text(), QStringLiteral("Cliquer pour parler"));
 
-    // The guard is the connection test's: driven here with a chosen clock.
-    m_controller->closeOverdueCallWindow(window->creationTime() + 60);
+    // The guard is the connection test's: its ticks driven here with a chosen clock,
+    // one a minute for four minutes of conversation.
+    for (int minute = 1; minute <= 4; ++minute)
+        m_controller->closeOverdueCallWindow(window->creationTime() + 60 * minute + 1);
     QTest::qWait(200);
     QVERIFY(window && window->isVisible());
     QVERIFY(!m_debug->contains(QStringLiteral("demande de fermeture")));
+    QCOMPARE(panelCount(QStringLiteral("ENDED")), endedBefore);
 
-    m_controller->closeOverdueCallWindow(window->creationTime() + 61);
+    // Near its limit the window says it, and the call goes on.
+    const qint64 limit = CallWindows::ConversationMaxSecs;
+    m_controller->closeOverdueCallWindow(window->creationTime() + limit - 60);
+    QCOMPARE(info->text(), QStringLiteral("Cet appel va être coupé : un appel dure au plus 30 minutes."));
+    QVERIFY(window->isVisible());
+
+    m_controller->closeOverdueCallWindow(window->creationTime() + limit + 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
     QVERIFY(panelSays(QStringLiteral("ENDED")));
     QVERIFY(m_debug->contains(QStringLiteral("mainAppli 3")));
@@ -705,7 +808,7 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
     QCOMPARE(visits.size(), 1);
     QCOMPARE(visits.first().outcome, VisitOutcome::Missed);
     QVERIFY(visits.first().quiet);
-    QVERIFY(m_controller->findChild<QSystemTrayIcon *>()->toolTip().contains(QStringLiteral("1 visite(s) manquée(s)")));
+    QCOMPARE(m_controller->findChild<QAction *>(QStringLiteral("visits"))->text(), QStringLiteral("Visites (1 manquée(s))"));
 
     // A click on the notice still answers: the resident chose to.
     QVERIFY(m_daemon.click());

@@ -385,7 +385,8 @@ void TestPages::dialogError_textAndImage()
 {
     dialog_error warning;
     QCOMPARE(warning.windowTitle(), QStringLiteral("Avertissement"));
-    QCOMPARE(warning.windowModality(), Qt::ApplicationModal);
+    // It blocks no other window: a ring must stay answerable while it is open.
+    QCOMPARE(warning.windowModality(), Qt::NonModal);
     auto *image = child<QLabel>(&warning, "img");
     QCOMPARE(image->pixmap(Qt::ReturnByValue).size(), QSize(108, 108));
     warning.setImage(QStringLiteral("ic_error_blue_36pt_3x"));

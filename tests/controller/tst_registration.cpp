@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -92,6 +93,20 @@ QWidget *currentPage(UserSettings &controller)
     return child<QStackedWidget>(&controller, "stack")->currentWidget();
 }
 
+QSystemTrayIcon *trayIcon(UserSettings &controller)
+{
+    return controller.findChild<QSystemTrayIcon *>();
+}
+
+bool iconIs(UserSettings &controller, const char *resource)
+{
+    const QSize size(32, 32);
+    return trayIcon(controller)->icon().pixmap(size).toImage() == QIcon(QLatin1String(resource)).pixmap(size).toImage();
+}
+
+const QString ToolTipUnreachable =
+    QStringLiteral("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.");
+
 void storeRegistration(int etat)
 {
     store(SettingsKey::Tel, Tel);
@@ -132,6 +147,11 @@ private slots:
     void callRequest_recordsFields_masksDoorCodes();
     void updateNotice_oncePerRun_data();
     void updateNotice_oncePerRun();
+    void serverBackAfterLoss_loggedInAgainWithinSeconds_trayTellsEachState();
+    void registration_serverUnreachable_saidOnPage_pageStaysUsable_data();
+    void registration_serverUnreachable_saidOnPage_pageStaysUsable();
+    void doubleConfirm_requestSentOnce_data();
+    void doubleConfirm_requestSentOnce();
 
 private:
     bool listen();
@@ -205,6 +225,9 @@ void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayH
     QFile::remove(SessionStart::entryPath());
     UserSettings controller;
     QTRY_VERIFY(linked(controller));
+    QCOMPARE(trayIcon(controller)->toolTip(),
+             QStringLiteral("Inscription en cours : les appels ne sont pas encore reçus."));
+    QVERIFY(iconIs(controller, ":/img/img/phoneoff"));
     QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
     QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
     QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
@@ -221,6 +244,7 @@ void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayH
     QTRY_VERIFY(putAway(controller));
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
     QCOMPARE(controller.findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("Connecté avec le numéro : ") + Tel);
+    QVERIFY(iconIs(controller, ":/img/img/phoneon"));
     QCOMPARE(sipPassword(), Code);
 
     QVERIFY(activityLog().contains("Connecte au serveur\r\n"));
@@ -276,6 +300,9 @@ void TestRegistration::refusal()
         QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
     if (request != OperatorServer::Request::Register)
         QCOMPARE(storedValue(SettingsKey::Code).toString(), QString());
+    if (request == OperatorServer::Request::Login)
+        QCOMPARE(trayIcon(controller)->toolTip(),
+                 QStringLiteral("Connexion refusée par le serveur : les appels ne sont pas reçus."));
 }
 
 void TestRegistration::restart_data()
@@ -575,6 +602,125 @@ void TestRegistration::updateNotice_oncePerRun()
     auto nextRun = loggedIn();
     QTRY_VERIFY(warningWindow()->isVisible());
     setTestDeployment(m_certs->caFile());
+}
+
+void TestRegistration::serverBackAfterLoss_loggedInAgainWithinSeconds_trayTellsEachState()
+{
+    constexpr int BackWithinMs = 5000;
+    auto controller = loggedIn();
+    QVERIFY(iconIs(*controller, ":/img/img/phoneon"));
+    m_server->close();
+    QTRY_VERIFY(!linked(*controller));
+    QVERIFY(iconIs(*controller, ":/img/img/phoneoff"));
+    QCOMPARE(trayIcon(*controller)->toolTip(), QStringLiteral("Connexion au serveur en cours…"));
+    // Tried again by itself, with no tick of the one-minute test: still down.
+    QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
+    QCOMPARE(trayIcon(*controller)->toolTip(), ToolTipUnreachable);
+
+    QVERIFY(listen());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->received().size() == 2, BackWithinMs);
+    QCOMPARE(m_server->received().at(1), expectedWithCode("login"));
+    QTRY_COMPARE(trayIcon(*controller)->toolTip(), QStringLiteral("Connecté avec le numéro : ") + Tel);
+    QVERIFY(iconIs(*controller, ":/img/img/phoneon"));
+    // A ring after the return reaches the resident.
+    QCOMPARE(m_server->sendCall({QStringLiteral("panel12"), QStringLiteral("127.0.0.1"), 1, DoorCodes, {}}), 1);
+    QTRY_VERIFY(activityLog().contains("demande d'appel recu\r\n"));
+}
+
+void TestRegistration::registration_serverUnreachable_saidOnPage_pageStaysUsable_data()
+{
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<bool>("silentPeer");
+    QTest::newRow("registration page, connection refused") << 0 << false;
+    QTest::newRow("registration page, TLS never answered") << 0 << true;
+    QTest::newRow("code page, server gone after the registration") << 2 << false;
+}
+
+void TestRegistration::registration_serverUnreachable_saidOnPage_pageStaysUsable()
+{
+    QFETCH(int, etat);
+    QFETCH(bool, silentPeer);
+    QTcpServer silent;
+    UserSettings controller;
+    controller.show();
+    if (etat == UserSettings::ETAT_ATTENTE_CODE) {
+        QTRY_VERIFY(linked(controller));
+        QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+        QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+        QTest::keyClick(child<QLineEdit>(&controller, "telephone"), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+        m_server->clearReceived();
+    }
+    m_server->close();
+    if (silentPeer)
+        QVERIFY(silent.listen(QHostAddress::LocalHost, TestPort));
+    auto *notice = child<QLabel>(&controller, "connectionNotice");
+    QVERIFY(notice);
+    if (silentPeer) {
+        QTRY_VERIFY(silent.hasPendingConnections());
+        auto *opening = child<QTimer>(&controller, "timer_opening");
+        QVERIFY(opening->isActive());
+        QVERIFY(opening->interval() <= 5000); // within seconds
+        QVERIFY(!notice->isVisible());
+        controller.timer_opening_timeout();
+    }
+    QTRY_VERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet : "
+                                            "nouvelle tentative en cours."));
+    QCOMPARE(trayIcon(controller)->toolTip(), ToolTipUnreachable);
+
+    // The page goes on: what is typed is kept and sent once the server is back.
+    if (etat == 0) {
+        QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+        QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+        QVERIFY(child<QPushButton>(&controller, "B_SUIVANT")->isVisible());
+        QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+        QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 1);
+    } else {
+        enterCode(controller, Code);
+        QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 3);
+    }
+    silent.close();
+    QVERIFY(listen());
+    controller.timer_reconnect_timeout(); // the pause may have grown long: driven
+    QTRY_VERIFY(!m_server->received().isEmpty());
+    QVERIFY(m_server->received().at(0).contains(etat == 0 ? "\"register\"" : "\"registercode\""));
+    QVERIFY(!notice->isVisible());
+}
+
+void TestRegistration::doubleConfirm_requestSentOnce_data()
+{
+    QTest::addColumn<bool>("codePage");
+    QTest::newRow("register: Return then Suivant") << false;
+    QTest::newRow("registercode: Return then Suivant") << true;
+}
+
+void TestRegistration::doubleConfirm_requestSentOnce()
+{
+    QFETCH(bool, codePage);
+    UserSettings controller;
+    QTRY_VERIFY(linked(controller));
+    QTest::keyClicks(child<QLineEdit>(&controller, "email"), Mail);
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), Tel);
+    if (!codePage) {
+        QTest::keyClick(child<QLineEdit>(&controller, "telephone"), Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+        QCOMPARE(count(m_server->received(), "register"), 1);
+        return;
+    }
+    QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<usersettings_code *>(currentPage(controller)));
+    QWidget *page = currentPage(controller);
+    enterCode(controller, Code);
+    QTest::mouseClick(child<QPushButton>(page, "B_CODE_SUIVANT"), Qt::LeftButton);
+    QTRY_VERIFY(putAway(controller));
+    QCOMPARE(count(m_server->received(), "registercode"), 1);
+    QCOMPARE(count(m_server->received(), "login"), 1);
+    QTest::qWait(100); // a second answer would come now
+    QCOMPARE(storedValue(SettingsKey::Etat).toInt(), 4);
+    QCOMPARE(sipPassword(), Code);
+    QVERIFY(!warningWindow()->isVisible());
 }
 
 DOMIVOX_TEST_MAIN(TestRegistration, QApplication)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@ private slots:
     void play_atTheStoredVolume();
 
     void withSoundServer_chimeReachesTheSink();
+    void withSoundServer_ringsOnPastTheChimesEnd_forThePopupsTime();
 
 private:
     qint64 playedMs() const { return ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->position(); }
@@ -129,6 +131,38 @@ void RingtoneTest::withSoundServer_chimeReachesTheSink()
     const double offTone = qMax(tonePower(heard, rate, 400), tonePower(heard, rate, 800));
     QVERIFY2(tonePower(heard, rate, Ding) > 20 * offTone, "the high tone of the chime is missing");
     QVERIFY2(tonePower(heard, rate, Dong) > 20 * offTone, "the low tone of the chime is missing");
+}
+
+void RingtoneTest::withSoundServer_ringsOnPastTheChimesEnd_forThePopupsTime()
+{
+    constexpr int PopupMs = 15000;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString recording = QDir::tempPath() + QLatin1String("/rung.wav");
+    QVERIFY2(server.startRecording(QLatin1String(PulseAudioServer::SinkName), recording),
+             qPrintable(server.errorString()));
+
+    ringtone.play();
+    QElapsedTimer ringing;
+    ringing.start();
+    auto *player = ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"));
+    QTRY_VERIFY(player->duration() > 0);
+    const qint64 chimeMs = player->duration();
+    QVERIFY2(chimeMs < PopupMs - 3000, "the chime is as long as the popup: nothing to ring again");
+    // The popup's whole time, as the resident hears it.
+    QTRY_VERIFY_WITH_TIMEOUT(ringing.elapsed() >= PopupMs, PopupMs + 5000);
+    QVERIFY(ringtone.isPlaying());
+    server.stopRecording();
+    ringtone.stop();
+
+    int rate = 0;
+    const QVector<double> heard = wavSamples(recording, &rate);
+    QVERIFY2(heard.size() > rate * (chimeMs + 3000) / 1000, "the recording is shorter than the ring");
+    // After the first chime has ended: the second one.
+    const QVector<double> again = heard.mid(int(rate * (chimeMs + 500) / 1000), 2 * rate);
+    const double offTone = qMax(tonePower(again, rate, 400), tonePower(again, rate, 800));
+    QVERIFY2(rms(again) > 0.01, qPrintable(QStringLiteral("silent after the first chime: rms %1").arg(rms(again))));
+    QVERIFY2(tonePower(again, rate, Ding) > 20 * offTone || tonePower(again, rate, Dong) > 20 * offTone,
+             "no chime after the first one");
 }
 
 DOMIVOX_TEST_MAIN(RingtoneTest, QCoreApplication)

@@ -60,10 +60,4 @@ inline QSslConfiguration serverTls(const TestCertificates &certs)
     return tls;
 }
 
-inline int count(const QStringList &received, const char *type)
-{
-    const QString member = QStringLiteral("\"type\": \"%1\"").arg(QLatin1String(type));
-    return int(std::count_if(received.cbegin(), received.cend(), [&](const QString &m) { return m.contains(member); }));
-}
-
 } // namespace hardening

@@ -1,5 +1,5 @@
 // Network faults as the controller of a test build meets them: a server down for
-// hours (a thousand one-minute tests, driven by calling the timer slot) and a
+// hours (a thousand attempts, driven by calling the timer slots) and a
 // server whose certificate must not be trusted. Afterwards it logs in as before.
 #include "HardeningSupport.h"
 #include "TestMain.h"
@@ -164,13 +164,16 @@ bool TestNetworkFaults::listen(const TestCertificates &certs, HostileOperator::O
 void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth_data()
 {
     QTest::addColumn<bool>("accepting");
-    QTest::newRow("connection refused") << false;
-    QTest::newRow("TLS handshake never answered") << true;
+    QTest::addColumn<bool>("byReconnection");
+    QTest::newRow("connection refused, one-minute test") << false << false;
+    QTest::newRow("connection refused, attempts after each loss, then the one-minute test") << false << true;
+    QTest::newRow("TLS handshake never answered") << true << false;
 }
 
 void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
 {
     QFETCH(bool, accepting);
+    QFETCH(bool, byReconnection);
     const QuietDebug quiet;
     if (accepting)
         QVERIFY(listen(*m_certs, HostileOperator::Opening::StallInTls));
@@ -182,9 +185,17 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     const auto attemptOver = [&] {
         return accepting ? m_server->acceptedCount() == attempts : controller.findChildren<websocket *>().isEmpty();
     };
+    auto *reconnect = controller.findChild<QTimer *>(QStringLiteral("timer_reconnect"));
+    QList<int> pauses;
     const auto runAttempts = [&](int count) {
         for (int i = 0; i < count; ++i) {
-            controller.timer_test_connexion_timeout();
+            // The next attempt is set only once the last has failed: one at a time.
+            if (byReconnection && reconnect->isActive()) {
+                pauses << reconnect->interval();
+                controller.timer_reconnect_timeout();
+            } else {
+                controller.timer_test_connexion_timeout();
+            }
             ++attempts;
             if (!spinUntil(attemptOver))
                 return false;
@@ -212,6 +223,11 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
         QCOMPARE(activityLog().count(QLatin1String("Deconnecte au serveur\r\n")), attempts);
     }
     QCOMPARE(storedState(), before);
+    if (byReconnection) {
+        // Seconds at first, then the one-minute test's minute for as long as the
+        // server stays away: one attempt after each loss, never two.
+        QCOMPARE(pauses, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000}));
+    }
 
     // The server comes back: the next test logs in.
     QVERIFY(listen(*m_certs));

@@ -94,7 +94,7 @@ private slots:
     void fixedEntry_dispatch_data();
     void fixedEntry_dispatch();
     void quit_hidesIconAndQuits();
-    void missedVisits_countedInEntryAndToolTip_untilTheHistoryIsSeen();
+    void missedVisits_countedInTheEntry_untilTheHistoryIsSeen();
     void doNotDisturb_switchHoldsUntilSwitchedOff();
     void ringtoneTry_inTheOptions_playsTheControllersRingtone();
     void languageEntry_changesLanguage_evenWithANumericCode();
@@ -266,7 +266,7 @@ void TestTrayMenu::quit_hidesIconAndQuits()
     QVERIFY(!icon->isVisible());
 }
 
-void TestTrayMenu::missedVisits_countedInEntryAndToolTip_untilTheHistoryIsSeen()
+void TestTrayMenu::missedVisits_countedInTheEntry_untilTheHistoryIsSeen()
 {
     VisitHistory history;
     QVERIFY(history.clear());
@@ -277,16 +277,13 @@ void TestTrayMenu::missedVisits_countedInEntryAndToolTip_untilTheHistoryIsSeen()
         QVERIFY(history.add(visit));
     }
     UserSettings controller;
-    auto *icon = controller.findChild<QSystemTrayIcon *>();
     QAction *visits = trayMenu(controller)->actions().at(5);
     QCOMPARE(visits->text(), QStringLiteral("Visites (2 manquée(s))"));
-    QCOMPARE(icon->toolTip(), QStringLiteral("2 visite(s) manquée(s)"));
 
     visits->trigger();
     auto *window = topLevel<VisitHistoryWindow>();
     QVERIFY(window && window->isVisible());
     QCOMPARE(visits->text(), QStringLiteral("Visites"));
-    QCOMPARE(icon->toolTip(), QString());
     QVERIFY(history.clear());
 }
 

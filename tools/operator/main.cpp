@@ -213,8 +213,10 @@ int main(int argc, char *argv[])
     QObject::connect(&hostileServer, &HostileOperator::clientConnected, [print] { print("client connected"); });
     QObject::connect(&hostileServer, &HostileOperator::messageReceived, printReceived);
 
+    // On the descriptor itself: through stdin's FILE buffer, lines written at once
+    // would wait there with no notification left to read them.
     QFile in;
-    in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
     QSocketNotifier stdinReady(fileno(stdin), QSocketNotifier::Read);
     QObject::connect(&stdinReady, &QSocketNotifier::activated, [&] {
         const QByteArray line = in.readLine();

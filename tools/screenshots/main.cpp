@@ -1,5 +1,5 @@
-// Takes the screenshots of the tray menu, the options dialog, the visits and the
-// microphone test in one language, on an X display with no tray (Xvfb): it brings its own
+// Takes the screenshots of the tray menu, the tray icon's states, the options
+// dialog, the visits and the microphone test in one language, on an X display with no tray (Xvfb): it brings its own
 // tray, sound server and settings, so nothing of the user's is touched.
 //
 //   domivox_screenshots <output folder> <language code> [--no-microphone]
@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <cstdio>
@@ -38,6 +40,9 @@ constexpr int TrayHeight = 32;
 // Room around the tray icon for the menu and its languages submenu.
 constexpr int MenuShotWidth = 560;
 constexpr int MenuShotHeight = 260;
+// Room below the tray icon for its tool tip.
+constexpr int ToolTipShotWidth = 560;
+constexpr int ToolTipShotHeight = 110;
 
 constexpr int ExitFailure = 1;
 
@@ -65,18 +70,79 @@ QAction *menuEntry(QMenu *menu, int data)
     return nullptr;
 }
 
+template<typename Predicate>
+bool waitFor(Predicate done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// The top right corner of the screen, where the tray is.
+QPixmap trayCorner(int width, int height)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return QGuiApplication::primaryScreen()->grabWindow(0, screen.right() - width + 1, screen.top(), width, height);
+}
+
+bool iconInTray(QSystemTrayIcon *icon)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect trayArea(screen.right() - TrayWidth + 1, screen.top(), TrayWidth, TrayHeight);
+    return waitFor([&] { return trayArea.contains(icon->geometry()); }) || fail(QStringLiteral("the icon did not reach the tray"));
+}
+
+// The tray icon with its tool tip, as hovering it shows them.
+bool shootTrayState(UserSettings &controller, const QString &folder, const QString &name, const QString &code)
+{
+    auto *icon = controller.findChild<QSystemTrayIcon *>();
+    if (!iconInTray(icon))
+        return false;
+    QTest::qWait(SettleMs); // the tray repaints the new icon
+    QToolTip::showText(icon->geometry().bottomLeft(), icon->toolTip());
+    QTest::qWait(SettleMs);
+    const QPixmap shot = trayCorner(ToolTipShotWidth, ToolTipShotHeight);
+    QToolTip::hideText();
+    return save(shot, folder, name, code);
+}
+
+// The link's states: the server out of reach (the deployment's server is not
+// running), then logged in, then a visit missed. The link's own timers are
+// stopped once the first state is reached, so that no attempt changes the others.
+bool shootTrayStates(UserSettings &controller, const QString &folder, const QString &code)
+{
+    if (!waitFor([&] { return controller.findChild<QTimer *>(QStringLiteral("timer_reconnect"))->isActive(); }))
+        return fail(QStringLiteral("the first attempt at the server did not fail: is an operator running?"));
+    for (const char *timer : {"timer_reconnect", "timer_test_connexion", "timer_opening"})
+        controller.findChild<QTimer *>(QLatin1String(timer))->stop();
+    if (!shootTrayState(controller, folder, QStringLiteral("tray-unreachable"), code))
+        return false;
+    controller.onWSTextMessageReceived(QStringLiteral(R"({"type":"login","error":0})"));
+    controller.hide();
+    if (!shootTrayState(controller, folder, QStringLiteral("tray-connected"), code))
+        return false;
+    controller.popupUnanswered();
+    // Where no notification service runs, the notice is the tray's balloon: shot
+    // alone, then put away so that it leaves the tool tip in sight.
+    QTest::qWait(SettleMs);
+    if (!save(trayCorner(ToolTipShotWidth, ToolTipShotHeight), folder, QStringLiteral("tray-missed-visit-notice"), code))
+        return false;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QBalloonTip"))
+            widget->hide();
+    return shootTrayState(controller, folder, QStringLiteral("tray-missed-visit"), code);
+}
+
 // The tray menu opened from the icon, with the languages submenu open.
 bool shootTrayMenu(UserSettings &controller, const QString &folder, const QString &code)
 {
     auto *icon = controller.findChild<QSystemTrayIcon *>();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QRect trayArea(screen.right() - TrayWidth + 1, screen.top(), TrayWidth, TrayHeight);
-    QDeadlineTimer deadline(5000);
-    while (!trayArea.contains(icon->geometry())) {
-        if (deadline.hasExpired())
-            return fail(QStringLiteral("the icon did not reach the tray"));
-        QTest::qWait(20);
-    }
+    if (!iconInTray(icon))
+        return false;
     QMenu *menu = icon->contextMenu();
     const QRect iconArea = icon->geometry();
     menu->popup(QPoint(iconArea.right() - menu->sizeHint().width(), iconArea.bottom() + 1));
@@ -87,8 +153,7 @@ bool shootTrayMenu(UserSettings &controller, const QString &folder, const QStrin
     languages->menu()->popup(menu->mapToGlobal(menu->actionGeometry(languages).topLeft())
                              - QPoint(languages->menu()->sizeHint().width(), 0));
     QTest::qWait(SettleMs);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, screen.right() - MenuShotWidth + 1, screen.top(), MenuShotWidth, MenuShotHeight);
+    const QPixmap shot = trayCorner(MenuShotWidth, MenuShotHeight);
     languages->menu()->hide();
     menu->hide();
     return save(shot, folder, QStringLiteral("tray-menu"), code);
@@ -205,6 +270,8 @@ int main(int argc, char *argv[])
         store.setValue(SettingsKey::ModeDisplayCall, 1);
         store.setValue(SettingsKey::QuietHours, true);
         store.setValue(SettingsKey::StartWithSession, true);
+        store.setValue(SettingsKey::Mail, QStringLiteral("resident@example.org"));
+        store.setValue(SettingsKey::Etat, 4); // registered: the tray tells the link's state
     }
     if (!addVisits())
         return ExitFailure;
@@ -218,6 +285,7 @@ int main(int argc, char *argv[])
         && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)
         && shootVisits(controller, folder, code)
         && shootWindow(controller, 3, "MultimediaTest", folder,
-                       microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code);
+                       microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code)
+        && (!microphone || shootTrayStates(controller, folder, code));
     return done ? 0 : ExitFailure;
 }

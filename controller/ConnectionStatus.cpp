@@ -1,0 +1,116 @@
+#include "ConnectionStatus.h"
+
+#include "CallNotification.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+constexpr char OnlineIcon[] = ":/img/img/phoneon";
+constexpr char OfflineIcon[] = ":/img/img/phoneoff";
+
+QString visitTime(const QDateTime &when)
+{
+    const QLocale locale;
+    if (when.date() == QDate::currentDate())
+        return locale.toString(when.time(), QLocale::ShortFormat);
+    return locale.toString(when, QLocale::ShortFormat);
+}
+} // namespace
+
+ConnectionStatus::ConnectionStatus(QSystemTrayIcon *icon, CallNotification *notifier, QObject *parent)
+    : QObject(parent)
+    , trayIcon(icon)
+    , notification(notifier)
+    , timer_outage(new QTimer(this))
+{
+    timer_outage->setObjectName(QStringLiteral("timer_outage"));
+    timer_outage->setSingleShot(true);
+    connect(timer_outage, &QTimer::timeout, this, &ConnectionStatus::timer_outage_timeout);
+    show();
+}
+
+bool ConnectionStatus::isOutage(State state)
+{
+    return state == State::Connecting || state == State::Unreachable;
+}
+
+void ConnectionStatus::setState(State state, const QString &number)
+{
+    current = state;
+    tel = number;
+    if (state == State::LoggedIn) {
+        timer_outage->stop();
+        if (outageNotified)
+            notification->status(tr("Connexion rétablie : les visiteurs peuvent de nouveau vous appeler."));
+        outageNotified = false;
+    } else if (!isOutage(state)) {
+        // Not registered (or refused): the registration window says what is wrong.
+        timer_outage->stop();
+        outageNotified = false;
+    } else if (!timer_outage->isActive() && !outageNotified) {
+        timer_outage->start(OutageNoticeDelayMs);
+    }
+    show();
+}
+
+void ConnectionStatus::timer_outage_timeout()
+{
+    timer_outage->stop();
+    if (!isOutage(current) || outageNotified)
+        return;
+    outageNotified = true;
+    notification->status(tr("Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. "
+                            "Nouvelle tentative en cours."));
+}
+
+void ConnectionStatus::addMissedVisit(const QDateTime &when)
+{
+    missedVisits << when;
+    notification->status(tr("Visite manquée à %1").arg(visitTime(when)));
+    show();
+}
+
+void ConnectionStatus::clearMissedVisits()
+{
+    if (missedVisits.isEmpty())
+        return;
+    missedVisits.clear();
+    show();
+}
+
+QString ConnectionStatus::stateText() const
+{
+    switch (current) {
+    case State::Registering:
+        return tr("Inscription en cours : les appels ne sont pas encore reçus.");
+    case State::Connecting:
+        return tr("Connexion au serveur en cours…");
+    case State::LoggedIn:
+        return tr("Connecté avec le numéro : %1").arg(tel);
+    case State::Unreachable:
+        return tr("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours.");
+    case State::LoginRefused:
+        return tr("Connexion refusée par le serveur : les appels ne sont pas reçus.");
+    }
+    return QString();
+}
+
+void ConnectionStatus::show()
+{
+    // Set only when it changes: some trays redraw, or flicker, at each setting.
+    const bool online = current == State::LoggedIn;
+    if (trayIcon->icon().isNull() || online != iconOnline)
+        trayIcon->setIcon(QIcon(QLatin1String(online ? OnlineIcon : OfflineIcon)));
+    iconOnline = online;
+    // One line for the visits: a tray tool tip holds 127 characters on Windows.
+    QString tip = stateText();
+    if (missedVisits.size() == 1)
+        tip += QLatin1Char('\n') + tr("Visite manquée à %1").arg(visitTime(missedVisits.last()));
+    else if (missedVisits.size() > 1)
+        tip += QLatin1Char('\n')
+            + tr("%1 visites manquées, la dernière à %2").arg(missedVisits.size()).arg(visitTime(missedVisits.last()));
+    trayIcon->setToolTip(tip);
+}
