@@ -90,10 +90,11 @@ TLinphone::TLinphone(int pollIntervalMs) : settings(std::make_unique<SettingsSto
 
 TLinphone::~TLinphone()
 {
-    if (isRunning()) {
+    if (isRunning())
         stop();
-        wait();
-    }
+    // Also while the thread emits "finished" (isRunning() is already false then):
+    // its handlers still use our members, which go once this body ends.
+    wait();
     const std::lock_guard<std::mutex> locker(lock); // after the thread's last step ("finished")
 }
 
