@@ -1,17 +1,23 @@
 #include "Mainappli.h"
 
 #include "ActivityLog.h"
+#include "ButtonKey.h"
 #include "CallCodes.h"
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
 #include "TLinphone.h"
 #include "VideoPictureWidget.h"
+#include "VisitHistory.h"
 #include "ui_Mainappli.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
 #include <QTimer>
+
+namespace {
+constexpr int TalkTimeTickMs = 1000;
+}
 
 Mainappli::Mainappli(QWidget *parent) : Mainappli(nullptr, parent)
 {
@@ -21,6 +27,11 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    bindButtonKeys();
+    ui->talkTime->hide();
+    timer_talk = new QTimer(this);
+    timer_talk->setObjectName(QStringLiteral("timer_talk"));
+    connect(timer_talk, &QTimer::timeout, this, &Mainappli::timer_talk_timeout);
 
     keypad = std::make_unique<SaisieCodes>();
     connect(keypad.get(), &SaisieCodes::dtmf, this, &Mainappli::DTMF);
@@ -31,6 +42,7 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
     connect(linphone, &TLinphone::end, this, &Mainappli::on_linphone_end);
     connect(linphone, &TLinphone::state, this, &Mainappli::linphone_state);
     connect(linphone, &TLinphone::messageAnswered, this, &Mainappli::doorMessageAnswered);
+    connect(linphone, &TLinphone::stillTaken, this, &Mainappli::stillTaken);
     connect(linphone, &QObject::destroyed, this, &Mainappli::linphone_destroyed);
     ended = false;
     if (!startedEngine)
@@ -55,6 +67,12 @@ void Mainappli::setLv(qint16 value)
     lv = value;
 }
 
+void Mainappli::setStillPath(const QString &path)
+{
+    if (linphone)
+        linphone->setStillPath(path);
+}
+
 void Mainappli::startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip)
 {
     ended = false;
@@ -67,6 +85,29 @@ void Mainappli::startCall(const QString &callUri, int codeCount, const QString &
     }
     qDebug().noquote().nospace() << "Linphone call uri=" << uri << " & ip_adress=" << ip;
     ui->info->setText(tr("Initialisation de l'appel"));
+}
+
+void Mainappli::bindButtonKeys()
+{
+    // The keys are texts to translate, so that each language may take its own letters.
+    bindButtonKey(ui->B_MUTE_OFF, tr("P", "key of the talk button"), tr("Parler au visiteur (%1)"));
+    bindButtonKey(ui->B_OFF, tr("O", "key of the door button"), tr("Ouvrir la porte (%1)"));
+    bindButtonKey(ui->B_RACCROCHE, tr("Esc", "key of the hang-up button"), tr("Raccrocher (%1)"));
+}
+
+void Mainappli::startTalkTime()
+{
+    if (timer_talk->isActive())
+        return;
+    talkClock.start();
+    timer_talk_timeout();
+    ui->talkTime->show();
+    timer_talk->start(TalkTimeTickMs);
+}
+
+void Mainappli::timer_talk_timeout()
+{
+    ui->talkTime->setText(talkTimeText(static_cast<int>(talkClock.elapsed() / 1000)));
 }
 
 void Mainappli::announceEnd(int limitMinutes)
@@ -86,6 +127,7 @@ void Mainappli::linphone_state(int state)
         ui->info->setText(tr("Appel en cours"));
         break;
     case STATE_STREAMS_RUNNING:
+        startTalkTime();
         if (lv != 0) {
             ui->info->setText(tr("Cliquer pour parler"));
         } else {
@@ -95,6 +137,7 @@ void Mainappli::linphone_state(int state)
         break;
     case STATE_CALL_ENDED:
         ui->info->setText(tr("Fin d'appel"));
+        timer_talk->stop();
         break;
     case STATE_TALKING:
         ui->info->setText(tr("Communication établie"));
@@ -170,26 +213,32 @@ void Mainappli::DTMF(QString dtmf)
         return;
     writeActivityLog(QStringLiteral("SEND DTMF ") + dtmf);
     clearDoorFailure();
-    keypadMessages.insert(linphone->sendMessage(openDoorMessage(dtmf)));
+    keypadMessages.insert(linphone->sendMessage(openDoorMessage(dtmf)), dtmf);
 }
 
 void Mainappli::doorMessageAnswered(quint64 id, bool delivered)
 {
+    QString key;
     if (id == doorButtonMessage) {
         doorButtonMessage = 0;
         doorOpened = delivered;
+        key = QLatin1String(Visit::DoorButton);
         if (delivered)
             ui->info->setText(tr("La porte est ouverte"));
-    } else if (!keypadMessages.remove(id)) {
+    } else if (!keypadMessages.contains(id)) {
         return;
-    } else if (delivered) {
-        clearDoorFailure();
+    } else {
+        key = keypadMessages.take(id);
+        if (delivered)
+            clearDoorFailure();
     }
     qDebug().noquote() << (delivered ? "Door message delivered" : "Door message not delivered");
-    if (delivered)
+    if (delivered) {
         emit state(STATE_DOOR_OPENED);
-    else
+        emit doorOpenedWith(key);
+    } else {
         showDoorFailure();
+    }
 }
 
 QString Mainappli::doorFailureText()

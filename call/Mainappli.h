@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSet>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
@@ -10,6 +11,7 @@
 namespace Ui {
 class Mainappli;
 }
+class QTimer;
 class SaisieCodes;
 class TLinphone;
 
@@ -30,6 +32,8 @@ public:
     ~Mainappli() override;
 
     void setLv(qint16 value);
+    // A still of the panel's picture goes there once it shows; before startCall.
+    void setStillPath(const QString &path);
     // The call will be ended for its length, limitMinutes: said in the status line.
     void announceEnd(int limitMinutes);
     void startCall(const QString &callUri, int codeCount, const QString &doorCodes, const QString &ip);
@@ -41,6 +45,10 @@ public:
 signals:
     void finAppel(int code);
     void state(int state);
+    // The panel took a door message: the door button ("button") or the keypad's key, never the code.
+    void doorOpenedWith(const QString &key);
+    // The still of the panel's picture has been written.
+    void stillTaken(const QString &path);
 
 public slots:
     void linphone_state(int state);
@@ -49,11 +57,15 @@ public slots:
     void on_B_OFF_clicked();
     void linphone_destroyed(QObject *);
     void DTMF(QString dtmf);
+    // Each second of the established call: the talk time shown.
+    void timer_talk_timeout();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void bindButtonKeys();
+    void startTalkTime();
     // The engine's answer for a message; acts on those of the door.
     void doorMessageAnswered(quint64 id, bool delivered);
     static QString doorFailureText();
@@ -72,7 +84,8 @@ private:
     bool doorOpened = false;
     // The door messages awaiting the engine's answer (0: none from the button).
     quint64 doorButtonMessage = 0;
-    QSet<quint64> keypadMessages;
+    // The keypad's messages awaiting their answer, with their keys.
+    QHash<quint64, QString> keypadMessages;
     QString statusBeforeFailure;
     std::unique_ptr<SaisieCodes> keypad;
     // Without a call request's "lv" (the hidden test call) the microphone stays shut.
@@ -80,4 +93,7 @@ private:
     qint64 createdSecs = 0;
     qint16 errorCount = 0;
     QString uri;
+    // Runs from the established call to its end.
+    QTimer *timer_talk = nullptr;
+    QElapsedTimer talkClock;
 };

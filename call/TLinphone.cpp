@@ -61,21 +61,8 @@ QString firstAddressOf(const QString &host)
     return first.toString();
 }
 
-// When the panel's picture can first be shown: a mark in the debug output.
-void reportFirstVideoFrame(LinphoneCall *)
-{
-    qDebug() << "First video frame decoded";
-}
-
-// Asked before the media starts, so that the next frame decoded is the first.
-void watchFirstVideoFrame(LinphoneCall *call)
-{
-    LinphoneCallCbs *cbs = linphone_factory_create_call_cbs(linphone_factory_get());
-    linphone_call_cbs_set_next_video_frame_decoded(cbs, &reportFirstVideoFrame);
-    linphone_call_add_callbacks(call, cbs);
-    linphone_call_cbs_unref(cbs);
-    linphone_call_request_notify_next_video_frame_decoded(call);
-}
+// After the first picture, so that a panel's camera has settled its exposure.
+constexpr std::chrono::milliseconds StillDelay(1000);
 
 QString maskedDoorCode(const QString &text)
 {
@@ -116,6 +103,12 @@ void TLinphone::setVideoSink(std::shared_ptr<VideoFrameSink> sink)
     Q_ASSERT(onRequestThread());
     const std::lock_guard<std::mutex> locker(lock);
     videoSink = std::move(sink);
+}
+
+void TLinphone::setStillPath(const QString &path)
+{
+    const std::lock_guard<std::mutex> locker(lock);
+    stillPath = path;
 }
 
 void TLinphone::setCallTarget(const QString &uri)
@@ -348,6 +341,48 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     return call;
 }
 
+// Asked before the media starts, so that the next frame decoded is the first.
+void TLinphone::watchFirstVideoFrame(LinphoneCall *call)
+{
+    LinphoneCallCbs *cbs = linphone_factory_create_call_cbs(linphone_factory_get());
+    linphone_call_cbs_set_next_video_frame_decoded(cbs, &TLinphone::onFirstVideoFrame);
+    linphone_call_cbs_set_snapshot_taken(cbs, &TLinphone::onSnapshotTaken);
+    linphone_call_cbs_set_user_data(cbs, this);
+    linphone_call_add_callbacks(call, cbs);
+    linphone_call_cbs_unref(cbs);
+    linphone_call_request_notify_next_video_frame_decoded(call);
+}
+
+// When the panel's picture can first be shown: a mark in the debug output.
+void TLinphone::onFirstVideoFrame(LinphoneCall *call)
+{
+    qDebug() << "First video frame decoded";
+    auto *engine = static_cast<TLinphone *>(linphone_call_cbs_get_user_data(linphone_call_get_current_callbacks(call)));
+    engine->stillDue = std::chrono::steady_clock::now() + StillDelay;
+}
+
+void TLinphone::onSnapshotTaken(LinphoneCall *call, const char *filePath)
+{
+    auto *engine = static_cast<TLinphone *>(linphone_call_cbs_get_user_data(linphone_call_get_current_callbacks(call)));
+    emit engine->stillTaken(QString::fromLocal8Bit(filePath));
+}
+
+void TLinphone::takeStillWhenDue(LinphoneCall *call)
+{
+    if (!stillDue || std::chrono::steady_clock::now() < *stillDue)
+        return;
+    stillDue.reset();
+    QString path;
+    {
+        const std::lock_guard<std::mutex> locker(lock);
+        path = stillPath;
+    }
+    if (path.isEmpty() || !call)
+        return;
+    if (linphone_call_take_video_snapshot(call, QFile::encodeName(path).constData()) != 0)
+        qDebug() << "No still of the call";
+}
+
 void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
 {
     LinphoneAddress *address = linphone_core_interpret_url(core, calledTarget.constData());
@@ -372,6 +407,7 @@ void TLinphone::runCallLoop(LinphoneChatRoom *room)
     const int inFlightInterval = std::min(pollInterval, InFlightPollIntervalMs);
     while (running) {
         linphone_core_iterate(core);
+        takeStillWhenDue(ownCall);
         sendPendingMessages(room);
         reportOutcomes(messagesInFlight.prune(MessagesInFlight::Clock::now()));
         pause(messagesInFlight.empty() ? pollInterval : inFlightInterval);

@@ -10,10 +10,12 @@
 #include "SipTlsConfig.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <linphone/core.h>
@@ -61,6 +63,9 @@ public:
     // Kept until the engine is deleted, so that it outlives the core.
     void setVideoSink(std::shared_ptr<VideoFrameSink> sink);
     void setCallTarget(const QString &uri);
+    // Where a still of the panel's picture goes, a moment after the first one arrives;
+    // empty for none. Set before the call is placed.
+    void setStillPath(const QString &path);
     // Queues a chat message for the call; never blocks. Messages are sent in
     // order once the call is placed; those left when the call ends are dropped.
     // Returns the message's id, which messageAnswered carries.
@@ -74,6 +79,8 @@ signals:
     // the panel took it; not when refused, unanswered within the in-flight
     // watch, or left when the call ended.
     void messageAnswered(quint64 id, bool delivered);
+    // The library has written the still.
+    void stillTaken(const QString &path);
 
 protected:
     void run() override;
@@ -87,6 +94,11 @@ private:
 
     static void onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
                                    const char *message);
+    static void onFirstVideoFrame(LinphoneCall *call);
+    static void onSnapshotTaken(LinphoneCall *call, const char *filePath);
+    void watchFirstVideoFrame(LinphoneCall *call);
+    // Takes the still once it is due.
+    void takeStillWhenDue(LinphoneCall *call);
     void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
     bool isOwnCall(LinphoneCall *call);
     void declineIncoming(LinphoneCall *call);
@@ -128,13 +140,14 @@ private:
     std::unique_ptr<SettingsStore> settings;
     // Given to the core; declared before it is made and freed after it is gone.
     SipTlsConfig sipTls;
-    // Guards videoSink, logHeld, heldLog, callTarget, pendingMessages, lastMessageId, requestPending. The std::
+    // Guards videoSink, logHeld, heldLog, callTarget, stillPath, pendingMessages, lastMessageId, requestPending. The std::
     // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
     std::shared_ptr<VideoFrameSink> videoSink;
     bool logHeld = false;
     QStringList heldLog;
     QString callTarget;
+    QString stillPath;
     QList<PendingMessage> pendingMessages;
     quint64 lastMessageId = 0;
     std::condition_variable requestArrived;
@@ -147,6 +160,8 @@ private:
     // Set while the invite runs: the states it reports before returning are
     // those of the call being placed.
     bool inviting = false;
+    // When the still is to be taken (engine thread only); unset before the first picture and after.
+    std::optional<std::chrono::steady_clock::time_point> stillDue;
     MessagesInFlight messagesInFlight{std::chrono::milliseconds(InFlightWatchMs)};
     std::atomic<bool> running{true};
 };

@@ -17,6 +17,7 @@ constexpr char AnswerAction[] = "answer";
 constexpr char DeclineAction[] = "decline";
 constexpr char InformationIcon[] = "dialog-information";
 constexpr int DurationMs = 10000;
+constexpr uchar LowUrgency = 0;
 
 QDBusMessage notificationCall(const char *method)
 {
@@ -50,6 +51,11 @@ void CallNotification::offerCall(const QString &text)
 void CallNotification::notice(const QString &text)
 {
     show({text, {QLatin1String(DefaultAction), text}, Kind::Notice});
+}
+
+void CallNotification::quietNotice(const QString &text)
+{
+    show({text, {QLatin1String(DefaultAction), text}, Kind::Notice, true});
 }
 
 void CallNotification::status(const QString &text)
@@ -97,8 +103,13 @@ void CallNotification::send(const Message &message)
 {
     // Replacing our previous notification keeps one on screen, like the single balloon.
     QDBusMessage notify = notificationCall("Notify");
+    QVariantMap hints;
+    if (message.quiet) {
+        hints.insert(QStringLiteral("suppress-sound"), true);
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(LowUrgency));
+    }
     notify << QCoreApplication::applicationName() << shownId << QLatin1String(InformationIcon)
-           << QCoreApplication::applicationName() << message.text << message.actions << QVariantMap() << DurationMs;
+           << QCoreApplication::applicationName() << message.text << message.actions << hints << DurationMs;
     pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
     pendingMessage = message;
     withdrawOnReply = false;

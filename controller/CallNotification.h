@@ -25,6 +25,8 @@ public:
     // A notice about a call's progress: a click on it is told apart from one on the
     // offer, and it offers no "Décrocher", which would answer again during the call.
     void notice(const QString &text);
+    // A notice that asks the desktop for no sound and no attention: a ring in quiet time.
+    void quietNotice(const QString &text);
     // A notice about the link or a missed visit: a click on it starts nothing.
     void status(const QString &text);
     // Takes the desktop notification back once the call has been answered elsewhere.
@@ -48,6 +50,7 @@ private:
         QString text;
         QStringList actions;
         Kind kind;
+        bool quiet = false;
     };
 
     void show(const Message &message);

@@ -1,16 +1,13 @@
 #include "Ringtone.h"
 
 #include "InstallLayout.h"
+#include "SettingsReaders.h"
 
 #include <QAudioDeviceInfo>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
-
-namespace {
-constexpr int Volume = 50;
-} // namespace
 
 Ringtone::Ringtone(const QString &path, QObject *parent)
     : QObject(parent)
@@ -43,7 +40,7 @@ void Ringtone::play()
         qWarning() << "Ringtone may not be heard: no audio output device found";
     // QMediaPlayer opens only absolute file URLs.
     player->setMedia(QUrl::fromLocalFile(file));
-    player->setVolume(Volume);
+    player->setVolume(ringtoneVolume());
     ringing = true;
     player->play();
 }

@@ -18,6 +18,7 @@ public:
     // The doorbell file of this installation.
     static QString installedFile();
 
+    // At the stored volume (ringtoneVolume()).
     void play();
     void stop();
     bool isPlaying() const;

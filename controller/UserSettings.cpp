@@ -13,11 +13,15 @@
 #include "Messages.h"
 #include "MicrophonePresence.h"
 #include "MultimediaTest.h"
+#include "QuietHours.h"
 #include "Ringtone.h"
+#include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
+#include "TrayVisits.h"
 #include "VersionCheck.h"
+#include "VisitRecorder.h"
 #include "d_trayinfo.h"
 #include "dialog_error.h"
 #include "error_connexion.h"
@@ -89,6 +93,13 @@ UserSettings::ETAT_SITUATION situationFrom(const QVariant &stored)
     return static_cast<UserSettings::ETAT_SITUATION>(value);
 }
 
+void applyStartWithSession(SettingsStore &settings, bool registered)
+{
+    QString error;
+    if (!SessionStart::applyStored(settings, registered, QCoreApplication::applicationFilePath(), &error))
+        writeActivityLog(error);
+}
+
 } // namespace
 
 UserSettings::UserSettings(QWidget *parent)
@@ -144,6 +155,13 @@ UserSettings::UserSettings(QWidget *parent)
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
     player = new Ringtone(Ringtone::installedFile(), this);
+    visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
+    connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
+    visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
+    trayVisits = new TrayVisits(visitRecorder, this);
+    connect(configuration.get(), &Configuration::ringtoneTried, player,
+            [this] { player->isPlaying() ? player->stop() : player->play(); });
+    connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
     createLanguageMenu();
     loadToolkitTranslation(storedLanguage());
 
@@ -167,6 +185,8 @@ UserSettings::UserSettings(QWidget *parent)
     ui->email->setText(settings.value(SettingsKey::Mail).toString());
     showLinkState();
     const bool registered = etat == ETAT_ENREGISTRE;
+    // Only the first registration switches it on; a start keeps the entry naming this program.
+    applyStartWithSession(settings, false);
     if (!registered) {
         qDebug() << "show";
         show();
@@ -386,6 +406,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
         break;
     case IncomingAction::CodeAccepted:
         storeSituation(ETAT_ENREGISTRE);
+        applyStartWithSession(settings, true);
         situation();
         break;
     case IncomingAction::CodeRefused:
@@ -464,11 +485,21 @@ void UserSettings::callRequest(const QJsonObject &message)
     // ringtone, one notification, however many the server sends.
     if (trayInfo->isVisible())
         return;
+    // In quiet time nothing rings and nothing answers by itself: the visit waits in the history.
+    const bool quiet = isQuietTime(settings, QDateTime::currentDateTime());
+    visitRecorder->ring(request.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
+    if (quiet) {
+        writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
+        callNotification->quietNotice(tr("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher"));
+        return;
+    }
     // Answered at once only when that ends no call of the user's: otherwise offered.
-    if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress())
+    if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress()) {
+        visitRecorder->answer(true);
         call();
-    else
+    } else {
         offerCall();
+    }
 }
 
 void UserSettings::refuseCallRequest(const CallRequest &request)
@@ -495,6 +526,7 @@ void UserSettings::tray_accept()
 {
     player->stop();
     callNotification->withdraw();
+    visitRecorder->answer(false);
     call();
 }
 
@@ -507,6 +539,7 @@ void UserSettings::messageClicked()
     // Before any call request (a notice of the test call) there is nobody to call.
     if (uriToCall.isEmpty())
         return;
+    visitRecorder->answer(false);
     call();
 }
 
@@ -533,6 +566,7 @@ void UserSettings::popupUnanswered()
 void UserSettings::tray_decline()
 {
     callWindows->dropPreparedEngine();
+    visitRecorder->decline();
     player->stop();
     trayInfo->close();
     callNotification->withdraw();
@@ -541,12 +575,15 @@ void UserSettings::tray_decline()
 void UserSettings::call()
 {
     Mainappli *window = openCallWindow(callWindows->takePreparedEngine());
+    visitWindow = window;
     writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
     qDebug() << this << "call" << "DEBUG CRASH WIDGET";
     window->show();
     window->activateWindow();
     window->raise();
     window->setLv(LV);
+    window->setStillPath(visitRecorder->stillPath());
+    connect(window, &Mainappli::stillTaken, visitRecorder, &VisitRecorder::stillSaved);
     window->startCall(uriToCall, nbcodes, codes, ip_adress);
 }
 
@@ -560,14 +597,25 @@ void UserSettings::startTestCall()
 Mainappli *UserSettings::openCallWindow(TLinphone *startedEngine)
 {
     auto *window = callWindows->open<Mainappli>(startedEngine);
+    visitWindow = nullptr;
     connect(window, &Mainappli::finAppel, this, &UserSettings::finAppel);
     connect(window, &Mainappli::state, this, &UserSettings::state);
+    connect(window, &Mainappli::doorOpenedWith, this, [this, window](const QString &key) {
+        if (window == visitWindow)
+            visitRecorder->doorOpened(key);
+    });
     connect(window, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
     return window;
 }
 
 void UserSettings::state(int state)
 {
+    if (sender() == visitWindow) {
+        if (state == STATE_STREAMS_RUNNING)
+            visitRecorder->established(QDateTime::currentDateTimeUtc());
+        else if (state == STATE_CALL_ERROR)
+            visitRecorder->callFailed();
+    }
     callWindows->stateReported(sender(), state);
 }
 
@@ -581,6 +629,8 @@ void UserSettings::showCallNotice(int state)
 
 void UserSettings::finAppel(int code)
 {
+    if (sender() == visitWindow)
+        visitRecorder->ended(code == CALL_END_FAILED, QDateTime::currentDateTimeUtc());
     callWindows->finished(sender(), code);
 }
 
@@ -604,6 +654,8 @@ void UserSettings::showCallFailure()
 
 void UserSettings::mainappli_destroyed(QObject *window)
 {
+    if (window == visitWindow)
+        visitWindow = nullptr;
     callWindows->windowDestroyed(window);
 }
 
@@ -791,6 +843,7 @@ void UserSettings::createLanguageMenu()
     addEntry(tr("Reconfigurer l'application"), MenuReconfigure);
     addEntry(tr("Tester le microphone"), MenuMicrophoneTest);
     addEntry(tr("Configuration"), MenuConfiguration);
+    trayVisits->addEntries(trayMenu);
     addEntry(tr("Quitter"), MenuQuit);
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
     // The resident has seen the missed visits once the menu is open.

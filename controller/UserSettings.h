@@ -24,6 +24,8 @@ class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class QTimer;
 class Ringtone;
+class TrayVisits;
+class VisitRecorder;
 class d_trayinfo;
 class dialog_error;
 class error_connexion;
@@ -187,6 +189,11 @@ private:
     Ringtone *player = nullptr;
     CallNotification *callNotification = nullptr;
     CallWindows *callWindows = nullptr;
+    // The visits of the call requests and their part in the tray.
+    VisitRecorder *visitRecorder = nullptr;
+    TrayVisits *trayVisits = nullptr;
+    // The call window that answers the latest visit (never the test call's), until it goes.
+    QObject *visitWindow = nullptr;
 
     // The last call request.
     QString uriToCall;

@@ -1,5 +1,6 @@
 #include "d_trayinfo.h"
 
+#include "ButtonKey.h"
 #include "PopupPlacement.h"
 #include "ui_d_trayinfo.h"
 
@@ -17,6 +18,8 @@ d_trayinfo::d_trayinfo(QWidget *parent)
     , ui(std::make_unique<Ui::d_trayinfo>())
 {
     ui->setupUi(this);
+    bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher (%1)"));
+    bindButtonKey(ui->Raccroche, tr("Esc", "key of the decline button"), tr("Raccrocher (%1)"));
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     move(popupPosition(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
 

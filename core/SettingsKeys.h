@@ -77,4 +77,21 @@ inline constexpr Key Code = textKey("CODE");
 // The SIP engine registers with an authenticated account.
 inline constexpr Key Auth = booleanKey("auth", false);
 
+// The days a visit and its still are kept; 0 keeps none (the history is off).
+inline constexpr Key HistoryDays = integerKey("history_days", 30);
+// Date and time (ISO 8601, UTC): the resident last looked at the visits.
+inline constexpr Key HistorySeen = textKey("history_seen");
+// The do-not-disturb switch of the tray menu, on until switched off.
+inline constexpr Key DoNotDisturb = booleanKey("do_not_disturb", false);
+// Rings are silent between "quiet_start" and "quiet_end".
+inline constexpr Key QuietHours = booleanKey("quiet_hours", false);
+// "HH:mm": the quiet hours, crossing midnight when the end comes first.
+inline constexpr Key QuietStart = textKey("quiet_start", "22:00");
+inline constexpr Key QuietEnd = textKey("quiet_end", "07:00");
+inline constexpr char QuietTimeFormat[] = "HH:mm";
+// 0 to 100: the loudness of the ringtone.
+inline constexpr Key RingtoneVolume = integerKey("ringtone_volume", 50);
+// The program starts with the user's session; stored true by the first registration.
+inline constexpr Key StartWithSession = booleanKey("start_with_session", false);
+
 } // namespace SettingsKey

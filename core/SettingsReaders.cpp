@@ -28,3 +28,10 @@ QString sipPassword()
     StoredValueCipher cipher(deployment().cipherKey);
     return cipher.decryptToText(SettingsStore().value(SettingsKey::Driver).toString());
 }
+
+int ringtoneVolume()
+{
+    bool isNumber = false;
+    const int volume = SettingsStore().value(SettingsKey::RingtoneVolume).toInt(&isNumber);
+    return isNumber ? qBound(0, volume, 100) : SettingsKey::RingtoneVolume.defaultNumber();
+}

@@ -11,3 +11,5 @@ QString deviceId();
 QString sipUserName();
 // The activation code, deciphered from "driver"; empty when absent or unreadable.
 QString sipPassword();
+// The ringtone's volume, 0 to 100; the default for a stored value that is no number.
+int ringtoneVolume();

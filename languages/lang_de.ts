@@ -4,7 +4,7 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+43"/>
+        <location filename="../controller/CallNotification.cpp" line="+44"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
     </message>
@@ -42,12 +42,67 @@
         <translation>ANZEIGEN</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+11"/>
+        <source>Garder les visites</source>
+        <translation>Besuche aufbewahren</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0 : aucun historique, ni image des visiteurs</source>
+        <translation>0: kein Verlauf und keine Bilder der Besucher</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Jamais</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> jours</source>
+        <translation> Tage</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Heures calmes</source>
+        <translation>Ruhezeiten</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>De</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>à</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Sonnerie</source>
+        <translation>Klingelton</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume de la sonnerie</source>
+        <translation>Lautstärke des Klingeltons</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Essayer</source>
+        <translation>Probieren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Démarrer avec la session</source>
+        <translation>Mit der Sitzung starten</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>Fermer</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <location filename="../windows/Configuration.cpp" line="+122"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Kein Programm konnte das Protokoll öffnen. Seine Datei:</translation>
     </message>
@@ -66,12 +121,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>Visite manquée à %1</source>
         <translation>Verpasster Besuch um %1</translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-23"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registrierung läuft: Anrufe werden noch nicht empfangen.</translation>
     </message>
@@ -96,7 +151,7 @@
         <translation>Verbindung vom Server abgelehnt: Anrufe werden nicht empfangen.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 verpasste Besuche, der letzte um %2</translation>
     </message>
@@ -104,12 +159,45 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+64"/>
+        <location filename="../call/Mainappli.cpp" line="+82"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Anruf wird aufgebaut</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>P</source>
+        <comment>key of the talk button</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Parler au visiteur (%1)</source>
+        <translation>Mit dem Besucher sprechen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>O</source>
+        <comment>key of the door button</comment>
+        <translation>T</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ouvrir la porte (%1)</source>
+        <translation>Tür öffnen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the hang-up button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Auflegen (%1)</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>Dieser Anruf wird gleich beendet: Ein Anruf dauert höchstens %1 Minuten.</translation>
     </message>
@@ -119,7 +207,7 @@
         <translation>Anruf läuft</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cliquer pour parler</source>
         <translation>Zum Sprechen klicken</translation>
     </message>
@@ -129,21 +217,26 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Verbindung hergestellt</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>La porte est ouverte</source>
         <translation>Die Tür ist offen</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>La porte n&apos;a pas pu être ouverte</source>
         <translation>Die Tür konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <location filename="../forms/Mainappli.ui" line="+251"/>
+        <source>Durée de la communication</source>
+        <translation>Gesprächsdauer</translation>
     </message>
 </context>
 <context>
@@ -258,6 +351,40 @@
     </message>
 </context>
 <context>
+    <name>SessionStart</name>
+    <message>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
+        <translation>Der Start mit der Sitzung kann in der Registrierung nicht geändert werden.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
+        <translation>Der Eintrag für den Start mit der Sitzung „%1“ kann nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayVisits</name>
+    <message>
+        <location filename="../controller/TrayVisits.cpp" line="+31"/>
+        <source>Ne pas déranger</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+12"/>
+        <source>Visites (%n manquée(s))</source>
+        <translation>
+            <numerusform>Besuche (%n verpasst)</numerusform>
+            <numerusform>Besuche (%n verpasst)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Visites</source>
+        <translation>Besuche</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <location filename="../forms/UserSettings.ui" line="+20"/>
@@ -300,22 +427,27 @@
         <translation>Der Server ist nicht erreichbar. Prüfen Sie Ihre Internetverbindung: neuer Versuch läuft.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+100"/>
+        <location filename="../controller/UserSettings.cpp" line="+111"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+117"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
     </message>
     <message>
-        <location line="+230"/>
+        <location line="+231"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+34"/>
+        <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
+        <translation>Ein Besuch während „Nicht stören“. Klicken zum Abheben</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
     </message>
@@ -325,7 +457,7 @@
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+103"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -335,7 +467,7 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
         <translation>Der Anruf konnte nicht vorbereitet werden: Der temporäre Ordner %1 ist voll oder schreibgeschützt.</translation>
     </message>
@@ -345,7 +477,7 @@
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+192"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -370,12 +502,12 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quitter</source>
         <translation>Beenden</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+79"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
     </message>
@@ -389,6 +521,161 @@
     </message>
 </context>
 <context>
+    <name>VisitHistory</name>
+    <message>
+        <location filename="../core/VisitHistory.cpp" line="+66"/>
+        <source>pas un objet JSON</source>
+        <translation>kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>heure illisible</source>
+        <translation>unlesbare Uhrzeit</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>issue inconnue</source>
+        <translation>unbekannter Ausgang</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
+        <translation>Der Verlaufsordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
+        <translation>Der Besuch kann nicht in „%1“ gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>trop grand</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
+        <translation>Der Besuch „%1“ ist unlesbar (%2); die Datei bleibt unverändert.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
+        <translation>Der Verlauf „%1“ konnte nicht vollständig gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistoryWindow</name>
+    <message>
+        <location filename="../forms/VisitHistoryWindow.ui" line="+14"/>
+        <source>Visites</source>
+        <translation>Besuche</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Heure</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Platine</source>
+        <translation>Türstation</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Issue</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Durée</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Porte</source>
+        <translation>Tür</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Fermer</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
+        <source>Manquée (ne pas déranger)</source>
+        <translation>Verpasst (nicht stören)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Manquée</source>
+        <translation>Verpasst</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue</source>
+        <translation>Angenommen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue automatiquement</source>
+        <translation>Automatisch angenommen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refusée</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Échouée</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ouverte</source>
+        <translation>Geöffnet</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouverte (touche %1)</source>
+        <translation>Geöffnet (Taste %1)</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>L&apos;historique des visites est désactivé dans les options.</source>
+        <translation>Der Besuchsverlauf ist in den Optionen ausgeschaltet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aucune visite.</source>
+        <translation>Keine Besuche.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n visite(s), la plus récente en premier.</source>
+        <translation>
+            <numerusform>%n Besuch, der neueste zuerst.</numerusform>
+            <numerusform>%n Besuche, der neueste zuerst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Pas d&apos;image pour cette visite.</source>
+        <translation>Kein Bild von diesem Besuch.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Effacer toutes les visites et leurs images ?</source>
+        <translation>Alle Besuche und ihre Bilder löschen?</translation>
+    </message>
+</context>
+<context>
     <name>d_trayinfo</name>
     <message>
         <location filename="../forms/d_trayinfo.ui" line="+132"/>
@@ -399,6 +686,28 @@
         <location line="+20"/>
         <source>Nouvel appel</source>
         <translation>Neuer Anruf</translation>
+    </message>
+    <message>
+        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <source>Return</source>
+        <comment>key of the answer button</comment>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Décrocher (%1)</source>
+        <translation>Abheben (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Ablehnen (%1)</translation>
     </message>
 </context>
 <context>

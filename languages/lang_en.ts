@@ -4,7 +4,7 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+43"/>
+        <location filename="../controller/CallNotification.cpp" line="+44"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
     </message>
@@ -42,12 +42,67 @@
         <translation>VIEW</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+11"/>
+        <source>Garder les visites</source>
+        <translation>Keep visits</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0 : aucun historique, ni image des visiteurs</source>
+        <translation>0: no history and no pictures of visitors</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Jamais</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> jours</source>
+        <translation> days</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Heures calmes</source>
+        <translation>Quiet hours</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>De</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>à</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Sonnerie</source>
+        <translation>Ringtone</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume de la sonnerie</source>
+        <translation>Ringtone volume</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Essayer</source>
+        <translation>Try</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Démarrer avec la session</source>
+        <translation>Start with the session</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>Fermer</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <location filename="../windows/Configuration.cpp" line="+122"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>No program could open the log. Its file:</translation>
     </message>
@@ -66,12 +121,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>Visite manquée à %1</source>
         <translation>Missed visit at %1</translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-23"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registration in progress: calls are not received yet.</translation>
     </message>
@@ -96,7 +151,7 @@
         <translation>Connection refused by the server: calls are not received.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 missed visits, the last at %2</translation>
     </message>
@@ -104,12 +159,45 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+64"/>
+        <location filename="../call/Mainappli.cpp" line="+82"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>P</source>
+        <comment>key of the talk button</comment>
+        <translation>T</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Parler au visiteur (%1)</source>
+        <translation>Talk to the visitor (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>O</source>
+        <comment>key of the door button</comment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ouvrir la porte (%1)</source>
+        <translation>Open the door (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the hang-up button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Hang up (%1)</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
     </message>
@@ -119,7 +207,7 @@
         <translation>Call in progress</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cliquer pour parler</source>
         <translation>Click to talk</translation>
     </message>
@@ -129,21 +217,26 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Connected</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>La porte est ouverte</source>
         <translation>The door is open</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>La porte n&apos;a pas pu être ouverte</source>
         <translation>The door could not be opened</translation>
+    </message>
+    <message>
+        <location filename="../forms/Mainappli.ui" line="+251"/>
+        <source>Durée de la communication</source>
+        <translation>Talk time</translation>
     </message>
 </context>
 <context>
@@ -258,6 +351,40 @@
     </message>
 </context>
 <context>
+    <name>SessionStart</name>
+    <message>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
+        <translation>The start with the session cannot be changed in the registry.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
+        <translation>The session start entry “%1” cannot be changed.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayVisits</name>
+    <message>
+        <location filename="../controller/TrayVisits.cpp" line="+31"/>
+        <source>Ne pas déranger</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+12"/>
+        <source>Visites (%n manquée(s))</source>
+        <translation>
+            <numerusform>Visits (%n missed)</numerusform>
+            <numerusform>Visits (%n missed)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Visites</source>
+        <translation>Visits</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <location filename="../forms/UserSettings.ui" line="+20"/>
@@ -300,22 +427,27 @@
         <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+100"/>
+        <location filename="../controller/UserSettings.cpp" line="+111"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+117"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
     </message>
     <message>
-        <location line="+230"/>
+        <location line="+231"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+34"/>
+        <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
+        <translation>A visit during “Do not disturb”. Click to answer</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
@@ -325,7 +457,7 @@
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+103"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -335,7 +467,7 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
         <translation>The call could not be prepared: the temporary folder %1 is full or write-protected.</translation>
     </message>
@@ -345,7 +477,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+192"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -370,12 +502,12 @@
         <translation>Settings</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quitter</source>
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+79"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -389,6 +521,161 @@
     </message>
 </context>
 <context>
+    <name>VisitHistory</name>
+    <message>
+        <location filename="../core/VisitHistory.cpp" line="+66"/>
+        <source>pas un objet JSON</source>
+        <translation>not a JSON object</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>heure illisible</source>
+        <translation>unreadable time</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>issue inconnue</source>
+        <translation>unknown outcome</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
+        <translation>The history folder “%1” cannot be created.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
+        <translation>The visit cannot be saved in “%1”: %2</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>trop grand</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
+        <translation>The visit “%1” cannot be read (%2); the file is left as it is.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
+        <translation>The history “%1” could not be cleared entirely.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistoryWindow</name>
+    <message>
+        <location filename="../forms/VisitHistoryWindow.ui" line="+14"/>
+        <source>Visites</source>
+        <translation>Visits</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Platine</source>
+        <translation>Door panel</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Issue</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Durée</source>
+        <translation>Talk time</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Porte</source>
+        <translation>Door</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Clear the history</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
+        <source>Manquée (ne pas déranger)</source>
+        <translation>Missed (do not disturb)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Manquée</source>
+        <translation>Missed</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue automatiquement</source>
+        <translation>Answered automatically</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refusée</source>
+        <translation>Declined</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Échouée</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ouverte</source>
+        <translation>Opened</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouverte (touche %1)</source>
+        <translation>Opened (key %1)</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>L&apos;historique des visites est désactivé dans les options.</source>
+        <translation>The visit history is switched off in the options.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aucune visite.</source>
+        <translation>No visits.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n visite(s), la plus récente en premier.</source>
+        <translation>
+            <numerusform>%n visit, the latest first.</numerusform>
+            <numerusform>%n visits, the latest first.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Pas d&apos;image pour cette visite.</source>
+        <translation>No picture of this visit.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Effacer toutes les visites et leurs images ?</source>
+        <translation>Clear every visit and its picture?</translation>
+    </message>
+</context>
+<context>
     <name>d_trayinfo</name>
     <message>
         <location filename="../forms/d_trayinfo.ui" line="+132"/>
@@ -399,6 +686,28 @@
         <location line="+20"/>
         <source>Nouvel appel</source>
         <translation>New call</translation>
+    </message>
+    <message>
+        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <source>Return</source>
+        <comment>key of the answer button</comment>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Décrocher (%1)</source>
+        <translation>Answer (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Decline (%1)</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+43"/>
+        <location filename="../controller/CallNotification.cpp" line="+44"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
     </message>
@@ -42,12 +42,67 @@
         <translation>BEKIJKEN</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+11"/>
+        <source>Garder les visites</source>
+        <translation>Bezoeken bewaren</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>0 : aucun historique, ni image des visiteurs</source>
+        <translation>0: geen geschiedenis en geen beelden van bezoekers</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Jamais</source>
+        <translation>Nooit</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> jours</source>
+        <translation> dagen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Heures calmes</source>
+        <translation>Stille uren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>De</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>à</source>
+        <translation>tot</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Sonnerie</source>
+        <translation>Beltoon</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume de la sonnerie</source>
+        <translation>Volume van de beltoon</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Essayer</source>
+        <translation>Proberen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Démarrer avec la session</source>
+        <translation>Starten met de sessie</translation>
+    </message>
+    <message>
+        <location line="+30"/>
         <source>Fermer</source>
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+88"/>
+        <location filename="../windows/Configuration.cpp" line="+122"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Geen programma kon het logboek openen. Het bestand:</translation>
     </message>
@@ -66,12 +121,12 @@
     </message>
     <message>
         <location line="+7"/>
-        <location line="+35"/>
+        <location line="+39"/>
         <source>Visite manquée à %1</source>
         <translation>Gemist bezoek om %1</translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-23"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registratie bezig: oproepen worden nog niet ontvangen.</translation>
     </message>
@@ -96,7 +151,7 @@
         <translation>Verbinding geweigerd door de server: oproepen worden niet ontvangen.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+18"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 gemiste bezoeken, de laatste om %2</translation>
     </message>
@@ -104,12 +159,45 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+64"/>
+        <location filename="../call/Mainappli.cpp" line="+82"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>P</source>
+        <comment>key of the talk button</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Parler au visiteur (%1)</source>
+        <translation>Met de bezoeker spreken (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>O</source>
+        <comment>key of the door button</comment>
+        <translation>O</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ouvrir la porte (%1)</source>
+        <translation>De deur openen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the hang-up button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Ophangen (%1)</translation>
+    </message>
+    <message>
+        <location line="+20"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>Deze oproep wordt zo beëindigd: een oproep duurt hooguit %1 minuten.</translation>
     </message>
@@ -119,7 +207,7 @@
         <translation>Oproep bezig</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cliquer pour parler</source>
         <translation>Klik om te spreken</translation>
     </message>
@@ -129,21 +217,26 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Verbinding tot stand gebracht</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+79"/>
+        <location line="+81"/>
         <source>La porte est ouverte</source>
         <translation>De deur is open</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+19"/>
         <source>La porte n&apos;a pas pu être ouverte</source>
         <translation>De deur kon niet worden geopend</translation>
+    </message>
+    <message>
+        <location filename="../forms/Mainappli.ui" line="+251"/>
+        <source>Durée de la communication</source>
+        <translation>Gespreksduur</translation>
     </message>
 </context>
 <context>
@@ -258,6 +351,40 @@
     </message>
 </context>
 <context>
+    <name>SessionStart</name>
+    <message>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
+        <translation>Het starten met de sessie kan niet in het register worden gewijzigd.</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
+        <translation>Het opstartitem van de sessie ‘%1’ kan niet worden gewijzigd.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayVisits</name>
+    <message>
+        <location filename="../controller/TrayVisits.cpp" line="+31"/>
+        <source>Ne pas déranger</source>
+        <translation>Niet storen</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+12"/>
+        <source>Visites (%n manquée(s))</source>
+        <translation>
+            <numerusform>Bezoeken (%n gemist)</numerusform>
+            <numerusform>Bezoeken (%n gemist)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Visites</source>
+        <translation>Bezoeken</translation>
+    </message>
+</context>
+<context>
     <name>UserSettings</name>
     <message>
         <location filename="../forms/UserSettings.ui" line="+20"/>
@@ -300,22 +427,27 @@
         <translation>De server is niet bereikbaar. Controleer uw internetverbinding: nieuwe poging bezig.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+100"/>
+        <location filename="../controller/UserSettings.cpp" line="+111"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+117"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>
     <message>
-        <location line="+230"/>
+        <location line="+231"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+34"/>
+        <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
+        <translation>Een bezoek tijdens ‘Niet storen’. Klik om op te nemen</translation>
+    </message>
+    <message>
+        <location line="+18"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
     </message>
@@ -325,7 +457,7 @@
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+103"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -335,7 +467,7 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+13"/>
         <source>L&apos;appel n&apos;a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en écriture.</source>
         <translation>De oproep kon niet worden voorbereid: de tijdelijke map %1 is vol of tegen schrijven beveiligd.</translation>
     </message>
@@ -345,7 +477,7 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+192"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -370,12 +502,12 @@
         <translation>Instellingen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Quitter</source>
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+80"/>
+        <location line="+79"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
@@ -389,6 +521,161 @@
     </message>
 </context>
 <context>
+    <name>VisitHistory</name>
+    <message>
+        <location filename="../core/VisitHistory.cpp" line="+66"/>
+        <source>pas un objet JSON</source>
+        <translation>geen JSON-object</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>heure illisible</source>
+        <translation>onleesbare tijd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>issue inconnue</source>
+        <translation>onbekende afloop</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
+        <translation>De geschiedenismap ‘%1’ kan niet worden aangemaakt.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
+        <translation>Het bezoek kan niet worden opgeslagen in ‘%1’: %2</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>trop grand</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
+        <translation>Het bezoek ‘%1’ is onleesbaar (%2); het bestand blijft ongewijzigd.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
+        <translation>De geschiedenis ‘%1’ kon niet volledig worden gewist.</translation>
+    </message>
+</context>
+<context>
+    <name>VisitHistoryWindow</name>
+    <message>
+        <location filename="../forms/VisitHistoryWindow.ui" line="+14"/>
+        <source>Visites</source>
+        <translation>Bezoeken</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Heure</source>
+        <translation>Tijd</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Platine</source>
+        <translation>Deurpaneel</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Issue</source>
+        <translation>Afloop</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Durée</source>
+        <translation>Duur</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Porte</source>
+        <translation>Deur</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Geschiedenis wissen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Fermer</source>
+        <translation>Sluiten</translation>
+    </message>
+    <message>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
+        <source>Manquée (ne pas déranger)</source>
+        <translation>Gemist (niet storen)</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Manquée</source>
+        <translation>Gemist</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue</source>
+        <translation>Beantwoord</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Répondue automatiquement</source>
+        <translation>Automatisch beantwoord</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refusée</source>
+        <translation>Geweigerd</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Échouée</source>
+        <translation>Mislukt</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Ouverte</source>
+        <translation>Geopend</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouverte (touche %1)</source>
+        <translation>Geopend (toets %1)</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>L&apos;historique des visites est désactivé dans les options.</source>
+        <translation>De bezoekgeschiedenis is uitgeschakeld in de opties.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Aucune visite.</source>
+        <translation>Geen bezoeken.</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n visite(s), la plus récente en premier.</source>
+        <translation>
+            <numerusform>%n bezoek, het nieuwste eerst.</numerusform>
+            <numerusform>%n bezoeken, het nieuwste eerst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Pas d&apos;image pour cette visite.</source>
+        <translation>Geen beeld van dit bezoek.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Effacer toutes les visites et leurs images ?</source>
+        <translation>Alle bezoeken en hun beelden wissen?</translation>
+    </message>
+</context>
+<context>
     <name>d_trayinfo</name>
     <message>
         <location filename="../forms/d_trayinfo.ui" line="+132"/>
@@ -399,6 +686,28 @@
         <location line="+20"/>
         <source>Nouvel appel</source>
         <translation>Nieuwe oproep</translation>
+    </message>
+    <message>
+        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <source>Return</source>
+        <comment>key of the answer button</comment>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Décrocher (%1)</source>
+        <translation>Opnemen (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Raccrocher (%1)</source>
+        <translation>Weigeren (%1)</translation>
     </message>
 </context>
 <context>

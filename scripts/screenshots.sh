@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Refreshes the screenshots under docs/screenshots: the tray menu, the tray icon's
-# states, the options dialog and the microphone test, in French and in German, on
-# a private Xvfb and a network of their own (no operator: the first state is the
-# server out of reach);
+# states, the options dialog, the visits and the microphone test, in French and in
+# German, on a private Xvfb and a network of their own (no operator: the first state
+# is the server out of reach);
 # and the road of the user guide (registration, popup, call, keypad).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,10 +1,14 @@
 #include "Configuration.h"
 
 #include "ActivityLog.h"
+#include "QuietHours.h"
+#include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
+#include "VisitHistory.h"
 #include "ui_Configuration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -26,6 +30,8 @@ Configuration::Configuration(QWidget *parent)
     connect(viewer, &FileViewer::failed, this, &Configuration::sayNoViewer);
     ui->B_LOG_VISUALISATION->hide();
     ui->ident->hide();
+    ui->session_error->setStyleSheet(QStringLiteral("color: #b00020"));
+    ui->session_error->hide();
 }
 
 Configuration::~Configuration() = default;
@@ -42,7 +48,38 @@ void Configuration::showEvent(QShowEvent *event)
     ui->mode_display_call->setChecked(modeDisplayCall);
     ui->authentification->setChecked(auth);
     showSipUserName(auth);
+    showResidentOptions();
     QDialog::showEvent(event);
+}
+
+void Configuration::showResidentOptions()
+{
+    // Shown, not changed: the slots store only the resident's own changes.
+    const QSignalBlocker days(ui->history_days);
+    const QSignalBlocker start(ui->quiet_start);
+    const QSignalBlocker end(ui->quiet_end);
+    const QSignalBlocker volume(ui->ringtone_volume);
+    ui->history_days->setValue(storedHistoryDays(*settings));
+    const bool quiet = settings->value(SettingsKey::QuietHours).toBool();
+    ui->quiet_hours->setChecked(quiet);
+    ui->quiet_start->setTime(storedQuietTime(*settings, SettingsKey::QuietStart));
+    ui->quiet_end->setTime(storedQuietTime(*settings, SettingsKey::QuietEnd));
+    ui->quiet_start->setEnabled(quiet);
+    ui->quiet_end->setEnabled(quiet);
+    ui->start_with_session->setChecked(settings->value(SettingsKey::StartWithSession).toBool());
+    ui->ringtone_volume->setValue(ringtoneVolume());
+    ui->session_error->hide();
+}
+
+void Configuration::hideEvent(QHideEvent *event)
+{
+    // Here rather than at each step of the box, which passes 0 on its way down.
+    if (settings) {
+        QString error;
+        if (!VisitHistory().keepDays(storedHistoryDays(*settings), QDateTime::currentDateTimeUtc(), &error))
+            writeActivityLog(error);
+    }
+    QDialog::hideEvent(event);
 }
 
 void Configuration::showSipUserName(bool shown)
@@ -93,4 +130,45 @@ void Configuration::sayNoViewer(const QString &path)
 void Configuration::on_B_Close_clicked()
 {
     hide();
+}
+
+void Configuration::on_history_days_valueChanged(int days)
+{
+    settings->setValue(SettingsKey::HistoryDays, days);
+}
+
+void Configuration::on_quiet_hours_clicked(bool checked)
+{
+    settings->setValue(SettingsKey::QuietHours, checked);
+    ui->quiet_start->setEnabled(checked);
+    ui->quiet_end->setEnabled(checked);
+}
+
+void Configuration::on_quiet_start_timeChanged(const QTime &time)
+{
+    settings->setValue(SettingsKey::QuietStart, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+}
+
+void Configuration::on_quiet_end_timeChanged(const QTime &time)
+{
+    settings->setValue(SettingsKey::QuietEnd, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+}
+
+void Configuration::on_start_with_session_clicked(bool checked)
+{
+    settings->setValue(SettingsKey::StartWithSession, checked);
+    QString error;
+    const bool applied = SessionStart::apply(checked, QCoreApplication::applicationFilePath(), &error);
+    ui->session_error->setText(error);
+    ui->session_error->setVisible(!applied);
+}
+
+void Configuration::on_ringtone_volume_valueChanged(int volume)
+{
+    settings->setValue(SettingsKey::RingtoneVolume, volume);
+}
+
+void Configuration::on_B_RINGTONE_TRY_clicked()
+{
+    emit ringtoneTried();
 }

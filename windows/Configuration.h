@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 
 #include <QDialog>
+#include <QTime>
 
 #include <memory>
 
@@ -12,7 +13,9 @@ class Configuration;
 }
 
 // The options dialog: secure SIP authentication, automatic answer and the activity
-// log, each stored at the click; "VOIR" opens the log in a viewer.
+// log, each stored at the click; "VOIR" opens the log in a viewer. Then the
+// resident's own: how long visits are kept (applied when the dialog is closed),
+// the quiet hours and the start with the session.
 class Configuration : public QDialog
 {
     Q_OBJECT
@@ -21,8 +24,13 @@ public:
     explicit Configuration(QWidget *parent = nullptr);
     ~Configuration() override;
 
+signals:
+    // The resident wants to hear the ringtone at the volume chosen (again: to stop it).
+    void ringtoneTried();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private slots:
     void on_authentification_clicked(bool checked);
@@ -30,9 +38,17 @@ private slots:
     void on_C_activeLogs_clicked(bool checked);
     void on_B_LOG_VISUALISATION_clicked();
     void on_B_Close_clicked();
+    void on_history_days_valueChanged(int days);
+    void on_quiet_hours_clicked(bool checked);
+    void on_quiet_start_timeChanged(const QTime &time);
+    void on_quiet_end_timeChanged(const QTime &time);
+    void on_start_with_session_clicked(bool checked);
+    void on_ringtone_volume_valueChanged(int volume);
+    void on_B_RINGTONE_TRY_clicked();
 
 private:
     void showSipUserName(bool shown);
+    void showResidentOptions();
     void sayNoViewer(const QString &path);
 
     std::unique_ptr<Ui::Configuration> ui;

@@ -478,6 +478,60 @@ private slots:
         QVERIFY(keypad.isVisible());
     }
 
+    // A still of the panel's picture, a moment after it shows, where the window was told.
+    void still_isThePanelsPicture()
+    {
+        const QString path = TestEnvironment::current().root() + QStringLiteral("/still.jpg");
+        QFile::remove(path);
+        m_from = m_door.panel.lines().size();
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        window->setLv(1);
+        window->setStillPath(path);
+        QSignalSpy still(window.data(), &Mainappli::stillTaken);
+        window->startCall(m_door.uri, 1, QStringLiteral("1234"), m_door.space.panelAddress());
+
+        QVERIFY(still.wait(CallTimeoutMs));
+        QCOMPARE(still.first().first().toString(), path);
+        const QImage picture(path);
+        QVERIFY2(showsAPicture(picture), "the still is no picture");
+        QVERIFY2(samePicture(picture, QImage(TestEnvironment::runDir() + QStringLiteral("/visitor.jpg"))),
+                 "the still is not the panel's picture");
+        QVERIFY(hangUp(window));
+    }
+
+    // The three buttons answer their keys, their tool tips name them, and the talk time
+    // counts from the established call.
+    void keysAndTalkTime_talkDoorHangUp()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QCOMPARE(button(window, "B_MUTE_OFF")->toolTip(), QStringLiteral("Parler au visiteur (P)"));
+        QCOMPARE(button(window, "B_OFF")->toolTip(), QStringLiteral("Ouvrir la porte (O)"));
+        QCOMPARE(button(window, "B_RACCROCHE")->toolTip(), QStringLiteral("Raccrocher (Esc)"));
+        auto *talkTime = window->findChild<QLabel *>(QStringLiteral("talkTime"));
+        QVERIFY(talkTime && !talkTime->isVisible());
+
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        QVERIFY(talkTime->isVisible());
+        QTRY_COMPARE(talkTime->text(), QStringLiteral("0:01"));
+
+        // A key works in the active window; other tests' windows share this display.
+        const auto press = [&](Qt::Key key) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                return false;
+            QTest::keyClick(window, key);
+            return true;
+        };
+        QVERIFY(press(Qt::Key_P));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_door.panel.output()));
+        QVERIFY(press(Qt::Key_O));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_door.panel.output()));
+        QVERIFY(press(Qt::Key_Escape));
+        QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, CallTimeoutMs));
+    }
+
     // The keys are black: their writing must be light to be read.
     void keypad_keysAreReadable()
     {

@@ -86,7 +86,7 @@ int NotificationDaemon::displayed() const
 
 QList<QVariantMap> NotificationDaemon::received()
 {
-    static const QRegularExpression field(QStringLiteral("^\\t(appname|summary|body|id|timeout): '?(.*?)'?$"));
+    static const QRegularExpression field(QStringLiteral("^\\t(appname|summary|body|id|timeout|urgency): '?(.*?)'?$"));
     static const QRegularExpression action(QStringLiteral("^\\t\\t\"(.*)\": \"(.*)\"$"));
     QList<QVariantMap> notifications;
     QVariantMap actions;

@@ -20,7 +20,7 @@ public:
     // Takes every notification off the screen.
     void closeAll();
     // Every notification dunst has received, oldest first: "appname", "summary", "body",
-    // "id", "timeout" (ms) as texts, and "actions" as a map of action key to label.
+    // "id", "timeout" (ms), "urgency" ("LOW", "NORMAL", ...) as texts, and "actions" as a map of action key to label.
     QList<QVariantMap> received();
     // Left click on the notification on screen.
     bool click();

@@ -53,6 +53,7 @@ private slots:
     void daemon_actionChosen_data();
     void daemon_actionChosen();
     void daemon_notice_replacesOffer_clickToldApart_noDecrocher();
+    void daemon_quietNotice_lowUrgency_offerNormal();
     void daemon_withdraw_takesOfferBack();
     void daemon_actionSignalFromAnotherSender_isIgnored();
     void daemon_status_noActions_clickStartsNothing();
@@ -210,6 +211,25 @@ void CallNotificationTest::daemon_notice_replacesOffer_clickToldApart_noDecroche
     QCOMPARE(actions.keys(), QStringList{QStringLiteral("default")});
     QCOMPARE(actions.value(QStringLiteral("default")).toString(), QStringLiteral("Fin d'appel"));
     QCOMPARE(daemon.displayed(), 1);
+
+    QVERIFY(daemon.click());
+    QTRY_COMPARE(noticeClicked->count(), 1);
+    QCOMPARE(clicked->count(), 0);
+}
+
+void CallNotificationTest::daemon_quietNotice_lowUrgency_offerNormal()
+{
+    QVERIFY2(daemonReady(), "dunst did not start");
+    const int before = daemon.received().size();
+    notification->offerCall(OfferText);
+    QTRY_COMPARE(daemon.received().size(), before + 1);
+    notification->quietNotice(QStringLiteral("Visite pendant « Ne pas déranger »"));
+    QTRY_COMPARE(daemon.received().size(), before + 2);
+    const QList<QVariantMap> received = daemon.received();
+    QCOMPARE(received.at(before).value(QStringLiteral("urgency")).toString(), QStringLiteral("NORMAL"));
+    const QVariantMap quiet = received.at(before + 1);
+    QCOMPARE(quiet.value(QStringLiteral("urgency")).toString(), QStringLiteral("LOW"));
+    QCOMPARE(quiet.value(QStringLiteral("actions")).toMap().keys(), QStringList{QStringLiteral("default")});
 
     QVERIFY(daemon.click());
     QTRY_COMPARE(noticeClicked->count(), 1);

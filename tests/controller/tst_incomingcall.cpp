@@ -14,6 +14,7 @@
 #include "NotificationDaemon.h"
 #include "OperatorServer.h"
 #include "PanelNamespace.h"
+#include "PictureCheck.h"
 #include "PrivateSessionBus.h"
 #include "Ringtone.h"
 #include "SettingsKeys.h"
@@ -21,6 +22,7 @@
 #include "StoredValueCipher.h"
 #include "TestCertificates.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
 #include "d_trayinfo.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -141,6 +144,10 @@ private slots:
     void quitDuringCall_engineStuck_safetyWaitQuits();
     void endCode_data();
     void endCode();
+    void visit_keptAsTheCallWent_data();
+    void visit_keptAsTheCallWent();
+    void quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit_data();
+    void quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit();
 
 private:
     void tearDownCase();
@@ -170,6 +177,9 @@ private:
     DoorPanelProcess m_panel;
     PanelNamespace m_sipServerNamespace{QStringLiteral("dvxt")};
     DoorPanelProcess m_sipServer;
+    // A panel that turns every call away, for the failed call.
+    PanelNamespace m_refusingNamespace{QStringLiteral("dvxr")};
+    DoorPanelProcess m_refusingPanel;
     NotificationDaemon m_daemon;
     std::unique_ptr<TestCertificates> m_certs;
     std::unique_ptr<OperatorServer> m_server;
@@ -194,6 +204,9 @@ void IncomingCallTest::initTestCase()
     QVERIFY2(m_panel.start(answering, m_namespace.name()), qPrintable(m_panel.output()));
     QVERIFY2(m_sipServerNamespace.up(), qPrintable(m_sipServerNamespace.errorText()));
     QVERIFY2(m_sipServer.start(answering, m_sipServerNamespace.name()), qPrintable(m_sipServer.output()));
+    QVERIFY2(m_refusingNamespace.up(), qPrintable(m_refusingNamespace.errorText()));
+    QVERIFY2(m_refusingPanel.start({QStringLiteral("--refuse"), QStringLiteral("503")}, m_refusingNamespace.name()),
+             qPrintable(m_refusingPanel.output()));
     // The test call goes to the SIP domain.
     Deployment withSipServer = deployment();
     withSipServer.sipTest = m_sipServerNamespace.panelAddress();
@@ -206,6 +219,7 @@ void IncomingCallTest::init()
     // QtTest skips cleanup() after a failed init(): what that init() left goes here.
     tearDownCase();
     clearStore();
+    QVERIFY(VisitHistory().clear());
     store(SettingsKey::ActiveLogs, 1);
     clearActivityLog();
     m_debug = std::make_unique<DebugCapture>();
@@ -755,6 +769,129 @@ void IncomingCallTest::endCode()
     QCOMPARE(warningWindow() && warningWindow()->isVisible(), warned);
     if (warned)
         QCOMPARE(warningText(), QStringLiteral("Communication avec l'interphone impossible !"));
+}
+
+void IncomingCallTest::visit_keptAsTheCallWent_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("doorKey");
+
+    QTest::newRow("answered on the popup") << "popup" << "answered" << "";
+    QTest::newRow("answered, door opened") << "door" << "answered" << "button";
+    QTest::newRow("answered automatically") << "automatic" << "answered-automatically" << "";
+    QTest::newRow("declined on the popup") << "decline" << "declined" << "";
+    QTest::newRow("nobody answers for 15 s") << "timeout" << "missed" << "";
+    QTest::newRow("panel turns the call away") << "refused" << "failed" << "";
+}
+
+void IncomingCallTest::visit_keptAsTheCallWent()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, outcome);
+    QFETCH(QString, doorKey);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+
+    OperatorServer::CallRequest request = panelCall();
+    if (road == QLatin1String("refused"))
+        request.ipAdress = m_refusingNamespace.panelAddress();
+    if (road == QLatin1String("automatic"))
+        store(SettingsKey::ModeDisplayCall, 1);
+    QCOMPARE(m_server->sendCall(request), 1);
+    if (road != QLatin1String("automatic"))
+        QTRY_VERIFY(popup() && popup()->isVisible());
+
+    const bool answered = road == QLatin1String("popup") || road == QLatin1String("door");
+    if (answered || road == QLatin1String("refused"))
+        QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
+    else if (road == QLatin1String("decline"))
+        QTest::mouseClick(button(popup(), "Raccroche"), Qt::LeftButton);
+    else if (road == QLatin1String("timeout"))
+        popup()->t_hide_timeOut();
+
+    if (answered || road == QLatin1String("automatic")) {
+        QTRY_VERIFY(onlyCallWindow());
+        QVERIFY(panelSays(QStringLiteral("STREAMS")));
+        if (road == QLatin1String("door")) {
+            QSignalSpy opened(onlyCallWindow(), &Mainappli::doorOpenedWith);
+            button(onlyCallWindow(), "B_OFF")->click();
+            QVERIFY(opened.wait(CallTimeoutMs));
+        }
+        QSignalSpy still(onlyCallWindow(), &Mainappli::stillTaken);
+        QVERIFY(still.count() == 1 || still.wait(CallTimeoutMs));
+        hangUp(onlyCallWindow());
+    } else if (road == QLatin1String("refused")) {
+        QVERIFY(m_refusingPanel.waitForLine(QStringLiteral("INCOMING"), 0, CallTimeoutMs));
+        QTRY_VERIFY_WITH_TIMEOUT(callWindows().isEmpty(), CallTimeoutMs);
+    }
+
+    const VisitHistory::Loaded loaded = VisitHistory().load();
+    QVERIFY(loaded.problems.isEmpty());
+    QCOMPARE(loaded.visits.size(), 1);
+    const Visit &visit = loaded.visits.first();
+    QCOMPARE(visitOutcomeName(visit.outcome), outcome);
+    QCOMPARE(visit.panel, request.loginToCall);
+    QVERIFY(visit.time >= before && visit.time <= QDateTime::currentDateTimeUtc());
+    QVERIFY(!visit.quiet);
+    QCOMPARE(visit.doorKey, doorKey);
+    // Never the door code.
+    QFile file(VisitHistory().folder() + QLatin1Char('/') + visit.id + QStringLiteral(".visit"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains(request.codes.toUtf8()));
+    const QString still = VisitHistory().stillPath(visit.id);
+    const bool talked = answered || road == QLatin1String("automatic");
+    QCOMPARE(QFile::exists(still), talked);
+    if (talked) {
+        const QImage picture(still);
+        QVERIFY2(showsAPicture(picture), "the still is no picture");
+        QVERIFY2(samePicture(picture, QImage(TestEnvironment::runDir() + QStringLiteral("/visitor.jpg"))),
+                 "the still is not the panel's picture");
+        QCOMPARE(TestEnvironment::fileMode(still), 0600);
+    }
+}
+
+void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit_data()
+{
+    QTest::addColumn<bool>("doNotDisturb");
+    QTest::newRow("the tray's switch") << true;
+    QTest::newRow("quiet hours across midnight") << false;
+}
+
+void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit()
+{
+    QFETCH(bool, doNotDisturb);
+    if (doNotDisturb) {
+        store(SettingsKey::DoNotDisturb, true);
+    } else {
+        // From a minute ago to two minutes ago: all but one minute of the day, across midnight.
+        const QTime now = QTime::currentTime();
+        store(SettingsKey::QuietHours, true);
+        store(SettingsKey::QuietStart, now.addSecs(-60).toString(QStringLiteral("HH:mm")));
+        store(SettingsKey::QuietEnd, now.addSecs(-120).toString(QStringLiteral("HH:mm")));
+    }
+    store(SettingsKey::ModeDisplayCall, 1);
+    const QString quietText = QStringLiteral("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher");
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+
+    QVERIFY(received(quietText));
+    const QList<QVariantMap> shown = m_daemon.received().mid(m_receivedFrom);
+    QCOMPARE(shown.last().value(QStringLiteral("urgency")).toString(), QStringLiteral("LOW"));
+    QVERIFY(!popup() || !popup()->isVisible());
+    QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
+    QVERIFY(callWindows().isEmpty());
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+    const QVector<Visit> visits = VisitHistory().load().visits;
+    QCOMPARE(visits.size(), 1);
+    QCOMPARE(visits.first().outcome, VisitOutcome::Missed);
+    QVERIFY(visits.first().quiet);
+    QCOMPARE(m_controller->findChild<QAction *>(QStringLiteral("visits"))->text(), QStringLiteral("Visites (1 manquée(s))"));
+
+    // A click on the notice still answers: the resident chose to.
+    QVERIFY(m_daemon.click());
+    QTRY_VERIFY(onlyCallWindow());
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    hangUp(onlyCallWindow());
+    QCOMPARE(VisitHistory().load().visits.first().outcome, VisitOutcome::Answered);
 }
 
 // An own network: the test build's port 9444 on loopback is this test's alone.

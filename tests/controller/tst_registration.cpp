@@ -4,6 +4,7 @@
 #include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
 #include "OperatorServer.h"
+#include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
@@ -221,6 +222,7 @@ std::unique_ptr<UserSettings> TestRegistration::loggedIn()
 
 void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayHidden()
 {
+    QFile::remove(SessionStart::entryPath());
     UserSettings controller;
     QTRY_VERIFY(linked(controller));
     QCOMPARE(trayIcon(controller)->toolTip(),
@@ -250,6 +252,9 @@ void TestRegistration::firstRegistration_wireShowsEachRequestInTurn_secretsStayH
     QVERIFY(!activityLog().contains(Code));
     QVERIFY(!fileText(TestEnvironment::current().settingsFile()).contains(Code));
     QVERIFY(std::none_of(debugOutput.cbegin(), debugOutput.cend(), [](const QString &l) { return l.contains(Code); }));
+    // The first registration switches the start with the session on.
+    QCOMPARE(storedValue(SettingsKey::StartWithSession).toBool(), true);
+    QVERIFY(SessionStart::isOn());
 }
 
 void TestRegistration::refusal_data()

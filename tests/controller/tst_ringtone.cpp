@@ -1,6 +1,8 @@
 #include "PulseAudioServer.h"
 #include "SoundAnalysis.h"
 #include "Ringtone.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,8 @@ private slots:
     void missingFile_saysWhy_andStaysSilent();
     void noAudioOutput_saysWhy_andStillPlays();
     void unreadableFile_saysWhy();
+    void play_atTheStoredVolume_data();
+    void play_atTheStoredVolume();
 
     void withSoundServer_chimeReachesTheSink();
     void withSoundServer_ringsOnPastTheChimesEnd_forThePopupsTime();
@@ -64,6 +68,33 @@ void RingtoneTest::noAudioOutput_saysWhy_andStillPlays()
     QVERIFY(ringtone.isPlaying());
     ringtone.stop();
     QVERIFY(!ringtone.isPlaying());
+}
+
+void RingtoneTest::play_atTheStoredVolume_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("volume");
+
+    QTest::newRow("nothing stored: 50") << QVariant() << 50;
+    QTest::newRow("80") << QVariant(80) << 80;
+    QTest::newRow("silent") << QVariant(0) << 0;
+    QTest::newRow("above 100: 100") << QVariant(150) << 100;
+    QTest::newRow("below 0: 0") << QVariant(-5) << 0;
+    QTest::newRow("not a number: 50") << QVariant(QStringLiteral("loud")) << 50;
+}
+
+void RingtoneTest::play_atTheStoredVolume()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, volume);
+    QFile::remove(TestEnvironment::current().settingsFile());
+    if (stored.isValid())
+        SettingsStore().setValue(SettingsKey::RingtoneVolume, stored);
+
+    QTest::ignoreMessage(QtWarningMsg, "Ringtone may not be heard: no audio output device found");
+    ringtone.play();
+    QCOMPARE(ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->volume(), volume);
+    ringtone.stop();
 }
 
 void RingtoneTest::unreadableFile_saysWhy()

@@ -31,6 +31,8 @@ private slots:
     void closedByController_emitsNothingNowOrLater();
     void secondShowWhileVisible_keepsFirstCountdown();
     void nextShowing_afterAnswer_offersAgain();
+    void key_actsLikeItsButton_toolTipNamesIt_data();
+    void key_actsLikeItsButton_toolTipNamesIt();
 
 private:
     QTimer *hideTimer() const { return popup->findChild<QTimer *>(QStringLiteral("t_hide")); }
@@ -114,6 +116,36 @@ void TrayInfoTest::shown_isBlackPanelWithWhiteTextAndTwoIcons()
         QVERIFY(!b->icon().isNull());
         QCOMPARE(b->iconSize(), QSize(64, 64));
     }
+}
+
+void TrayInfoTest::key_actsLikeItsButton_toolTipNamesIt_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<int>("accepts");
+    QTest::addColumn<int>("declines");
+    QTest::newRow("Return picks up") << "decroche" << int(Qt::Key_Return) << "Décrocher (Return)" << 1 << 0;
+    QTest::newRow("Escape hangs up") << "Raccroche" << int(Qt::Key_Escape) << "Raccrocher (Esc)" << 0 << 1;
+}
+
+void TrayInfoTest::key_actsLikeItsButton_toolTipNamesIt()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, toolTip);
+    QFETCH(int, accepts);
+    QFETCH(int, declines);
+    QCOMPARE(popup->findChild<QPushButton *>(button)->toolTip(), toolTip);
+    popup->show();
+    popup->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    QTest::keyClick(popup, Qt::Key(key));
+    // A button's key presses it as a click would be seen, a moment later.
+    QTRY_COMPARE(accepted->count() + declined->count(), 1);
+    QCOMPARE(accepted->count(), accepts);
+    QCOMPARE(declined->count(), declines);
+    QVERIFY(!popup->isVisible());
 }
 
 void TrayInfoTest::button_hidesAndAnswersOnce_data()

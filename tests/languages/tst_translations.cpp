@@ -94,6 +94,29 @@ void TestTranslations::translationSources_everyTextTranslated_data()
         QTest::newRow(code) << QString::fromLatin1(code);
 }
 
+// The text of the translation element the reader stands on. A text with a number
+// holds one form per plural form instead: it counts as translated when every form is.
+static QString translationText(QXmlStreamReader &reader)
+{
+    QString text;
+    bool hasForms = false;
+    bool formMissing = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("translation"))
+            break;
+        if (reader.isCharacters()) {
+            text += reader.text();
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("numerusform")) {
+            hasForms = true;
+            formMissing = reader.readElementText().isEmpty() || formMissing;
+        }
+    }
+    if (hasForms)
+        return formMissing ? QString() : QStringLiteral("(plural forms)");
+    return text;
+}
+
 // After a lupdate run, lists each text that still lacks a translation.
 void TestTranslations::translationSources_everyTextTranslated()
 {
@@ -116,7 +139,7 @@ void TestTranslations::translationSources_everyTextTranslated()
             source = reader.readElementText();
         else if (reader.name() == QLatin1String("translation")) {
             const QString type = reader.attributes().value(QLatin1String("type")).toString();
-            const QString text = reader.readElementText();
+            const QString text = translationText(reader);
             if (type == QLatin1String("vanished") || type == QLatin1String("obsolete"))
                 continue;
             if (type == QLatin1String("unfinished") || text.isEmpty())

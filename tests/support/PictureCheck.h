@@ -10,6 +10,9 @@ constexpr int PictureTimeoutMs = 60000;
 // undrawn video area has one.
 bool showsAPicture(const QImage &image);
 
+// Whether two pictures show the same scene, whatever their sizes and compression:
+// compared in coarse grey blocks.
+bool samePicture(const QImage &a, const QImage &b);
 // The independent panel's test picture: a red, a green and a blue bar side by
 // side, wherever and however large it is drawn, whatever the codec's colour shifts.
 bool showsColourBars(const QImage &image);

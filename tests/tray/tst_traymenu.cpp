@@ -2,12 +2,15 @@
 // the microphone warning and the way back without a system tray, on the offscreen
 // platform (which has no system tray). The program's "languages" folder is the one
 // beside this test's executable, which has a folder of its own.
+#include "Configuration.h"
 #include "ControllerTestSupport.h"
 #include "LanguageList.h"
 #include "MultimediaTest.h"
 #include "SettingsKeys.h"
 #include "TestMain.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
+#include "VisitHistoryWindow.h"
 #include "userInfo.h"
 
 #include <QAction>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -90,6 +94,9 @@ private slots:
     void fixedEntry_dispatch_data();
     void fixedEntry_dispatch();
     void quit_hidesIconAndQuits();
+    void missedVisits_countedInTheEntry_untilTheHistoryIsSeen();
+    void doNotDisturb_switchHoldsUntilSwitchedOff();
+    void ringtoneTry_inTheOptions_playsTheControllersRingtone();
     void languageEntry_changesLanguage_evenWithANumericCode();
     void changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts();
     void start_storedLanguage_qtTextsTranslated();
@@ -161,8 +168,8 @@ void TestTrayMenu::menu_entriesInOrderWithTheirData()
         data << action->data();
     }
     QCOMPARE(texts, QStringList({"Version : 2.24", "Langues", "Reconfigurer l'application", "Tester le microphone",
-                                 "Configuration", "Quitter"}));
-    QCOMPARE(data, QVariantList({4, QVariant(), 2, 3, 5, 1}));
+                                 "Configuration", "Visites", "Ne pas déranger", "Quitter"}));
+    QCOMPARE(data, QVariantList({4, QVariant(), 2, 3, 5, QVariant(), QVariant(), 1}));
     QVERIFY(menu->actions().at(1)->menu());
     QVERIFY(controller.findChild<QSystemTrayIcon *>()->isVisible());
 }
@@ -229,6 +236,7 @@ void TestTrayMenu::fixedEntry_dispatch_data()
     QTest::newRow("reconfigure: information window") << 2 << "userInfo";
     QTest::newRow("microphone: microphone test") << 3 << "MultimediaTest";
     QTest::newRow("configuration: options") << 4 << "Configuration";
+    QTest::newRow("visits: the history") << 5 << "VisitHistoryWindow";
 }
 
 void TestTrayMenu::fixedEntry_dispatch()
@@ -256,6 +264,57 @@ void TestTrayMenu::quit_hidesIconAndQuits()
     auto *icon = controller.findChild<QSystemTrayIcon *>();
     QCOMPARE(quitsApplication([&] { trayMenu(controller)->actions().last()->trigger(); }), 0);
     QVERIFY(!icon->isVisible());
+}
+
+void TestTrayMenu::missedVisits_countedInTheEntry_untilTheHistoryIsSeen()
+{
+    VisitHistory history;
+    QVERIFY(history.clear());
+    for (const VisitOutcome outcome : {VisitOutcome::Missed, VisitOutcome::Answered, VisitOutcome::Missed}) {
+        Visit visit;
+        visit.time = QDateTime::currentDateTimeUtc().addSecs(-60);
+        visit.outcome = outcome;
+        QVERIFY(history.add(visit));
+    }
+    UserSettings controller;
+    QAction *visits = trayMenu(controller)->actions().at(5);
+    QCOMPARE(visits->text(), QStringLiteral("Visites (2 manquée(s))"));
+
+    visits->trigger();
+    auto *window = topLevel<VisitHistoryWindow>();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(visits->text(), QStringLiteral("Visites"));
+    QVERIFY(history.clear());
+}
+
+void TestTrayMenu::doNotDisturb_switchHoldsUntilSwitchedOff()
+{
+    {
+        UserSettings controller;
+        QAction *entry = trayMenu(controller)->actions().at(6);
+        QVERIFY(entry->isCheckable());
+        QVERIFY(!entry->isChecked());
+        entry->trigger();
+        QCOMPARE(storedValue(SettingsKey::DoNotDisturb).toBool(), true);
+    }
+    {
+        UserSettings restarted;
+        QAction *entry = trayMenu(restarted)->actions().at(6);
+        QVERIFY(entry->isChecked());
+        entry->trigger();
+    }
+    QCOMPARE(storedValue(SettingsKey::DoNotDisturb).toBool(), false);
+}
+
+void TestTrayMenu::ringtoneTry_inTheOptions_playsTheControllersRingtone()
+{
+    UserSettings controller;
+    trayMenu(controller)->actions().at(4)->trigger();
+    auto *options = topLevel<Configuration>();
+    QVERIFY(options && options->isVisible());
+    // No doorbell file beside this test: the controller's ringtone says so when asked to play.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No ringtone: the file .* is missing$")));
+    QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("B_RINGTONE_TRY")), Qt::LeftButton);
 }
 
 void TestTrayMenu::languageEntry_changesLanguage_evenWithANumericCode()

@@ -1,8 +1,10 @@
 #include "ActivityLog.h"
 #include "Configuration.h"
+#include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TestMain.h"
+#include "VisitHistory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +15,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimeEdit>
 
 #include <memory>
 
@@ -42,6 +47,13 @@ private slots:
     void viewerButton_desktopOpener_data();
     void viewerButton_desktopOpener();
     void closeButton_hidesDialog();
+    void residentOptions_firstOpening_defaultsShownNothingStored();
+    void residentOption_changed_storesItsForm_data();
+    void residentOption_changed_storesItsForm();
+    void historyDays_appliedWhenClosed_zeroRemovesEveryVisitAndStill();
+    void startWithSession_writesAndRemovesTheUsersEntry();
+    void ringtoneTry_asksForTheRingtoneAtEachClick();
+    void startWithSession_entryCannotBeWritten_saysSo();
 
 private:
     std::unique_ptr<Configuration> openDialog();
@@ -255,6 +267,130 @@ void TestConfiguration::closeButton_hidesDialog()
     dialog = openDialog();
     QTest::mouseClick(child<QPushButton>("B_Close"), Qt::LeftButton);
     QVERIFY(dialog->isHidden());
+}
+
+void TestConfiguration::residentOptions_firstOpening_defaultsShownNothingStored()
+{
+    dialog = openDialog();
+    QCOMPARE(child<QSpinBox>("history_days")->value(), 30);
+    QCOMPARE(child<QSlider>("ringtone_volume")->value(), 50);
+    QVERIFY(!child<QCheckBox>("quiet_hours")->isChecked());
+    QCOMPARE(child<QTimeEdit>("quiet_start")->time(), QTime(22, 0));
+    QCOMPARE(child<QTimeEdit>("quiet_end")->time(), QTime(7, 0));
+    QVERIFY(!child<QTimeEdit>("quiet_start")->isEnabled());
+    QVERIFY(!child<QCheckBox>("start_with_session")->isChecked());
+    QVERIFY(!child<QLabel>("session_error")->isVisible());
+    for (const char *key : {SettingsKey::HistoryDays, SettingsKey::QuietStart, SettingsKey::QuietEnd,
+                            SettingsKey::RingtoneVolume})
+        QCOMPARE(storedLine(QLatin1String(key)), QString());
+}
+
+void TestConfiguration::residentOption_changed_storesItsForm_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("days kept") << "history_days" << QVariant(7) << "history_days=7";
+    QTest::newRow("no history") << "history_days" << QVariant(0) << "history_days=0";
+    QTest::newRow("quiet from") << "quiet_start" << QVariant(QTime(23, 15)) << "quiet_start=23:15";
+    QTest::newRow("quiet until") << "quiet_end" << QVariant(QTime(6, 5)) << "quiet_end=06:05";
+    QTest::newRow("quiet hours on") << "quiet_hours" << QVariant() << "quiet_hours=true";
+    QTest::newRow("ringtone volume") << "ringtone_volume" << QVariant(35) << "ringtone_volume=35";
+}
+
+void TestConfiguration::residentOption_changed_storesItsForm()
+{
+    QFETCH(QString, widget);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+
+    dialog = openDialog();
+    if (auto *box = dialog->findChild<QSpinBox *>(widget))
+        box->setValue(value.toInt());
+    else if (auto *slider = dialog->findChild<QSlider *>(widget))
+        slider->setValue(value.toInt());
+    else if (auto *edit = dialog->findChild<QTimeEdit *>(widget))
+        edit->setTime(value.toTime());
+    else
+        QTest::mouseClick(dialog->findChild<QCheckBox *>(widget), Qt::LeftButton);
+    if (widget == QLatin1String("quiet_hours"))
+        QVERIFY(child<QTimeEdit>("quiet_end")->isEnabled());
+    QCOMPARE(storedLine(expected.section(QLatin1Char('='), 0, 0)), expected);
+}
+
+void TestConfiguration::historyDays_appliedWhenClosed_zeroRemovesEveryVisitAndStill()
+{
+    VisitHistory history;
+    QVERIFY(history.clear());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int daysAgo : {0, 3}) {
+        Visit visit;
+        visit.time = now.addDays(-daysAgo).addSecs(-60);
+        visit.panel = QString::number(daysAgo);
+        QVERIFY(history.add(visit));
+        QFile still(history.stillPath(visit.id));
+        QVERIFY(still.open(QIODevice::WriteOnly));
+    }
+
+    dialog = openDialog();
+    child<QSpinBox>("history_days")->setValue(2);
+    QCOMPARE(history.load().visits.size(), 2); // nothing goes while the box is being set
+    QTest::mouseClick(child<QPushButton>("B_Close"), Qt::LeftButton);
+    const QVector<Visit> left = history.load().visits;
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.at(0).panel, QStringLiteral("0"));
+
+    dialog->show();
+    child<QSpinBox>("history_days")->setValue(0);
+    QCOMPARE(child<QSpinBox>("history_days")->text(), QStringLiteral("Jamais"));
+    dialog->close();
+    QVERIFY(history.load().visits.isEmpty());
+    QVERIFY(!QFile::exists(history.stillPath(left.at(0).id)));
+}
+
+void TestConfiguration::ringtoneTry_asksForTheRingtoneAtEachClick()
+{
+    dialog = openDialog();
+    QSignalSpy tried(dialog.get(), &Configuration::ringtoneTried);
+    QTest::mouseClick(child<QPushButton>("B_RINGTONE_TRY"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("B_RINGTONE_TRY"), Qt::LeftButton);
+    QCOMPARE(tried.count(), 2);
+}
+
+void TestConfiguration::startWithSession_writesAndRemovesTheUsersEntry()
+{
+    dialog = openDialog();
+    auto *box = child<QCheckBox>("start_with_session");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(SessionStart::isOn());
+    QFile entry(SessionStart::entryPath());
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains(QCoreApplication::applicationFilePath().toUtf8()));
+    QVERIFY(!child<QLabel>("session_error")->isVisible());
+    QCOMPARE(storedLine(QLatin1String(SettingsKey::StartWithSession)), QStringLiteral("start_with_session=true"));
+
+    dialog = openDialog();
+    QVERIFY(child<QCheckBox>("start_with_session")->isChecked());
+    QTest::mouseClick(child<QCheckBox>("start_with_session"), Qt::LeftButton);
+    QVERIFY(!QFile::exists(SessionStart::entryPath()));
+    QCOMPARE(storedLine(QLatin1String(SettingsKey::StartWithSession)), QStringLiteral("start_with_session=false"));
+}
+
+void TestConfiguration::startWithSession_entryCannotBeWritten_saysSo()
+{
+    const QString folder = QFileInfo(SessionStart::entryPath()).path();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    dialog = openDialog();
+    QTest::mouseClick(child<QCheckBox>("start_with_session"), Qt::LeftButton);
+    auto *error = child<QLabel>("session_error");
+    QVERIFY(error->isVisible());
+    QVERIFY2(error->text().contains(SessionStart::entryPath()), qPrintable(error->text()));
+    QFile::remove(folder);
 }
 
 DOMIVOX_TEST_MAIN(TestConfiguration, QApplication)

@@ -1,5 +1,5 @@
 // Takes the screenshots of the tray menu, the tray icon's states, the options
-// dialog and the microphone test in one language, on an X display with no tray (Xvfb): it brings its own
+// dialog, the visits and the microphone test in one language, on an X display with no tray (Xvfb): it brings its own
 // tray, sound server and settings, so nothing of the user's is touched.
 //
 //   domivox_screenshots <output folder> <language code> [--no-microphone]
@@ -12,6 +12,8 @@
 #include "TestEnvironment.h"
 #include "TrayHost.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
+#include "VisitHistoryWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
+#include <QTreeWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +175,61 @@ bool shootWindow(UserSettings &controller, int entry, const char *className, con
     return fail(QStringLiteral("a window did not open"));
 }
 
+// A day's visits, the answered ones with the emulator's picture as their still.
+bool addVisits()
+{
+    struct Sample {
+        int minutesAgo;
+        VisitOutcome outcome;
+        int talkSeconds;
+        const char *doorKey;
+        bool quiet;
+    };
+    const Sample samples[] = {
+        {12, VisitOutcome::Missed, 0, "", false},
+        {95, VisitOutcome::Answered, 48, Visit::DoorButton, false},
+        {240, VisitOutcome::AnsweredAutomatically, 21, "2", false},
+        {430, VisitOutcome::Declined, 0, "", false},
+        {610, VisitOutcome::Missed, 0, "", true},
+    };
+    VisitHistory history;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Sample &sample : samples) {
+        Visit visit;
+        visit.time = now.addSecs(-60 * sample.minutesAgo);
+        visit.panel = QStringLiteral("hall-a");
+        visit.outcome = sample.outcome;
+        visit.talkSeconds = sample.talkSeconds;
+        visit.doorKey = QLatin1String(sample.doorKey);
+        visit.quiet = sample.quiet;
+        if (!history.add(visit))
+            return fail(QStringLiteral("cannot store a visit"));
+        if (sample.talkSeconds > 0
+            && !QFile::copy(QStringLiteral(DOMIVOX_RUN_DIR "/visitor.jpg"), history.stillPath(visit.id)))
+            return fail(QStringLiteral("no picture for a still"));
+    }
+    return true;
+}
+
+// The visits window from its tray entry, with the answered visit's still shown.
+bool shootVisits(UserSettings &controller, const QString &folder, const QString &code)
+{
+    controller.findChild<QAction *>(QStringLiteral("visits"))->trigger();
+    QTest::qWait(SettleMs);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<VisitHistoryWindow *>(widget);
+        if (!window || !window->isVisible())
+            continue;
+        auto *list = window->findChild<QTreeWidget *>(QStringLiteral("visitList"));
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::qWait(SettleMs);
+        const bool saved = save(window->grab(), folder, QStringLiteral("visits"), code);
+        window->hide();
+        return saved;
+    }
+    return fail(QStringLiteral("the visits window did not open"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -210,9 +268,13 @@ int main(int argc, char *argv[])
         store.setValue(SettingsKey::Auth, true);
         store.setValue(SettingsKey::ActiveLogs, 1);
         store.setValue(SettingsKey::ModeDisplayCall, 1);
+        store.setValue(SettingsKey::QuietHours, true);
+        store.setValue(SettingsKey::StartWithSession, true);
         store.setValue(SettingsKey::Mail, QStringLiteral("resident@example.org"));
         store.setValue(SettingsKey::Etat, 4); // registered: the tray tells the link's state
     }
+    if (!addVisits())
+        return ExitFailure;
     QTranslator translator;
     if (translator.load(QStringLiteral("lang_") + code, translationFolder()))
         QCoreApplication::installTranslator(&translator);
@@ -221,6 +283,7 @@ int main(int argc, char *argv[])
     controller.hide();
     const bool done = shootTrayMenu(controller, folder, code)
         && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)
+        && shootVisits(controller, folder, code)
         && shootWindow(controller, 3, "MultimediaTest", folder,
                        microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code)
         && (!microphone || shootTrayStates(controller, folder, code));

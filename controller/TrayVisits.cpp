@@ -1,0 +1,56 @@
+#include "TrayVisits.h"
+
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "VisitHistoryWindow.h"
+#include "VisitRecorder.h"
+
+#include <QAction>
+#include <QMenu>
+
+TrayVisits::TrayVisits(VisitRecorder *visitRecorder, QObject *parent)
+    : QObject(parent)
+    , recorder(visitRecorder)
+    , historyWindow(std::make_unique<VisitHistoryWindow>(visitRecorder->history().folder()))
+{
+    connect(recorder, &VisitRecorder::missedChanged, this, &TrayVisits::updateCount);
+    connect(historyWindow.get(), &VisitHistoryWindow::seen, this, &TrayVisits::updateCount);
+    connect(recorder, &VisitRecorder::missedChanged, historyWindow.get(), [this] {
+        if (historyWindow->isVisible())
+            historyWindow->refresh();
+    });
+}
+
+TrayVisits::~TrayVisits() = default;
+
+void TrayVisits::addEntries(QMenu *menu)
+{
+    visits = menu->addAction(QString());
+    visits->setObjectName(QStringLiteral("visits"));
+    connect(visits, &QAction::triggered, this, &TrayVisits::showHistory);
+    doNotDisturb = menu->addAction(tr("Ne pas déranger"));
+    doNotDisturb->setObjectName(QStringLiteral("do_not_disturb"));
+    doNotDisturb->setCheckable(true);
+    doNotDisturb->setChecked(SettingsStore().value(SettingsKey::DoNotDisturb).toBool());
+    connect(doNotDisturb, &QAction::toggled, this, &TrayVisits::storeDoNotDisturb);
+    updateCount();
+}
+
+void TrayVisits::updateCount()
+{
+    const int missed = recorder->unseenMissed();
+    if (visits)
+        visits->setText(missed > 0 ? tr("Visites (%n manquée(s))", nullptr, missed) : tr("Visites"));
+}
+
+void TrayVisits::showHistory()
+{
+    historyWindow->show();
+    historyWindow->raise();
+    historyWindow->activateWindow();
+}
+
+void TrayVisits::storeDoNotDisturb(bool on)
+{
+    SettingsStore().setValue(SettingsKey::DoNotDisturb, on);
+}

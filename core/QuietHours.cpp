@@ -1,0 +1,30 @@
+#include "QuietHours.h"
+
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
+bool inQuietHours(const QTime &now, const QTime &start, const QTime &end)
+{
+    if (start == end)
+        return false;
+    if (start < end)
+        return start <= now && now < end;
+    return now >= start || now < end;
+}
+
+QTime storedQuietTime(const SettingsStore &settings, const SettingsKey::Key &key)
+{
+    const QLatin1String format(SettingsKey::QuietTimeFormat);
+    const QTime stored = QTime::fromString(settings.value(key).toString(), format);
+    return stored.isValid() ? stored : QTime::fromString(QLatin1String(key.defaultText()), format);
+}
+
+bool isQuietTime(const SettingsStore &settings, const QDateTime &now)
+{
+    if (settings.value(SettingsKey::DoNotDisturb).toBool())
+        return true;
+    if (!settings.value(SettingsKey::QuietHours).toBool())
+        return false;
+    return inQuietHours(now.time(), storedQuietTime(settings, SettingsKey::QuietStart),
+                        storedQuietTime(settings, SettingsKey::QuietEnd));
+}

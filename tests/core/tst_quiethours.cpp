@@ -1,0 +1,96 @@
+#include "QuietHours.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "TestMain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+class TestQuietHours : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void inQuietHours_data();
+    void inQuietHours();
+    void isQuietTime_storedOptions_data();
+    void isQuietTime_storedOptions();
+};
+
+void TestQuietHours::init()
+{
+    QFile::remove(TestEnvironment::current().settingsFile());
+}
+
+void TestQuietHours::inQuietHours_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<QTime>("end");
+    QTest::addColumn<bool>("quiet");
+
+    const QTime night(22, 0), morning(7, 0);
+    QTest::newRow("across midnight: evening before") << QTime(21, 59, 59) << night << morning << false;
+    QTest::newRow("across midnight: at the start") << night << night << morning << true;
+    QTest::newRow("across midnight: before midnight") << QTime(23, 59, 59, 999) << night << morning << true;
+    QTest::newRow("across midnight: at midnight") << QTime(0, 0) << night << morning << true;
+    QTest::newRow("across midnight: small hours") << QTime(3, 0) << night << morning << true;
+    QTest::newRow("across midnight: just before the end") << QTime(6, 59, 59) << night << morning << true;
+    QTest::newRow("across midnight: at the end") << morning << night << morning << false;
+    QTest::newRow("across midnight: midday") << QTime(12, 0) << night << morning << false;
+    QTest::newRow("same day: inside") << QTime(13, 30) << QTime(13, 0) << QTime(15, 0) << true;
+    QTest::newRow("same day: before") << QTime(12, 59) << QTime(13, 0) << QTime(15, 0) << false;
+    QTest::newRow("same day: at the end") << QTime(15, 0) << QTime(13, 0) << QTime(15, 0) << false;
+    QTest::newRow("same day: at midnight") << QTime(0, 0) << QTime(13, 0) << QTime(15, 0) << false;
+    QTest::newRow("from midnight") << QTime(0, 0) << QTime(0, 0) << morning << true;
+    QTest::newRow("until midnight: last minute") << QTime(23, 59) << night << QTime(0, 0) << true;
+    QTest::newRow("until midnight: midnight itself") << QTime(0, 0) << night << QTime(0, 0) << false;
+    QTest::newRow("equal times: never quiet") << night << night << night << false;
+}
+
+void TestQuietHours::inQuietHours()
+{
+    QFETCH(QTime, now);
+    QFETCH(QTime, start);
+    QFETCH(QTime, end);
+    QFETCH(bool, quiet);
+    QCOMPARE(::inQuietHours(now, start, end), quiet);
+}
+
+void TestQuietHours::isQuietTime_storedOptions_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("quiet");
+
+    const QString dnd = QLatin1String(SettingsKey::DoNotDisturb);
+    const QString hours = QLatin1String(SettingsKey::QuietHours);
+    const QString start = QLatin1String(SettingsKey::QuietStart);
+    const QString end = QLatin1String(SettingsKey::QuietEnd);
+    QTest::newRow("nothing stored") << QVariantMap() << QTime(3, 0) << false;
+    QTest::newRow("switch on, midday") << QVariantMap{{dnd, true}} << QTime(12, 0) << true;
+    QTest::newRow("hours on, default night") << QVariantMap{{hours, true}} << QTime(3, 0) << true;
+    QTest::newRow("hours on, default day") << QVariantMap{{hours, true}} << QTime(12, 0) << false;
+    QTest::newRow("hours off, stored night") << QVariantMap{{start, "01:00"}, {end, "05:00"}} << QTime(3, 0) << false;
+    QTest::newRow("hours on, stored times") << QVariantMap{{hours, true}, {start, "12:30"}, {end, "14:00"}}
+                                            << QTime(13, 0) << true;
+    QTest::newRow("hours on, start not a time: default 22:00") << QVariantMap{{hours, true}, {start, "noon"}}
+                                                               << QTime(22, 30) << true;
+    QTest::newRow("switch off, hours on, outside") << QVariantMap{{dnd, false}, {hours, true}} << QTime(8, 0) << false;
+}
+
+void TestQuietHours::isQuietTime_storedOptions()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QTime, now);
+    QFETCH(bool, quiet);
+
+    SettingsStore settings;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    QCOMPARE(isQuietTime(settings, QDateTime(QDate(2026, 12, 31), now)), quiet);
+}
+
+DOMIVOX_TEST_MAIN(TestQuietHours, QCoreApplication)
+#include "tst_quiethours.moc"

@@ -1,0 +1,154 @@
+#include "VisitHistoryWindow.h"
+
+#include "SettingsStore.h"
+#include "ui_VisitHistoryWindow.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+constexpr QSize ThumbnailSize(64, 48);
+constexpr QSize LargestStill(640, 480);
+constexpr int IdRole = Qt::UserRole;
+} // namespace
+
+VisitHistoryWindow::VisitHistoryWindow(const QString &folder, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::VisitHistoryWindow)
+    , history(folder)
+{
+    ui->setupUi(this);
+    ui->problems->setStyleSheet(QStringLiteral("color: #b00020"));
+    ui->problems->hide();
+}
+
+VisitHistoryWindow::~VisitHistoryWindow()
+{
+    delete ui;
+}
+
+QString VisitHistoryWindow::outcomeText(const Visit &visit)
+{
+    switch (visit.outcome) {
+    case VisitOutcome::Missed:
+        return visit.quiet ? tr("Manquée (ne pas déranger)") : tr("Manquée");
+    case VisitOutcome::Answered:
+        return tr("Répondue");
+    case VisitOutcome::AnsweredAutomatically:
+        return tr("Répondue automatiquement");
+    case VisitOutcome::Declined:
+        return tr("Refusée");
+    case VisitOutcome::Failed:
+        return tr("Échouée");
+    }
+    return QString();
+}
+
+QString VisitHistoryWindow::doorText(const QString &doorKey)
+{
+    if (doorKey.isEmpty())
+        return QString();
+    if (doorKey == QLatin1String(Visit::DoorButton))
+        return tr("Ouverte");
+    return tr("Ouverte (touche %1)").arg(doorKey);
+}
+
+void VisitHistoryWindow::showEvent(QShowEvent *event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void VisitHistoryWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        refresh();
+    }
+    QWidget::changeEvent(event);
+}
+
+void VisitHistoryWindow::refresh()
+{
+    SettingsStore settings;
+    off = storedHistoryDays(settings) == 0;
+    const VisitHistory::Loaded loaded = history.load();
+    problems = loaded.problems;
+
+    ui->visitList->clear();
+    for (const Visit &visit : loaded.visits) {
+        auto *item = new QTreeWidgetItem(ui->visitList);
+        item->setData(TimeColumn, IdRole, visit.id);
+        item->setText(TimeColumn, QLocale().toString(visit.time.toLocalTime(), QLocale::ShortFormat));
+        item->setText(PanelColumn, visit.panel);
+        item->setText(OutcomeColumn, outcomeText(visit));
+        item->setText(TalkColumn, visit.talkSeconds > 0 ? talkTimeText(visit.talkSeconds) : QString());
+        item->setText(DoorColumn, doorText(visit.doorKey));
+        QPixmap still;
+        if (still.load(history.stillPath(visit.id)))
+            item->setIcon(TimeColumn, still.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    for (int column = TimeColumn; column <= DoorColumn; ++column)
+        ui->visitList->resizeColumnToContents(column);
+    ui->still->clear();
+    showStatus();
+
+    if (isVisible()) {
+        markVisitsSeen(settings, QDateTime::currentDateTimeUtc());
+        emit seen();
+    }
+}
+
+void VisitHistoryWindow::showStatus()
+{
+    const int count = ui->visitList->topLevelItemCount();
+    if (off)
+        ui->status->setText(tr("L'historique des visites est désactivé dans les options."));
+    else if (count == 0)
+        ui->status->setText(tr("Aucune visite."));
+    else
+        ui->status->setText(tr("%n visite(s), la plus récente en premier.", nullptr, count));
+    ui->problems->setText(problems.join(QLatin1Char('\n')));
+    ui->problems->setVisible(!problems.isEmpty());
+    ui->B_CLEAR->setEnabled(count > 0 || !problems.isEmpty());
+}
+
+void VisitHistoryWindow::on_visitList_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    if (current)
+        showStill(current->data(TimeColumn, IdRole).toString());
+    else
+        ui->still->clear();
+}
+
+void VisitHistoryWindow::showStill(const QString &id)
+{
+    QPixmap still;
+    if (!still.load(history.stillPath(id))) {
+        ui->still->setText(tr("Pas d'image pour cette visite."));
+        return;
+    }
+    const QSize room = ui->still->size().boundedTo(LargestStill).expandedTo(ThumbnailSize);
+    ui->still->setPixmap(still.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void VisitHistoryWindow::on_B_CLEAR_clicked()
+{
+    if (QMessageBox::question(this, tr("Effacer l'historique"), tr("Effacer toutes les visites et leurs images ?"))
+        != QMessageBox::Yes)
+        return;
+    QString error;
+    const bool cleared = history.clear(&error);
+    refresh();
+    if (!cleared) {
+        problems.prepend(error);
+        showStatus();
+    }
+}
+
+void VisitHistoryWindow::on_B_Close_clicked()
+{
+    hide();
+}
