@@ -159,15 +159,16 @@ private slots:
         QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("domivox-sip-*")}).size(), 1);
 
         run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
-        run.engine.sendMessage(QStringLiteral("opendoor:4711"), TLinphone::MessageLog::HideDoorCode);
+        // Long enough never to stand by chance in a port number or an address in the output.
+        run.engine.sendMessage(QStringLiteral("opendoor:80473196"), TLinphone::MessageLog::HideDoorCode);
         run.engine.sendMessage(QStringLiteral("hangup"));
         QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE hangup"), from), qPrintable(m_door.panel.output()));
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
 
-        QCOMPARE(m_door.panel.messages(from), QStringList({"MUTE_OFF", "opendoor:4711", "hangup"}));
-        QVERIFY(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=4711"), from));
+        QCOMPARE(m_door.panel.messages(from), QStringList({"MUTE_OFF", "opendoor:80473196", "hangup"}));
+        QVERIFY(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=80473196"), from));
         QCOMPARE(m_door.panel.lines().mid(from).filter(QRegularExpression("^INCOMING ")).size(), 1);
         QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING, STATE_CALL_ENDED}));
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(debug.contains(QStringLiteral("Call to ") + m_door.uri + QStringLiteral(" is in progress...")));
         QVERIFY(debug.contains(QStringLiteral("sendMessage MUTE_OFF")));
         QVERIFY(debug.contains(QStringLiteral("sendMessage opendoor:****")));
-        QVERIFY(!debug.contains(QStringLiteral("4711")));
+        QVERIFY(!debug.contains(QStringLiteral("80473196")));
         QVERIFY(debug.contains(QStringLiteral("Unhandled notification ")
                                + QString::number(LinphoneCallStateOutgoingInit)));
 
