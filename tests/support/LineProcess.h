@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -36,7 +38,7 @@ public:
 private:
     void readLines();
 
-    QProcess m_process;
+    ChildProcess m_process;
     QStringList m_lines;
     QByteArray m_partial;
 };
