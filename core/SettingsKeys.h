@@ -91,6 +91,13 @@ inline constexpr Key QuietEnd = textKey("quiet_end", "07:00");
 inline constexpr char QuietTimeFormat[] = "HH:mm";
 // 0 to 100: the loudness of the ringtone.
 inline constexpr Key RingtoneVolume = integerKey("ringtone_volume", 50);
+// The sound devices chosen in the options, each by its system identifier
+// (AudioDevices); empty for the system's default.
+inline constexpr Key RingerDevice = textKey("ringer_device");
+inline constexpr Key SpeakerDevice = textKey("speaker_device");
+inline constexpr Key MicrophoneDevice = textKey("microphone_device");
+// 0 to 100: the loudness of the visitor's voice in a call.
+inline constexpr Key CallVolume = integerKey("call_volume", 100);
 // The program starts with the user's session; stored true by the first registration.
 inline constexpr Key StartWithSession = booleanKey("start_with_session", false);
 

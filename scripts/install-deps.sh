@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5websockets5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
   qttranslations5-l10n liblinphone-dev libmbedtls-dev libx11-dev zlib1g-dev
+  # the sound server's list of devices, with the names the resident sees
+  libpulse-dev
   # fuzzing and sanitizer builds
   clang libclang-rt-14-dev
   # liblinphone's data: without its grammars a received chat message aborts the core

@@ -73,6 +73,27 @@ bool PulseAudioServer::waitUntil(const QStringList &pactlArguments, const QStrin
     return false;
 }
 
+bool PulseAudioServer::loadModule(const QString &module, const QStringList &arguments)
+{
+    if (pactlOutput(QStringList{QStringLiteral("load-module"), module} + arguments).isEmpty()) {
+        m_error = QStringLiteral("pactl could not load %1 %2").arg(module, arguments.join(QLatin1Char(' ')));
+        return false;
+    }
+    return true;
+}
+
+bool PulseAudioServer::setDefault(bool sink, const QString &name)
+{
+    const QString command = sink ? QStringLiteral("set-default-sink") : QStringLiteral("set-default-source");
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {command, name});
+    if (!pactl.waitForFinished(StopTimeoutMs) || pactl.exitCode() != 0) {
+        m_error = QStringLiteral("pactl %1 %2 failed").arg(command, name);
+        return false;
+    }
+    return true;
+}
+
 bool PulseAudioServer::startRecording(const QString &sink, const QString &file)
 {
     const QString monitor = sink + QLatin1String(".monitor");

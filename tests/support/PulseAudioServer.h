@@ -28,6 +28,13 @@ public:
     // What went wrong in the last start or recording.
     QString errorString() const { return m_error; }
 
+    // Loads one more device into the running server, as pactl load-module does:
+    // loadModule("module-null-sink", {"sink_name=casque", "sink_properties=device.description=Casque"}).
+    // Descriptions with spaces are refused by the null modules' argument parser.
+    bool loadModule(const QString &module, const QStringList &arguments);
+    // Makes that sink (or source, when sink is false) the server's default.
+    bool setDefault(bool sink, const QString &name);
+
     // Records what is played to sink into a WAV file; returns once the recording stream exists.
     bool startRecording(const QString &sink, const QString &file);
     // Ends the recording and closes the file.

@@ -1,0 +1,80 @@
+#include "AudioDevices.h"
+#include "PulseAudioServer.h"
+#include "TestMain.h"
+
+#include <QCoreApplication>
+
+// The device lists against a real sound server of the test's own.
+class AudioDevicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noSoundServer_listsNothing();
+    void soundServer_listsDevicesByDescription_withoutMonitors();
+    void soundServer_givesItsDefaults();
+    void cleanupTestCase() { server.stop(); }
+
+private:
+    static QStringList ids(const QList<AudioDevice> &devices);
+    static QStringList names(const QList<AudioDevice> &devices);
+
+    PulseAudioServer server{PulseAudioServer::NullSink | PulseAudioServer::NullSource};
+};
+
+QStringList AudioDevicesTest::ids(const QList<AudioDevice> &devices)
+{
+    QStringList found;
+    for (const AudioDevice &device : devices)
+        found << device.id;
+    return found;
+}
+
+QStringList AudioDevicesTest::names(const QList<AudioDevice> &devices)
+{
+    QStringList found;
+    for (const AudioDevice &device : devices)
+        found << device.name;
+    return found;
+}
+
+void AudioDevicesTest::noSoundServer_listsNothing()
+{
+    const AudioDevices devices = AudioDevices::current();
+    QVERIFY(devices.outputs.isEmpty());
+    QVERIFY(devices.inputs.isEmpty());
+    QVERIFY(devices.defaultOutput.isEmpty());
+    QCOMPARE(devices.output(QStringLiteral("anything")), nullptr);
+}
+
+void AudioDevicesTest::soundServer_listsDevicesByDescription_withoutMonitors()
+{
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY2(server.loadModule(QStringLiteral("module-null-sink"),
+                               {QStringLiteral("sink_name=casque"), QStringLiteral("sink_properties=device.description=Casque")}),
+             qPrintable(server.errorString()));
+    QVERIFY2(server.loadModule(QStringLiteral("module-null-source"),
+                               {QStringLiteral("source_name=micro_usb"), QStringLiteral("description=Micro_USB")}),
+             qPrintable(server.errorString()));
+
+    const AudioDevices devices = AudioDevices::current();
+    QCOMPARE(ids(devices.outputs), QStringList({QLatin1String(PulseAudioServer::SinkName), QStringLiteral("casque")}));
+    QCOMPARE(names(devices.outputs).last(), QStringLiteral("Casque"));
+    // The outputs' monitors hear the speaker, not the room: no microphone.
+    QCOMPARE(ids(devices.inputs), QStringList({QLatin1String(PulseAudioServer::SourceName), QStringLiteral("micro_usb")}));
+    QCOMPARE(names(devices.inputs).last(), QStringLiteral("Micro_USB"));
+    QVERIFY(devices.input(QStringLiteral("micro_usb")));
+    QCOMPARE(devices.input(QStringLiteral("casque.monitor")), nullptr);
+}
+
+void AudioDevicesTest::soundServer_givesItsDefaults()
+{
+    QVERIFY2(server.setDefault(true, QStringLiteral("casque")), qPrintable(server.errorString()));
+    QVERIFY2(server.setDefault(false, QStringLiteral("micro_usb")), qPrintable(server.errorString()));
+    const AudioDevices devices = AudioDevices::current();
+    QCOMPARE(devices.defaultOutput, QStringLiteral("casque"));
+    QCOMPARE(devices.defaultInput, QStringLiteral("micro_usb"));
+}
+
+DOMIVOX_TEST_MAIN(AudioDevicesTest, QCoreApplication)
+#include "tst_audiodevices.moc"
