@@ -66,18 +66,14 @@ void ConnectionStatus::timer_outage_timeout()
                             "Nouvelle tentative en cours."));
 }
 
-void ConnectionStatus::addMissedVisit(const QDateTime &when)
+void ConnectionStatus::notifyMissedVisit(const QDateTime &when)
 {
-    missedVisits << when;
     notification->status(tr("Visite manquée à %1").arg(visitTime(when)));
-    show();
 }
 
-void ConnectionStatus::clearMissedVisits()
+void ConnectionStatus::showMissedVisits(const MissedVisits &missed)
 {
-    if (missedVisits.isEmpty())
-        return;
-    missedVisits.clear();
+    missedVisits = missed;
     show();
 }
 
@@ -107,10 +103,11 @@ void ConnectionStatus::show()
     iconOnline = online;
     // One line for the visits: a tray tool tip holds 127 characters on Windows.
     QString tip = stateText();
-    if (missedVisits.size() == 1)
-        tip += QLatin1Char('\n') + tr("Visite manquée à %1").arg(visitTime(missedVisits.last()));
-    else if (missedVisits.size() > 1)
-        tip += QLatin1Char('\n')
-            + tr("%1 visites manquées, la dernière à %2").arg(missedVisits.size()).arg(visitTime(missedVisits.last()));
+    // The history keeps its times in UTC; the resident reads local time.
+    const QDateTime last = missedVisits.last.toLocalTime();
+    if (missedVisits.count == 1)
+        tip += QLatin1Char('\n') + tr("Visite manquée à %1").arg(visitTime(last));
+    else if (missedVisits.count > 1)
+        tip += QLatin1Char('\n') + tr("%1 visites manquées, la dernière à %2").arg(missedVisits.count).arg(visitTime(last));
     trayIcon->setToolTip(tip);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "VisitHistory.h"
+
 #include <QDateTime>
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -11,8 +12,8 @@ class QTimer;
 
 // What the tray icon says about the link: whether a visitor can reach the resident
 // right now (the icon and its tool tip), a desktop notification once the link has
-// been down for a while and again when it is back, and the visits missed since the
-// resident last opened the tray menu.
+// been down for a while and again when it is back, and the visits the resident has
+// not looked at yet.
 class ConnectionStatus : public QObject
 {
     Q_OBJECT
@@ -30,10 +31,10 @@ public:
     void setState(State state, const QString &tel = QString());
     State state() const { return current; }
 
-    // A ring nobody answered: kept in the tool tip, and notified.
-    void addMissedVisit(const QDateTime &when);
-    // The resident has looked (opened the tray menu).
-    void clearMissedVisits();
+    // A ring nobody answered.
+    void notifyMissedVisit(const QDateTime &when);
+    // The missed visits not looked at yet, kept in the tool tip.
+    void showMissedVisits(const MissedVisits &missed);
 
 public slots:
     void timer_outage_timeout();
@@ -51,5 +52,5 @@ private:
     bool outageNotified = false;
     // What the icon shows.
     bool iconOnline = false;
-    QList<QDateTime> missedVisits;
+    MissedVisits missedVisits;
 };

@@ -33,14 +33,26 @@ void TrayVisits::addEntries(QMenu *menu)
     doNotDisturb->setCheckable(true);
     doNotDisturb->setChecked(SettingsStore().value(SettingsKey::DoNotDisturb).toBool());
     connect(doNotDisturb, &QAction::toggled, this, &TrayVisits::storeDoNotDisturb);
+    // Closed, not opened: the count is to be read in the menu first.
+    connect(menu, &QMenu::aboutToHide, this, &TrayVisits::markSeen);
     updateCount();
 }
 
 void TrayVisits::updateCount()
 {
-    const int missed = recorder->unseenMissed();
+    const MissedVisits missed = recorder->unseenMissed();
     if (visits)
-        visits->setText(missed > 0 ? tr("Visites (%n manquée(s))", nullptr, missed) : tr("Visites"));
+        visits->setText(missed.count > 0 ? tr("Visites (%n manquée(s))", nullptr, missed.count) : tr("Visites"));
+    emit missedVisitsChanged(missed);
+}
+
+void TrayVisits::markSeen()
+{
+    if (recorder->unseenMissed().count == 0)
+        return;
+    SettingsStore settings;
+    markVisitsSeen(settings, QDateTime::currentDateTimeUtc());
+    updateCount();
 }
 
 void TrayVisits::showHistory()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VisitHistory.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,8 +13,9 @@ class VisitHistoryWindow;
 class VisitRecorder;
 
 // The tray menu's part in the visits: the "Visites" entry, which counts the missed
-// visits since the history window was last opened and opens it, and the
-// "Ne pas déranger" switch. (The tool tip's missed visits are ConnectionStatus's.)
+// visits not looked at yet and opens the history, and the "Ne pas déranger" switch.
+// The resident has looked at the missed visits once the history window or the tray
+// menu (which shows the count) has been open.
 class TrayVisits : public QObject
 {
     Q_OBJECT
@@ -21,17 +24,22 @@ public:
     explicit TrayVisits(VisitRecorder *visitRecorder, QObject *parent = nullptr);
     ~TrayVisits() override;
 
-    // Adds the two entries to the tray menu.
+    // Adds the two entries to the tray menu; its closing counts as a look.
     void addEntries(QMenu *menu);
 
     QAction *visitsEntry() const { return visits; }
     QAction *doNotDisturbEntry() const { return doNotDisturb; }
     VisitHistoryWindow *window() const { return historyWindow.get(); }
 
+signals:
+    // The count the entry shows, for the tool tip.
+    void missedVisitsChanged(const MissedVisits &missed);
+
 public slots:
     // Counts the missed visits again and shows the count.
     void updateCount();
     void showHistory();
+    void markSeen();
 
 private:
     void storeDoNotDisturb(bool on);

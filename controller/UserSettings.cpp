@@ -159,6 +159,7 @@ UserSettings::UserSettings(QWidget *parent)
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
     trayVisits = new TrayVisits(visitRecorder, this);
+    connect(trayVisits, &TrayVisits::missedVisitsChanged, connectionStatus, &ConnectionStatus::showMissedVisits);
     connect(configuration.get(), &Configuration::ringtoneTried, player,
             [this] { player->isPlaying() ? player->stop() : player->play(); });
     connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
@@ -560,7 +561,8 @@ void UserSettings::noticeClicked()
 void UserSettings::popupUnanswered()
 {
     writeActivityLog(QStringLiteral("visite manquee"));
-    connectionStatus->addMissedVisit(QDateTime::currentDateTime());
+    // The time the visitor rang, as the history and the tool tip give it.
+    connectionStatus->notifyMissedVisit(visitRecorder->ringTime().toLocalTime());
 }
 
 void UserSettings::tray_decline()
@@ -846,8 +848,6 @@ void UserSettings::createLanguageMenu()
     trayVisits->addEntries(trayMenu);
     addEntry(tr("Quitter"), MenuQuit);
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
-    // The resident has seen the missed visits once the menu is open.
-    connect(trayMenu, &QMenu::aboutToShow, connectionStatus, &ConnectionStatus::clearMissedVisits);
     trayIcon->setContextMenu(trayMenu);
     // Without a system tray the window is the way back in: it offers the same menu.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {

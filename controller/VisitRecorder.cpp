@@ -2,6 +2,8 @@
 
 #include "SettingsStore.h"
 
+#include <algorithm>
+
 VisitRecorder::VisitRecorder(const QString &folder, QObject *parent) : QObject(parent), m_history(folder) {}
 
 void VisitRecorder::applyRetention(const QDateTime &now)
@@ -16,6 +18,8 @@ void VisitRecorder::ring(const QString &panel, const QDateTime &now, bool quiet)
 {
     m_current.reset();
     m_establishedAt = QDateTime();
+    m_offered = false;
+    m_ringTime = now;
     if (storedHistoryDays(SettingsStore()) == 0)
         return;
     Visit visit;
@@ -23,8 +27,10 @@ void VisitRecorder::ring(const QString &panel, const QDateTime &now, bool quiet)
     visit.panel = panel;
     visit.quiet = quiet;
     QString error;
-    if (m_history.add(visit, &error))
+    if (m_history.add(visit, &error)) {
         m_current = visit;
+        m_offered = !quiet;
+    }
     else
         emit problem(error);
     emit missedChanged();
@@ -32,6 +38,7 @@ void VisitRecorder::ring(const QString &panel, const QDateTime &now, bool quiet)
 
 void VisitRecorder::answer(bool automatically)
 {
+    m_offered = false;
     if (!m_current)
         return;
     m_current->outcome = automatically ? VisitOutcome::AnsweredAutomatically : VisitOutcome::Answered;
@@ -41,6 +48,7 @@ void VisitRecorder::answer(bool automatically)
 
 void VisitRecorder::decline()
 {
+    m_offered = false;
     if (!m_current || m_current->outcome != VisitOutcome::Missed)
         return;
     m_current->outcome = VisitOutcome::Declined;
@@ -50,6 +58,7 @@ void VisitRecorder::decline()
 
 void VisitRecorder::unanswered()
 {
+    m_offered = false;
     if (!m_current || m_current->outcome != VisitOutcome::Declined)
         return;
     m_current->outcome = VisitOutcome::Missed;
@@ -105,9 +114,14 @@ void VisitRecorder::stillSaved(const QString &path)
     VisitHistory::protectFile(path);
 }
 
-int VisitRecorder::unseenMissed() const
+MissedVisits VisitRecorder::unseenMissed() const
 {
-    return unseenMissedVisits(SettingsStore(), m_history.load().visits);
+    QVector<Visit> visits = m_history.load().visits;
+    if (m_offered) {
+        visits.erase(std::remove_if(visits.begin(), visits.end(), [this](const Visit &visit) { return visit.id == m_current->id; }),
+                     visits.end());
+    }
+    return unseenMissedVisits(SettingsStore(), visits);
 }
 
 void VisitRecorder::store()

@@ -39,7 +39,10 @@ public:
     // The still has been written: it becomes the user's alone.
     void stillSaved(const QString &path);
 
-    int unseenMissed() const;
+    // When the latest call request came, kept also while the history is off.
+    QDateTime ringTime() const { return m_ringTime; }
+    // The visit still ringing is not missed yet.
+    MissedVisits unseenMissed() const;
     const VisitHistory &history() const { return m_history; }
 
 signals:
@@ -52,5 +55,8 @@ private:
 
     VisitHistory m_history;
     std::optional<Visit> m_current;
+    // The current visit rings and waits for its answer.
+    bool m_offered = false;
     QDateTime m_establishedAt;
+    QDateTime m_ringTime;
 };

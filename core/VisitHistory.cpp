@@ -230,11 +230,17 @@ bool VisitHistory::keepDays(int days, const QDateTime &now, QString *error) cons
     return true;
 }
 
-int VisitHistory::missedSince(const QVector<Visit> &visits, const QDateTime &since)
+MissedVisits VisitHistory::missedSince(const QVector<Visit> &visits, const QDateTime &since)
 {
-    return static_cast<int>(std::count_if(visits.begin(), visits.end(), [&](const Visit &visit) {
-        return visit.outcome == VisitOutcome::Missed && (since.isNull() || visit.time > since);
-    }));
+    MissedVisits missed;
+    for (const Visit &visit : visits) {
+        if (visit.outcome != VisitOutcome::Missed || (!since.isNull() && visit.time <= since))
+            continue;
+        ++missed.count;
+        if (!missed.last.isValid() || visit.time > missed.last)
+            missed.last = visit.time;
+    }
+    return missed;
 }
 
 int storedHistoryDays(const SettingsStore &settings)
@@ -244,7 +250,7 @@ int storedHistoryDays(const SettingsStore &settings)
     return ok && days >= 0 ? days : SettingsKey::HistoryDays.defaultNumber();
 }
 
-int unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits)
+MissedVisits unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits)
 {
     const QDateTime seen =
         QDateTime::fromString(settings.value(SettingsKey::HistorySeen).toString(), Qt::ISODateWithMs);

@@ -9,6 +9,13 @@
 class SettingsStore;
 
 // What became of a call request.
+// How many visits were missed, and when the latest was.
+struct MissedVisits
+{
+    int count = 0;
+    QDateTime last;
+};
+
 enum class VisitOutcome { Missed, Answered, AnsweredAutomatically, Declined, Failed };
 
 // The stored name of an outcome ("missed", "answered", ...), and back; false for an unknown name.
@@ -67,7 +74,7 @@ public:
     bool keepDays(int days, const QDateTime &now, QString *error = nullptr) const;
 
     // The missed visits after the given time (a null time: all of them).
-    static int missedSince(const QVector<Visit> &visits, const QDateTime &since);
+    static MissedVisits missedSince(const QVector<Visit> &visits, const QDateTime &since);
 
 private:
     bool makeFolder(QString *error) const;
@@ -81,7 +88,7 @@ private:
 // number of days, so that a damaged setting never clears the history.
 int storedHistoryDays(const SettingsStore &settings);
 // The missed visits since the resident last looked at the history, and the look itself.
-int unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits);
+MissedVisits unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits);
 void markVisitsSeen(SettingsStore &settings, const QDateTime &now);
 
 // A talk time as the windows show it: "0:42", "12:05", "1:02:03".

@@ -342,22 +342,24 @@ void CallNotificationTest::connectionStatus_missedVisit_notifiedAndKeptUntilSeen
     const int before = daemon.received().size();
     ConnectionStatus status(icon, notification);
     status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
-    const QDateTime when = QDateTime::currentDateTime();
+    // Noon today: the tool tip gives the time alone.
+    const QDateTime when(QDate::currentDate(), QTime(12, 0));
     const QString time = QLocale().toString(when.time(), QLocale::ShortFormat);
-    status.addMissedVisit(when);
+    status.notifyMissedVisit(when);
     QTRY_COMPARE(bodiesSince(before), QStringList{QStringLiteral("Visite manquée à ") + time});
+    // The history's times are UTC.
+    status.showMissedVisits({1, when.toUTC()});
     QCOMPARE(icon->toolTip(), QStringLiteral("Connecté avec le numéro : 0601020304\nVisite manquée à ") + time);
     // Kept through a change of the link.
     status.setState(ConnectionStatus::State::Connecting);
     QCOMPARE(icon->toolTip(), QStringLiteral("Connexion au serveur en cours…\nVisite manquée à ") + time);
     // Several: one line, within what a Windows tray tool tip holds.
     status.setState(ConnectionStatus::State::Unreachable);
-    status.addMissedVisit(when.addSecs(-3600));
-    status.addMissedVisit(when);
+    status.showMissedVisits({3, when.toUTC()});
     const QString tip = icon->toolTip();
     QCOMPARE(tip.section(QLatin1Char('\n'), 1), QStringLiteral("3 visites manquées, la dernière à ") + time);
     QVERIFY2(tip.size() <= 127, qPrintable(tip));
-    status.clearMissedVisits();
+    status.showMissedVisits({});
     QCOMPARE(icon->toolTip(),
              QStringLiteral("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours."));
 }

@@ -39,29 +39,31 @@ void TestVisitRecorder::callRoad_keptAsItWent_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<int>("talkSeconds");
     QTest::addColumn<QString>("doorKey");
+    // In the count of missed visits.
+    QTest::addColumn<bool>("counted");
 
-    QTest::newRow("nobody answers") << QStringList{"ring"} << "missed" << 0 << "";
-    QTest::newRow("declined") << QStringList{"ring", "decline"} << "declined" << 0 << "";
-    QTest::newRow("offer withdrawn unanswered") << QStringList{"ring", "decline", "unanswered"} << "missed" << 0 << "";
+    QTest::newRow("still ringing: stored missed, not counted yet") << QStringList{"ring"} << "missed" << 0 << "" << false;
+    QTest::newRow("declined") << QStringList{"ring", "decline"} << "declined" << 0 << "" << false;
+    QTest::newRow("offer withdrawn unanswered") << QStringList{"ring", "decline", "unanswered"} << "missed" << 0 << "" << true;
     QTest::newRow("declined, then answered from the tray message after all")
-        << QStringList{"ring", "decline", "answer", "established@1", "end@3"} << "answered" << 2 << "";
+        << QStringList{"ring", "decline", "answer", "established@1", "end@3"} << "answered" << 2 << "" << false;
     QTest::newRow("answered, then the offer's timeout") << QStringList{"ring", "answer", "unanswered", "end@3"}
-                                                        << "answered" << 0 << "";
+                                                        << "answered" << 0 << "" << false;
     QTest::newRow("answered and talked") << QStringList{"ring", "answer", "established@2", "end@47"} << "answered"
-                                         << 45 << "";
+                                         << 45 << "" << false;
     QTest::newRow("answered automatically, door by button")
         << QStringList{"ring", "auto", "established@1", "door:button", "end@11"} << "answered-automatically" << 10
-        << "button";
+        << "button" << false;
     QTest::newRow("keypad key") << QStringList{"ring", "answer", "established@1", "door:2", "end@5"} << "answered"
-                                << 4 << "2";
-    QTest::newRow("answered, call failed") << QStringList{"ring", "answer", "failed@3"} << "failed" << 0 << "";
+                                << 4 << "2" << false;
+    QTest::newRow("answered, call failed") << QStringList{"ring", "answer", "failed@3"} << "failed" << 0 << "" << false;
     QTest::newRow("answered, an error, then the engine stops")
-        << QStringList{"ring", "answer", "error", "end@3"} << "failed" << 0 << "";
-    QTest::newRow("an error before anyone answered") << QStringList{"ring", "error"} << "missed" << 0 << "";
+        << QStringList{"ring", "answer", "error", "end@3"} << "failed" << 0 << "" << false;
+    QTest::newRow("an error before anyone answered") << QStringList{"ring", "error"} << "missed" << 0 << "" << false;
     QTest::newRow("declining after the answer changes nothing")
-        << QStringList{"ring", "answer", "decline", "end@3"} << "answered" << 0 << "";
+        << QStringList{"ring", "answer", "decline", "end@3"} << "answered" << 0 << "" << false;
     QTest::newRow("a second established keeps the first time")
-        << QStringList{"ring", "answer", "established@2", "established@20", "end@32"} << "answered" << 30 << "";
+        << QStringList{"ring", "answer", "established@2", "established@20", "end@32"} << "answered" << 30 << "" << false;
 }
 
 void TestVisitRecorder::callRoad_keptAsItWent()
@@ -70,6 +72,7 @@ void TestVisitRecorder::callRoad_keptAsItWent()
     QFETCH(QString, outcome);
     QFETCH(int, talkSeconds);
     QFETCH(QString, doorKey);
+    QFETCH(bool, counted);
 
     VisitRecorder recorder(folder());
     QSignalSpy missedChanged(&recorder, &VisitRecorder::missedChanged);
@@ -104,7 +107,7 @@ void TestVisitRecorder::callRoad_keptAsItWent()
     QCOMPARE(visitOutcomeName(visit.outcome), outcome);
     QCOMPARE(visit.talkSeconds, talkSeconds);
     QCOMPARE(visit.doorKey, doorKey);
-    QCOMPARE(recorder.unseenMissed(), outcome == QLatin1String("missed") ? 1 : 0);
+    QCOMPARE(recorder.unseenMissed().count, counted ? 1 : 0);
 }
 
 void TestVisitRecorder::historyOff_nothingKept()

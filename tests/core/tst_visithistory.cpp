@@ -277,11 +277,11 @@ void TestVisitHistory::unseenMissedVisits_countsSinceTheLastLook()
     QFile::remove(TestEnvironment::current().settingsFile());
     const QVector<Visit> visits = {visit(QStringLiteral("b"), base.addSecs(60)), visit(QStringLiteral("a"), base)};
     SettingsStore settings;
-    QCOMPARE(unseenMissedVisits(settings, visits), 2);
+    QCOMPARE(unseenMissedVisits(settings, visits).count, 2);
     markVisitsSeen(settings, base.addSecs(30));
-    QCOMPARE(unseenMissedVisits(SettingsStore(), visits), 1);
+    QCOMPARE(unseenMissedVisits(SettingsStore(), visits).count, 1);
     settings.setValue(QLatin1String(SettingsKey::HistorySeen), QStringLiteral("not a time"));
-    QCOMPARE(unseenMissedVisits(settings, visits), 2);
+    QCOMPARE(unseenMissedVisits(settings, visits).count, 2);
 }
 
 void TestVisitHistory::talkTimeText_data()
@@ -309,17 +309,19 @@ void TestVisitHistory::missedSince_data()
 {
     QTest::addColumn<QDateTime>("since");
     QTest::addColumn<int>("missed");
+    QTest::addColumn<QDateTime>("last");
 
-    QTest::newRow("never looked: every missed visit") << QDateTime() << 2;
-    QTest::newRow("looked between them") << base.addSecs(150) << 1;
-    QTest::newRow("looked after the last") << base.addSecs(301) << 0;
-    QTest::newRow("looked at the very time of one: it was seen") << base.addSecs(300) << 0;
+    QTest::newRow("never looked: every missed visit") << QDateTime() << 2 << base.addSecs(300);
+    QTest::newRow("looked between them") << base.addSecs(150) << 1 << base.addSecs(300);
+    QTest::newRow("looked after the last") << base.addSecs(301) << 0 << QDateTime();
+    QTest::newRow("looked at the very time of one: it was seen") << base.addSecs(300) << 0 << QDateTime();
 }
 
 void TestVisitHistory::missedSince()
 {
     QFETCH(QDateTime, since);
     QFETCH(int, missed);
+    QFETCH(QDateTime, last);
 
     const QVector<Visit> visits = {
         visit(QStringLiteral("a"), base.addSecs(300)),
@@ -327,7 +329,10 @@ void TestVisitHistory::missedSince()
         visit(QStringLiteral("c"), base.addSecs(100)),
         visit(QStringLiteral("d"), base, VisitOutcome::Declined),
     };
-    QCOMPARE(VisitHistory::missedSince(visits, since), missed);
+    const MissedVisits found = VisitHistory::missedSince(visits, since);
+    QCOMPARE(found.count, missed);
+    // The latest, whatever the order of the list.
+    QCOMPARE(found.last, last);
 }
 
 DOMIVOX_TEST_MAIN(TestVisitHistory, QCoreApplication)

@@ -94,7 +94,8 @@ private slots:
     void fixedEntry_dispatch_data();
     void fixedEntry_dispatch();
     void quit_hidesIconAndQuits();
-    void missedVisits_countedInTheEntry_untilTheHistoryIsSeen();
+    void missedVisits_countedInEntryAndToolTip_untilLookedAt_data();
+    void missedVisits_countedInEntryAndToolTip_untilLookedAt();
     void doNotDisturb_switchHoldsUntilSwitchedOff();
     void ringtoneTry_inTheOptions_playsTheControllersRingtone();
     void languageEntry_changesLanguage_evenWithANumericCode();
@@ -266,24 +267,52 @@ void TestTrayMenu::quit_hidesIconAndQuits()
     QVERIFY(!icon->isVisible());
 }
 
-void TestTrayMenu::missedVisits_countedInTheEntry_untilTheHistoryIsSeen()
+void TestTrayMenu::missedVisits_countedInEntryAndToolTip_untilLookedAt_data()
 {
+    QTest::addColumn<bool>("byHistoryWindow");
+
+    QTest::newRow("the history window opened") << true;
+    // The menu shows the count: once it has been read there, it is seen.
+    QTest::newRow("the tray menu opened and closed") << false;
+}
+
+void TestTrayMenu::missedVisits_countedInEntryAndToolTip_untilLookedAt()
+{
+    QFETCH(bool, byHistoryWindow);
     VisitHistory history;
     QVERIFY(history.clear());
-    for (const VisitOutcome outcome : {VisitOutcome::Missed, VisitOutcome::Answered, VisitOutcome::Missed}) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime lastMissed = now.addSecs(-120);
+    const QVector<QPair<int, VisitOutcome>> visitsAgo = {
+        {60, VisitOutcome::Answered}, {120, VisitOutcome::Missed}, {600, VisitOutcome::Missed}};
+    for (const auto &[secondsAgo, outcome] : visitsAgo) {
         Visit visit;
-        visit.time = QDateTime::currentDateTimeUtc().addSecs(-60);
+        visit.time = now.addSecs(-secondsAgo);
         visit.outcome = outcome;
         QVERIFY(history.add(visit));
     }
     UserSettings controller;
-    QAction *visits = trayMenu(controller)->actions().at(5);
+    QMenu *menu = trayMenu(controller);
+    QAction *visits = menu->actions().at(5);
+    auto *icon = controller.findChild<QSystemTrayIcon *>();
     QCOMPARE(visits->text(), QStringLiteral("Visites (2 manquée(s))"));
+    // The same two, with the later one's local time.
+    const QDateTime local = lastMissed.toLocalTime();
+    const QString lastTime = local.date() == QDate::currentDate() ? QLocale().toString(local.time(), QLocale::ShortFormat)
+                                                                 : QLocale().toString(local, QLocale::ShortFormat);
+    QCOMPARE(icon->toolTip().section(QLatin1Char('\n'), 1), QStringLiteral("2 visites manquées, la dernière à ") + lastTime);
 
-    visits->trigger();
-    auto *window = topLevel<VisitHistoryWindow>();
-    QVERIFY(window && window->isVisible());
+    if (byHistoryWindow) {
+        visits->trigger();
+        auto *window = topLevel<VisitHistoryWindow>();
+        QVERIFY(window && window->isVisible());
+    } else {
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+    }
     QCOMPARE(visits->text(), QStringLiteral("Visites"));
+    QVERIFY2(!icon->toolTip().contains(QLatin1Char('\n')), qPrintable(icon->toolTip()));
     QVERIFY(history.clear());
 }
 

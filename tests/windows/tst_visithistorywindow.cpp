@@ -140,13 +140,13 @@ void TestVisitHistoryWindow::showing_isTheLook_missedCountBackToZero()
     addVisit(QStringLiteral("hall"), 30, VisitOutcome::Missed);
     addVisit(QStringLiteral("hall"), 20, VisitOutcome::Missed);
     const auto visits = [this] { return VisitHistory(folder()).load().visits; };
-    QCOMPARE(unseenMissedVisits(SettingsStore(), visits()), 2);
+    QCOMPARE(unseenMissedVisits(SettingsStore(), visits()).count, 2);
 
     window = std::make_unique<VisitHistoryWindow>(folder());
     QSignalSpy seen(window.get(), &VisitHistoryWindow::seen);
     window->show();
     QCOMPARE(seen.count(), 1);
-    QCOMPARE(unseenMissedVisits(SettingsStore(), visits()), 0);
+    QCOMPARE(unseenMissedVisits(SettingsStore(), visits()).count, 0);
 
     // A ring while the window is hidden counts again, until the next look.
     window->hide();
@@ -154,7 +154,7 @@ void TestVisitHistoryWindow::showing_isTheLook_missedCountBackToZero()
     addVisit(QStringLiteral("garage"), 0, VisitOutcome::Missed);
     window->refresh();
     QCOMPARE(seen.count(), 1);
-    QCOMPARE(unseenMissedVisits(SettingsStore(), visits()), 1);
+    QCOMPARE(unseenMissedVisits(SettingsStore(), visits()).count, 1);
 }
 
 void TestVisitHistoryWindow::clear_data()
