@@ -2,57 +2,58 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #if defined(Q_OS_LINUX)
-#include <QAudioDeviceInfo>
+#include "AudioDevices.h"
 #else
 #include <QAudioRecorder>
 #endif
 
 namespace {
-constexpr char AlsaRealm[] = "alsa";
-// ALSA names a device of a physical card "...:CARD=<id>[,DEV=<n>]"; its plugin names do not.
-// Card-wide names are listed for output-only cards too, so the card must have a capture device.
-const QRegularExpression alsaCardDevice(QStringLiteral("CARD=([^,]+)(?:,DEV=(\\d+))?"));
-// A sound server lists the monitor of each output as a source.
-constexpr char MonitorSuffix[] = ".monitor";
-
-bool hasCaptureDevice(const QString &soundCards, const QString &card, const QString &device)
+#if defined(Q_OS_LINUX)
+QStringList soundServerInputs()
 {
-    // The kernel lists a card both by its id and as "card<index>".
-    bool isIndex = false;
-    card.toUInt(&isIndex);
-    const QDir folder(soundCards + QLatin1Char('/') + (isIndex ? QLatin1String("card") + card : card));
-    const QString capture = QLatin1String("pcm") + (device.isEmpty() ? QStringLiteral("*") : device) + QLatin1Char('c');
-    return !folder.entryList({capture}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+    const AudioDevices devices = AudioDevices::current();
+    QStringList names;
+    for (const AudioDevice &input : devices.inputs) {
+        if (input.id == devices.defaultInput)
+            names.prepend(input.id);
+        else
+            names << input.id;
+    }
+    return names;
 }
+#endif
 
 QStringList listAudioInputs()
 {
 #if defined(Q_OS_LINUX)
-    QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(QAudio::AudioInput);
-    devices.prepend(QAudioDeviceInfo::defaultInputDevice());
-    QStringList names;
-    for (const QAudioDeviceInfo &device : qAsConst(devices)) {
-        if (isRealAudioInput(device.realm(), device.deviceName()) && !names.contains(device.deviceName()))
-            names << device.deviceName();
-    }
-    return names;
+    const QStringList names = soundServerInputs();
+    return names.isEmpty() ? recordingSoundCards() : names;
 #else
     return QAudioRecorder().audioInputs();
 #endif
 }
 } // namespace
 
-bool isRealAudioInput(const QString &realm, const QString &name, const QString &soundCards)
+QStringList recordingSoundCards(const QString &soundCards)
 {
-    if (name.isEmpty() || name.endsWith(QLatin1String(MonitorSuffix)))
-        return false;
-    if (realm != QLatin1String(AlsaRealm))
-        return true;
-    const QRegularExpressionMatch card = alsaCardDevice.match(name);
-    return card.hasMatch() && hasCaptureDevice(soundCards, card.captured(1), card.captured(2));
+    static const QRegularExpression cardFolder(QStringLiteral("^card\\d+$"));
+    QStringList cards;
+    const QDir folder(soundCards);
+    for (const QString &card : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!cardFolder.match(card).hasMatch())
+            continue;
+        const QDir devices(folder.filePath(card));
+        if (devices.entryList({QStringLiteral("pcm*c")}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+            continue;
+        QFile id(devices.filePath(QStringLiteral("id")));
+        const QString name = id.open(QIODevice::ReadOnly) ? QString::fromUtf8(id.readAll()).trimmed() : QString();
+        cards << (name.isEmpty() ? card : name);
+    }
+    return cards;
 }
 
 QStringList findAudioInputs()

@@ -33,8 +33,8 @@ class TestMicrophone : public QObject
 
 private slots:
     void initTestCase();
-    void isRealAudioInput_data();
-    void isRealAudioInput();
+    void recordingSoundCards_data();
+    void recordingSoundCards();
     void microphonePresent_followsTheAudioSetup();
     void window_showsTheStateFound();
     void window_closedAndShownAgain_checksAgain();
@@ -44,49 +44,45 @@ private:
     void verifyWindowState(MultimediaTest &window);
 
     std::unique_ptr<PulseAudioServer> server;
-    // Laid out as the kernel lists sound cards: a card that records (PCH, also
-    // listed as card0), one that only plays (HDMI).
-    QTemporaryDir soundCards;
 };
 
 void TestMicrophone::initTestCase()
 {
-    QVERIFY(soundCards.isValid());
-    for (const char *device : {"PCH/pcm0p", "PCH/pcm0c", "card0/pcm0p", "card0/pcm0c", "HDMI/pcm3p", "HDMI/pcm7p"})
-        QVERIFY(QDir(soundCards.path()).mkpath(QLatin1String(device)));
     if (serverDevices < 0)
         return;
     server = std::make_unique<PulseAudioServer>(serverDevices);
     QVERIFY2(server->start(), qPrintable(server->errorString()));
 }
 
-void TestMicrophone::isRealAudioInput_data()
+void TestMicrophone::recordingSoundCards_data()
 {
-    QTest::addColumn<QString>("realm");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("real");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("cards");
 
-    QTest::newRow("sound server source") << "default" << "alsa_input.pci-0000_00_1f.3.analog-stereo" << true;
-    QTest::newRow("sound server monitor") << "default" << "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"
-                                          << false;
-    QTest::newRow("sound server absent: empty name") << "default" << "" << false;
-    QTest::newRow("ALSA plugin default") << "alsa" << "default" << false;
-    QTest::newRow("ALSA plugin pulse") << "alsa" << "pulse" << false;
-    QTest::newRow("ALSA card device") << "alsa" << "sysdefault:CARD=PCH" << true;
-    QTest::newRow("ALSA card device with a device number") << "alsa" << "front:CARD=PCH,DEV=0" << true;
-    QTest::newRow("ALSA card named by its index") << "alsa" << "hw:CARD=0,DEV=0" << true;
-    QTest::newRow("ALSA device number that does not record") << "alsa" << "hw:CARD=PCH,DEV=1" << false;
-    QTest::newRow("ALSA card that only plays") << "alsa" << "sysdefault:CARD=HDMI" << false;
-    QTest::newRow("ALSA device of a card that only plays") << "alsa" << "hdmi:CARD=HDMI,DEV=3" << false;
-    QTest::newRow("ALSA card that is gone") << "alsa" << "sysdefault:CARD=USB" << false;
+    QTest::newRow("none") << QStringList() << QStringList();
+    QTest::newRow("a card that records, by its id")
+        << QStringList{"card0/pcm0p", "card0/pcm0c", "PCH/pcm0c"} << QStringList{"PCH"};
+    QTest::newRow("a card that only plays") << QStringList{"card1/pcm3p", "card1/pcm7p"} << QStringList();
+    QTest::newRow("a recording device that is not the first")
+        << QStringList{"card0/pcm0p", "card2/pcm0p", "card2/pcm1c"} << QStringList{"USB"};
+    // The kernel's links by id are not counted twice; other entries are no cards.
+    QTest::newRow("only card folders count") << QStringList{"PCH/pcm0c", "cards/pcm0c", "oss/pcm0c"} << QStringList();
 }
 
-void TestMicrophone::isRealAudioInput()
+void TestMicrophone::recordingSoundCards()
 {
-    QFETCH(QString, realm);
-    QFETCH(QString, name);
-    QFETCH(bool, real);
-    QCOMPARE(::isRealAudioInput(realm, name, soundCards.path()), real);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, cards);
+    QTemporaryDir soundCards;
+    QVERIFY(soundCards.isValid());
+    for (const QString &folder : folders)
+        QVERIFY(QDir(soundCards.path()).mkpath(folder));
+    for (const auto &[card, id] : {std::pair{"card0", "PCH"}, {"card2", "USB"}}) {
+        QFile file(soundCards.path() + QLatin1Char('/') + QLatin1String(card) + QLatin1String("/id"));
+        if (QDir(soundCards.path()).exists(QLatin1String(card)))
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(id) + "\n") > 0);
+    }
+    QCOMPARE(::recordingSoundCards(soundCards.path()), cards);
 }
 
 void TestMicrophone::expectFirstInputInDebugOutput()
