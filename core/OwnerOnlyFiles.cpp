@@ -25,22 +25,22 @@ void keepOwnerOnly(const QString &filePath, bool createFile)
         QDir().mkpath(QFileInfo(folder).absolutePath());
         QDir().mkdir(folder);
 #ifdef Q_OS_UNIX
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder, OwnerOnlyFolderMode);
 #endif
     }
 #ifdef Q_OS_UNIX
-    narrow(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    narrow(folder, OwnerOnlyFolderMode);
 #endif
     if (createFile && !QFileInfo::exists(filePath)) {
         // Empty, then narrowed: Qt's later writes keep the mode of the file they replace.
         QFile file(filePath);
         if (file.open(QIODevice::WriteOnly)) {
 #ifdef Q_OS_UNIX
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            file.setPermissions(OwnerOnlyFileMode);
 #endif
         }
     }
 #ifdef Q_OS_UNIX
-    narrow(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    narrow(filePath, OwnerOnlyFileMode);
 #endif
 }

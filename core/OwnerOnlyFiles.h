@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
+
+// The modes of a file and a folder that are the user's alone.
+inline constexpr QFileDevice::Permissions OwnerOnlyFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions OwnerOnlyFolderMode = OwnerOnlyFileMode | QFileDevice::ExeOwner;
 
 // The settings file holds the activation code, which is the SIP password, and the
 // cipher's key lies beside the program: the file and its folder are the user's

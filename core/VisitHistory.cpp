@@ -1,5 +1,6 @@
 #include "VisitHistory.h"
 
+#include "OwnerOnlyFiles.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 
@@ -23,8 +24,6 @@ constexpr char IdTimeFormat[] = "yyyyMMdd'T'HHmmsszzz";
 constexpr int IdTimeLength = 18;
 // A visit file is a few hundred bytes; anything far larger is not one of ours.
 constexpr qint64 MaxVisitFileSize = 16 * 1024;
-constexpr QFileDevice::Permissions OwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions OwnerOnlyFolder = OwnerOnlyFile | QFileDevice::ExeOwner;
 
 constexpr char KeyTime[] = "time";
 constexpr char KeyPanel[] = "panel";
@@ -132,13 +131,13 @@ void VisitHistory::protectStill(const QString &id) const
 
 void VisitHistory::protectFile(const QString &path)
 {
-    QFile::setPermissions(path, OwnerOnlyFile);
+    QFile::setPermissions(path, OwnerOnlyFileMode);
 }
 
 bool VisitHistory::makeFolder(QString *error) const
 {
     // Tightened even when it exists: the stills show who came to the door.
-    if (QDir().mkpath(m_folder) && QFile::setPermissions(m_folder, OwnerOnlyFolder))
+    if (QDir().mkpath(m_folder) && QFile::setPermissions(m_folder, OwnerOnlyFolderMode))
         return true;
     if (error)
         *error = tr("Le dossier de l'historique « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(m_folder));
@@ -166,10 +165,10 @@ bool VisitHistory::write(const Visit &visit, QString *error) const
 {
     // Written whole beside the old file and renamed over it: a crash leaves one or the other.
     QSaveFile file(visitPath(visit.id));
-    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnlyFile)
+    const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnlyFileMode)
                          && file.write(visitJson(visit)) >= 0 && file.commit();
     if (written)
-        QFile::setPermissions(visitPath(visit.id), OwnerOnlyFile);
+        QFile::setPermissions(visitPath(visit.id), OwnerOnlyFileMode);
     else if (error)
         *error = tr("La visite ne peut pas être enregistrée dans « %1 » : %2")
                      .arg(QDir::toNativeSeparators(visitPath(visit.id)), file.errorString());
