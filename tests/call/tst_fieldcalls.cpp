@@ -75,6 +75,21 @@ bool setDefaultRoutes(Route route)
 Q_DECLARE_METATYPE(Panel)
 Q_DECLARE_METATYPE(Route)
 
+// The call's account; with auth, registered at a registrar on loopback.
+static bool prepareAccount(SipServerProcess &registrar, bool auth)
+{
+    const QString password = randomPassword();
+    if (auth) {
+        if (!registrar.start(QStringLiteral("127.0.0.1"), QLatin1String(UserName), password, QStringLiteral("other"),
+                             randomPassword()))
+            return false;
+        installRootCa(registrar.caFile());
+    }
+    clearActivityLog();
+    storeAccount(password, auth);
+    return true;
+}
+
 class FieldCallsTest : public QObject
 {
     Q_OBJECT
@@ -140,15 +155,7 @@ private slots:
                      qPrintable(independent.output()));
 
         SipServerProcess registrar;
-        const QString password = randomPassword();
-        if (auth) {
-            QVERIFY2(registrar.start(QStringLiteral("127.0.0.1"), QLatin1String(UserName), password,
-                                     QStringLiteral("other"), randomPassword()),
-                     qPrintable(registrar.output()));
-            installRootCa(registrar.caFile());
-        }
-        clearActivityLog();
-        storeAccount(password, auth);
+        QVERIFY2(prepareAccount(registrar, auth), qPrintable(registrar.output()));
 
         DebugCapture debug;
         EngineRun run;
@@ -200,15 +207,7 @@ private slots:
         QVERIFY2(emulator.start({QStringLiteral("--hangup-after"), QStringLiteral("1")}, m_panel4.name()),
                  qPrintable(emulator.output()));
         SipServerProcess registrar;
-        const QString password = randomPassword();
-        if (auth) {
-            QVERIFY2(registrar.start(QStringLiteral("127.0.0.1"), QLatin1String(UserName), password,
-                                     QStringLiteral("other"), randomPassword()),
-                     qPrintable(registrar.output()));
-            installRootCa(registrar.caFile());
-        }
-        clearActivityLog();
-        storeAccount(password, auth);
+        QVERIFY2(prepareAccount(registrar, auth), qPrintable(registrar.output()));
         EngineRun run;
         run.start(QStringLiteral("sip:panel@") + m_panel4.panelAddress());
         QVERIFY(run.waitForEnd());

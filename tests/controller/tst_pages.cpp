@@ -193,16 +193,13 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_dat
 void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
 {
     QFETCH(bool, full);
-    static bool entered = false;
     QString error;
-    if (!entered && !(entered = PrivateMounts::enter(&error)))
+    if (!PrivateMounts::UnwritableFolder::enterOnce(&error))
         QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
     const QString file = TestEnvironment::current().settingsFile();
     const QString folder = QFileInfo(file).absolutePath();
-    QDir().mkpath(folder);
-    if (full)
-        QVERIFY2(PrivateMounts::mountSmall(folder, 64, &error), qPrintable(error));
-    const auto unmount = qScopeGuard([&] { PrivateMounts::unmount(folder, &error); });
+    PrivateMounts::UnwritableFolder unwritable(folder, full);
+    QVERIFY2(unwritable.prepare(&error), qPrintable(error));
     QFile::remove(activityLogPath());
     {
         SettingsStore store;
@@ -214,8 +211,7 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
     };
     const QByteArray before = fileContent();
-    QVERIFY2(full ? PrivateMounts::fill(folder, &error) : PrivateMounts::makeReadOnly(folder, &error),
-             qPrintable(error));
+    QVERIFY2(unwritable.refuseWrites(&error), qPrintable(error));
 
     UserSettings controller;
     QTest::keyClicks(child<QLineEdit>(&controller, "email"), QStringLiteral("a@b.fr"));
@@ -232,10 +228,7 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
     QCOMPARE(fileContent(), before);
 
     // With room again, the next write brings what was pending to the file.
-    if (full)
-        QVERIFY(QFile::remove(folder + QLatin1String("/filler")));
-    else
-        QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
+    QVERIFY2(unwritable.acceptWrites(&error), qPrintable(error));
     QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
     QVERIFY(fileContent().contains("TEL=0601"));
     QVERIFY(fileContent().contains("ETAT=1"));

@@ -235,15 +235,13 @@ private slots:
     void unwritableFolder_syncSaysSo_fileKeepsItsState()
     {
         QFETCH(bool, full);
-        static bool entered = false;
         QString error;
-        if (!entered && !(entered = PrivateMounts::enter(&error)))
+        if (!PrivateMounts::UnwritableFolder::enterOnce(&error))
             QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
         const QString file = TestEnvironment::current().settingsFile();
         const QString folder = QFileInfo(file).absolutePath();
-        QDir().mkpath(folder);
-        if (full)
-            QVERIFY2(PrivateMounts::mountSmall(folder, 64, &error), qPrintable(error));
+        PrivateMounts::UnwritableFolder unwritable(folder, full);
+        QVERIFY2(unwritable.prepare(&error), qPrintable(error));
         {
             SettingsStore store;
             store.setValue(SettingsKey::Etat, 2);
@@ -251,8 +249,7 @@ private slots:
         }
         const QByteArray before = readFile(file);
         QVERIFY(before.contains("ETAT=2"));
-        QVERIFY2(full ? PrivateMounts::fill(folder, &error) : PrivateMounts::makeReadOnly(folder, &error),
-                 qPrintable(error));
+        QVERIFY2(unwritable.refuseWrites(&error), qPrintable(error));
 
         SettingsStore store;
         QCOMPARE(store.folder(), QDir::toNativeSeparators(folder));
@@ -264,15 +261,10 @@ private slots:
         QVERIFY(!store.sync()); // and tried again
 
         // Room again: what was pending reaches the file, and sync says so.
-        if (full)
-            QVERIFY(QFile::remove(folder + QLatin1String("/filler")));
-        else
-            QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
+        QVERIFY2(unwritable.acceptWrites(&error), qPrintable(error));
         QVERIFY(store.sync());
         QVERIFY(readFile(file).contains("ETAT=3"));
         QVERIFY(readFile(file).contains("driver=\"AwJIY7oCVyE2Ats=\""));
-        if (full)
-            QVERIFY2(PrivateMounts::unmount(folder, &error), qPrintable(error));
     }
 
     void etatThatIsNotANumberReadsZero()

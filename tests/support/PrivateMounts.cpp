@@ -1,6 +1,7 @@
 #include "PrivateMounts.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -63,5 +64,53 @@ bool PrivateMounts::unmount(const QString &folder, QString *error)
 {
     if (umount2(QFile::encodeName(folder).constData(), MNT_DETACH) != 0)
         return failed(error, QStringLiteral("unmounting ") + folder);
+    return true;
+}
+
+PrivateMounts::UnwritableFolder::UnwritableFolder(const QString &folder, bool full) : m_folder(folder), m_full(full) {}
+
+PrivateMounts::UnwritableFolder::~UnwritableFolder()
+{
+    QString error;
+    while (m_mounts > 0 && unmount(m_folder, &error))
+        --m_mounts;
+}
+
+bool PrivateMounts::UnwritableFolder::enterOnce(QString *error)
+{
+    static bool entered = false;
+    return entered || (entered = enter(error));
+}
+
+bool PrivateMounts::UnwritableFolder::prepare(QString *error)
+{
+    if (!QDir().mkpath(m_folder))
+        return failed(error, QStringLiteral("making ") + m_folder);
+    if (!m_full)
+        return true;
+    // Small, so that filling it is quick.
+    if (!mountSmall(m_folder, 64, error))
+        return false;
+    ++m_mounts;
+    return true;
+}
+
+bool PrivateMounts::UnwritableFolder::refuseWrites(QString *error)
+{
+    if (m_full)
+        return fill(m_folder, error);
+    if (!makeReadOnly(m_folder, error))
+        return false;
+    ++m_mounts;
+    return true;
+}
+
+bool PrivateMounts::UnwritableFolder::acceptWrites(QString *error)
+{
+    if (m_full)
+        return QFile::remove(m_folder + QLatin1String("/filler")) || failed(error, QStringLiteral("removing the filler"));
+    if (!unmount(m_folder, error))
+        return false;
+    --m_mounts;
     return true;
 }

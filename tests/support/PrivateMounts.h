@@ -18,4 +18,27 @@ bool fill(const QString &folder, QString *error);
 // Undoes the last mount over the folder.
 bool unmount(const QString &folder, QString *error);
 
+// A folder that stops taking writes for a while, read-only or full (on a small file
+// system of its own), then takes them again. What it mounted goes with it.
+class UnwritableFolder
+{
+public:
+    UnwritableFolder(const QString &folder, bool full);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+    // Enters the private mounts, once per process: false (needs root) with *error.
+    static bool enterOnce(QString *error);
+    // Makes the folder, on its small file system when it is to be full.
+    bool prepare(QString *error);
+    bool refuseWrites(QString *error);
+    bool acceptWrites(QString *error);
+
+private:
+    QString m_folder;
+    bool m_full;
+    int m_mounts = 0;
+};
+
 } // namespace PrivateMounts
