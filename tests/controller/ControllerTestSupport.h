@@ -4,6 +4,7 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
 #include "dialog_error.h"
 #include "websocket.h"
 
@@ -34,6 +35,8 @@ inline void clearStore()
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marvane"), QStringLiteral("Devavavi"));
     settings.clear();
     settings.sync();
+    // The visits too: a start shows the missed ones not looked at yet.
+    VisitHistory().clear();
 }
 
 // Writes one value through a store of its own, flushed at once.
