@@ -20,6 +20,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,19 @@ constexpr int RandomMediaPort = -1; // the library's "any free port"
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
+
+// A UDP port that no socket of this host holds. The library's random port is the
+// system's pick for a socket that may share its address, and the system may give
+// such a socket a port that another one of the same kind holds: another engine of
+// this host (seen: two engines on one port, one taking the other's datagrams). A
+// socket that does not share is given a free port only.
+int freeUdpPort()
+{
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress))
+        return LC_SIP_TRANSPORT_RANDOM;
+    return probe.localPort();
+}
 
 void setTransports(LinphoneCore *core, int udp, int tcp, int tls)
 {
@@ -213,7 +227,7 @@ bool TLinphone::createCore(const QByteArray &dataDir)
 
     // Ports of the system's choosing: on 5060, the library's default, two
     // engines of one host (a call and the test call) take each other's datagrams.
-    setTransports(core, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_DISABLED);
+    setTransports(core, freeUdpPort(), LC_SIP_TRANSPORT_RANDOM, LC_SIP_TRANSPORT_DISABLED);
     // Our own display on every platform (under the factory lock: registering
     // marks the shared description enabled).
     registerSinkDisplayFilter(linphone_core_get_ms_factory(core));

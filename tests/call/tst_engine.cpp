@@ -15,8 +15,20 @@
 
 #include <QDir>
 #include <QTcpServer>
+#include <QUdpSocket>
 
 namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
 constexpr char RingBeforeAnswer[] = "200";
 // Far longer than any wait of the tests: only a request can cut such a pause short.
 constexpr int LongPauseMs = 600000;
@@ -372,6 +384,30 @@ private slots:
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
         QVERIFY(containsInOrder(activityLogMessages(), {"Linphone run core configured", "Linphone Stop",
                                                         "Registration KO", "Linphone Core destroyed"}));
+    }
+
+    // A port that another engine holds is never an engine's, though the system
+    // may hand such a port to a socket that shares its address: with two ports
+    // left to choose from and one held, each engine gets the other.
+    void sipPort_neverOneHeldByAnotherEngine()
+    {
+        const QString range = QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range");
+        const QByteArray before = readAll(range);
+        QVERIFY(!before.isEmpty());
+        const auto restore = qScopeGuard([&] { writeAll(range, before); });
+        QVERIFY(writeAll(range, "41000 41001"));
+        QUdpSocket held;
+        QVERIFY(held.bind(QHostAddress::Any, 41000, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+        for (int run = 0; run < 6; ++run) {
+            DebugCapture debug;
+            EngineRun idle;
+            idle.start();
+            QTRY_VERIFY(!debug.lines().filter(QStringLiteral("SIP ports:")).isEmpty());
+            QVERIFY2(debug.contains(QStringLiteral("SIP ports: UDP 41001 ")), qPrintable(debug.lines().filter("SIP ports").join('\n')));
+            idle.engine.stop();
+            QVERIFY(idle.waitForEnd());
+            idle.finish();
+        }
     }
 
     // Each core reaches its own engine, and an idle engine started later does
