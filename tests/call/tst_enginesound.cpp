@@ -84,11 +84,10 @@ class EngineSoundTest : public QObject
         return m_files.filePath(QStringLiteral("%1-%2.wav").arg(QLatin1String(Speakers[speaker].id)).arg(m_calls));
     }
 
-    // A microphone that hears a steady tone in small blocks, as a sound card's does:
-    // the tone played into a sink of its own, whose monitor becomes an input.
-    // (module-sine-source hands its tone over in bursts of half a second: the echo
-    // canceller holds the call's sound back until it has caught up, and the panel's
-    // jitter buffer drops the bursts.)
+    // A microphone hearing a steady tone in small blocks, as a sound card's does: the
+    // tone played into a sink of its own, whose monitor is remapped as an input.
+    // module-sine-source delivers in half-second bursts, which the echo canceller
+    // waits for (holding the speaker back) and the panel's jitter buffer drops.
     void addToneMicrophone(const Microphone &microphone)
     {
         const QString air = QLatin1String(microphone.id) + QLatin1String("_air");
@@ -114,7 +113,7 @@ class EngineSoundTest : public QObject
     void callWithMicrophoneOpen()
     {
         ++m_calls;
-        // The panel adds each call to what its recording holds.
+        // The panel's recorder does not start its file afresh for each call.
         QFile::remove(panelHeard());
         for (int speaker = 0; speaker < 2; ++speaker)
             QVERIFY2(m_sound.startRecording(QLatin1String(Speakers[speaker].id), played(speaker)),
@@ -149,9 +148,11 @@ private slots:
                      qPrintable(m_sound.errorString()));
         for (const Microphone &microphone : Microphones)
             addToneMicrophone(microphone);
+        // The panel's address is known once its namespace is up.
         QString error = m_door.setUp({});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // What it hears from us, on its own address (not where our SIP identity points).
+        // It records what it hears from us, and offers its media on its own address
+        // (by itself, on the route towards our SIP identity, sip:linphone@127.0.0.1).
         error = m_door.restart({QStringLiteral("--tone"), QStringLiteral("--record"), panelHeard(),
                                 QStringLiteral("--media-address"), m_door.space.panelAddress()});
         QVERIFY2(error.isEmpty(), qPrintable(error));
