@@ -1,7 +1,9 @@
 #include "TLinphone.h"
 
 #include "ActivityLog.h"
+#include "AudioDevices.h"
 #include "CallCodes.h"
+#include "CallSoundDevices.h"
 #include "CallStateEvent.h"
 #include "Endpoints.h"
 #include "InstallLayout.h"
@@ -251,7 +253,28 @@ void TLinphone::configureCore()
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
+    applySoundDevices();
     log(QStringLiteral("Linphone run - core Setted"));
+}
+
+void TLinphone::applySoundDevices()
+{
+    const CallSoundDevices devices =
+        CallSoundDevices::choose(settings->value(SettingsKey::SpeakerDevice).toString(),
+                                 settings->value(SettingsKey::MicrophoneDevice).toString(), AudioDevices::current(),
+                                 librarySoundDevices(core));
+    for (const QString &note : devices.notes)
+        log(note);
+    if (!devices.playback.isEmpty())
+        linphone_core_set_playback_device(core, devices.playback.toUtf8().constData());
+    if (!devices.capture.isEmpty())
+        linphone_core_set_capture_device(core, devices.capture.toUtf8().constData());
+    const int volume = callVolume();
+    linphone_core_set_playback_gain_db(core, playbackGainDb(volume));
+    const char *playback = linphone_core_get_playback_device(core);
+    const char *capture = linphone_core_get_capture_device(core);
+    qDebug().noquote().nospace() << "Sound: speaker \"" << QString::fromUtf8(playback ? playback : "") << "\", microphone \""
+                                 << QString::fromUtf8(capture ? capture : "") << "\", call volume " << volume;
 }
 
 void TLinphone::registerAccount()

@@ -25,10 +25,11 @@ class VideoFrameSink;
 
 // The SIP engine of one call window: a thread that owns one liblinphone core,
 // registers when "auth" is on, calls the door panel with its video left in the
-// window's frame sink, and passes the window's requests on as chat messages of
-// the call. The GUI thread reaches it only through setVideoSink, setCallTarget,
-// sendMessage and stop (the engine stops itself too); everything else runs on
-// the engine thread. Debug builds assert it.
+// window's frame sink and its sound on the resident's speaker and microphone,
+// and passes the window's requests on as chat messages of the call. The GUI
+// thread reaches it only through setVideoSink, setCallTarget, sendMessage and
+// stop (the engine stops itself too); everything else runs on the engine
+// thread. Debug builds assert it.
 class TLinphone : public QThread
 {
     Q_OBJECT
@@ -106,6 +107,8 @@ private:
 
     bool createCore(const QByteArray &dataDir);
     void configureCore();
+    // The resident's speaker, microphone and call volume, before any call.
+    void applySoundDevices();
     void registerAccount();
     LinphoneProxyConfig *createProxyConfig();
     void waitForRegistration(LinphoneProxyConfig *proxy);

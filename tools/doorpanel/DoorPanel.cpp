@@ -156,10 +156,16 @@ void DoorPanel::configureMedia()
     linphone_video_activation_policy_unref(policy);
     linphone_core_set_video_device(m_core, StaticCamera);
     linphone_core_set_static_picture(m_core, m_options.picture.c_str());
-    if (m_options.tone) {
+    // Files stand in for the panel's sound card: the tone as its microphone, the
+    // recording as its loudspeaker.
+    if (m_options.tone || !m_options.recordFile.empty())
         linphone_core_set_use_files(m_core, TRUE);
+    if (m_options.tone)
         linphone_core_set_play_file(m_core, writeTone().c_str());
-    }
+    if (!m_options.recordFile.empty())
+        linphone_core_set_record_file(m_core, m_options.recordFile.c_str());
+    if (!m_options.mediaAddress.empty())
+        linphone_config_set_string(linphone_core_get_config(m_core), "rtp", "bind_address", m_options.mediaAddress.c_str());
 }
 
 bool DoorPanel::configureRegistration()
