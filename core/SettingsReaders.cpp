@@ -29,9 +29,21 @@ QString sipPassword()
     return cipher.decryptToText(SettingsStore().value(SettingsKey::Driver).toString());
 }
 
-int ringtoneVolume()
+namespace {
+int storedVolume(const SettingsKey::Key &key)
 {
     bool isNumber = false;
-    const int volume = SettingsStore().value(SettingsKey::RingtoneVolume).toInt(&isNumber);
-    return isNumber ? qBound(0, volume, 100) : SettingsKey::RingtoneVolume.defaultNumber();
+    const int volume = SettingsStore().value(key).toInt(&isNumber);
+    return isNumber ? qBound(0, volume, 100) : key.defaultNumber();
+}
+} // namespace
+
+int ringtoneVolume()
+{
+    return storedVolume(SettingsKey::RingtoneVolume);
+}
+
+int callVolume()
+{
+    return storedVolume(SettingsKey::CallVolume);
 }

@@ -13,3 +13,5 @@ QString sipUserName();
 QString sipPassword();
 // The ringtone's volume, 0 to 100; the default for a stored value that is no number.
 int ringtoneVolume();
+// The loudness of the visitor's voice, 0 to 100, read as the ringtone's volume is.
+int callVolume();

@@ -97,11 +97,13 @@ bool PulseAudioServer::setDefault(bool sink, const QString &name)
 bool PulseAudioServer::startRecording(const QString &sink, const QString &file)
 {
     const QString monitor = sink + QLatin1String(".monitor");
-    m_recorder.start(QStringLiteral("parecord"),
-                     {QStringLiteral("--device=") + monitor, QStringLiteral("--latency-msec=20"),
-                      QStringLiteral("--file-format=wav"), file});
-    if (!m_recorder.waitForStarted()) {
-        m_error = QStringLiteral("parecord did not start: ") + m_recorder.errorString();
+    m_recorders.push_back(std::make_unique<QProcess>());
+    QProcess &recorder = *m_recorders.back();
+    recorder.start(QStringLiteral("parecord"),
+                   {QStringLiteral("--device=") + monitor, QStringLiteral("--latency-msec=20"),
+                    QStringLiteral("--file-format=wav"), file});
+    if (!recorder.waitForStarted()) {
+        m_error = QStringLiteral("parecord did not start: ") + recorder.errorString();
         return false;
     }
     // The recording stream shows as a source output, named after the file, once parecord is connected.
@@ -110,7 +112,9 @@ bool PulseAudioServer::startRecording(const QString &sink, const QString &file)
 
 void PulseAudioServer::stopRecording()
 {
-    end(m_recorder);
+    for (const std::unique_ptr<QProcess> &recorder : m_recorders)
+        end(*recorder);
+    m_recorders.clear();
 }
 
 void PulseAudioServer::stop()

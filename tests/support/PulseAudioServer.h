@@ -3,11 +3,14 @@
 #include <QProcess>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 // A private PulseAudio sound server for one test process, started in the test's
 // XDG_RUNTIME_DIR so that the process and its children use it and nothing else.
 // It can hold a null sink (an output that plays into nothing) and a null source
 // (an audio input that records silence) or a tone source (a microphone hearing
-// a steady ToneHz tone), and record a sink's monitor to a file.
+// a steady ToneHz tone), and record sinks' monitors to files.
 class PulseAudioServer
 {
 public:
@@ -35,9 +38,10 @@ public:
     // Makes that sink (or source, when sink is false) the server's default.
     bool setDefault(bool sink, const QString &name);
 
-    // Records what is played to sink into a WAV file; returns once the recording stream exists.
+    // Records what is played to sink into a WAV file; returns once the recording stream
+    // exists. Several sinks may be recorded at once, each to its own file.
     bool startRecording(const QString &sink, const QString &file);
-    // Ends the recording and closes the file.
+    // Ends the recordings and closes their files.
     void stopRecording();
 
 private:
@@ -46,6 +50,6 @@ private:
 
     int m_devices;
     QProcess m_server;
-    QProcess m_recorder;
+    std::vector<std::unique_ptr<QProcess>> m_recorders;
     QString m_error;
 };
