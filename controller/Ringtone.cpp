@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "InstallLayout.h"
 #include "LoopedSound.h"
+#include "QtAudioDevice.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
@@ -15,34 +16,9 @@
 #include <QUrl>
 
 namespace {
-constexpr char AlsaRealm[] = "alsa";
-
-// The output that the sound devices list gives this identifier to; the sound
-// server's entry rather than an ALSA plugin of the same name.
-QAudioDeviceInfo audioOutputNamed(const QString &id)
-{
-    QAudioDeviceInfo found;
-    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput)) {
-        if (device.deviceName() != id)
-            continue;
-        if (device.realm() != QLatin1String(AlsaRealm))
-            return device;
-        found = device;
-    }
-    return found;
-}
-
-QAudioFormat ringFormat(const QAudioDeviceInfo &device)
-{
-    QAudioFormat format;
-    format.setCodec(QStringLiteral("audio/pcm"));
-    format.setSampleRate(48000);
-    format.setChannelCount(2);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    return device.isFormatSupported(format) ? format : device.nearestFormat(format);
-}
+// What sound servers and cards commonly take as they are, the chime being stereo.
+constexpr int RingSampleRate = 48000;
+constexpr int RingChannels = 2;
 } // namespace
 
 Ringtone::Ringtone(const QString &path, QObject *parent)
@@ -65,6 +41,12 @@ Ringtone::Ringtone(const QString &path, QObject *parent)
     connect(decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error), this, &Ringtone::reportDecoderError);
 }
 
+// The output closes while its source, a child too, is still whole.
+Ringtone::~Ringtone()
+{
+    stop();
+}
+
 QString Ringtone::installedFile()
 {
     return InstallLayout::current().ringtoneFile();
@@ -80,7 +62,7 @@ void Ringtone::play()
     const QString id = SettingsStore().value(SettingsKey::RingerDevice).toString();
     if (id.isEmpty())
         return playOnDefault();
-    const QAudioDeviceInfo device = audioOutputNamed(id);
+    const QAudioDeviceInfo device = qtAudioDevice(QAudio::AudioOutput, id);
     if (device.isNull()) {
         writeActivityLog(QStringLiteral("Peripherique de sonnerie absent, sonnerie sur celui du systeme : ") + id);
         return playOnDefault();
@@ -114,7 +96,7 @@ void Ringtone::playOn(const QAudioDeviceInfo &device)
     }
     chosen = device;
     decoded.clear();
-    decoder->setAudioFormat(ringFormat(device));
+    decoder->setAudioFormat(pcmFormatFor(device, RingSampleRate, RingChannels));
     decoder->setSourceFilename(file);
     ringing = true;
     decoder->start();

@@ -25,6 +25,7 @@ class Ringtone : public QObject
 
 public:
     explicit Ringtone(const QString &path, QObject *parent = nullptr);
+    ~Ringtone() override;
 
     // The doorbell file of this installation.
     static QString installedFile();

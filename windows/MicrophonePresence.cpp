@@ -1,5 +1,7 @@
 #include "MicrophonePresence.h"
 
+#include "QtAudioDevice.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QRegularExpression>
@@ -11,7 +13,6 @@
 #endif
 
 namespace {
-constexpr char AlsaRealm[] = "alsa";
 // ALSA names a device of a physical card "...:CARD=<id>[,DEV=<n>]"; its plugin names do not.
 // Card-wide names are listed for output-only cards too, so the card must have a capture device.
 const QRegularExpression alsaCardDevice(QStringLiteral("CARD=([^,]+)(?:,DEV=(\\d+))?"));

@@ -42,10 +42,7 @@ private:
 void RingerDeviceTest::initTestCase()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY2(server.loadModule(QStringLiteral("module-null-sink"),
-                               {QStringLiteral("sink_name=%1").arg(QLatin1String(RingerSink)),
-                                QStringLiteral("sink_properties=device.description=Sonnette")}),
-             qPrintable(server.errorString()));
+    QVERIFY2(server.addNullSink(QLatin1String(RingerSink), QStringLiteral("Sonnette")), qPrintable(server.errorString()));
     QVERIFY2(server.setDefault(true, QLatin1String(PulseAudioServer::SinkName)), qPrintable(server.errorString()));
 }
 

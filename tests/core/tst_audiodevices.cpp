@@ -53,19 +53,15 @@ void AudioDevicesTest::noSoundServer_listsNothing()
 void AudioDevicesTest::soundServer_listsDevicesByDescription_withoutMonitors()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY2(server.loadModule(QStringLiteral("module-null-sink"),
-                               {QStringLiteral("sink_name=casque"), QStringLiteral("sink_properties=device.description=Casque")}),
-             qPrintable(server.errorString()));
-    QVERIFY2(server.loadModule(QStringLiteral("module-null-source"),
-                               {QStringLiteral("source_name=micro_usb"), QStringLiteral("description=Micro_USB")}),
-             qPrintable(server.errorString()));
+    QVERIFY2(server.addNullSink(QStringLiteral("casque"), QStringLiteral("Casque")), qPrintable(server.errorString()));
+    QVERIFY2(server.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")), qPrintable(server.errorString()));
 
     const AudioDevices devices = AudioDevices::current();
     QCOMPARE(ids(devices.outputs), QStringList({QLatin1String(PulseAudioServer::SinkName), QStringLiteral("casque")}));
     QCOMPARE(names(devices.outputs).last(), QStringLiteral("Casque"));
     // The outputs' monitors hear the speaker, not the room: no microphone.
     QCOMPARE(ids(devices.inputs), QStringList({QLatin1String(PulseAudioServer::SourceName), QStringLiteral("micro_usb")}));
-    QCOMPARE(names(devices.inputs).last(), QStringLiteral("Micro_USB"));
+    QCOMPARE(names(devices.inputs).last(), QStringLiteral("Micro USB"));
     QVERIFY(devices.input(QStringLiteral("micro_usb")));
     QCOMPARE(devices.input(QStringLiteral("casque.monitor")), nullptr);
 }

@@ -66,6 +66,8 @@ private slots:
 
 private:
     std::unique_ptr<Configuration> openDialog();
+    // The dialog opened with stored (if any) under the key of that device choice.
+    QComboBox *openDeviceChoice(const QString &box, const QString &stored);
     template<typename T> T *child(const char *name) { return dialog->findChild<T *>(QLatin1String(name)); }
     // The line that the store wrote for key, once every store object is flushed.
     QString storedLine(const QString &key);
@@ -80,12 +82,8 @@ private:
 void TestConfiguration::initTestCase()
 {
     QVERIFY2(sound.start(), qPrintable(sound.errorString()));
-    QVERIFY2(sound.loadModule(QStringLiteral("module-null-sink"),
-                              {QStringLiteral("sink_name=casque"), QStringLiteral("sink_properties=device.description=Casque")}),
-             qPrintable(sound.errorString()));
-    QVERIFY2(sound.loadModule(QStringLiteral("module-null-source"),
-                              {QStringLiteral("source_name=micro_usb"), QStringLiteral("description=\"Micro USB\"")}),
-             qPrintable(sound.errorString()));
+    QVERIFY2(sound.addNullSink(QStringLiteral("casque"), QStringLiteral("Casque")), qPrintable(sound.errorString()));
+    QVERIFY2(sound.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")), qPrintable(sound.errorString()));
 }
 
 void TestConfiguration::init()
@@ -99,6 +97,14 @@ std::unique_ptr<Configuration> TestConfiguration::openDialog()
     auto opened = std::make_unique<Configuration>();
     opened->show();
     return opened;
+}
+
+QComboBox *TestConfiguration::openDeviceChoice(const QString &box, const QString &stored)
+{
+    if (!stored.isEmpty())
+        SettingsStore().setValue(box, stored);
+    dialog = openDialog();
+    return dialog->findChild<QComboBox *>(box);
 }
 
 QString TestConfiguration::storedLine(const QString &key)
@@ -445,11 +451,7 @@ void TestConfiguration::soundDevices_defaultFirstThenDescriptions_storedSelected
     QFETCH(QString, stored);
     QFETCH(QStringList, entries);
     QFETCH(int, selected);
-    if (!stored.isEmpty())
-        SettingsStore().setValue(box, stored);
-
-    dialog = openDialog();
-    auto *choice = dialog->findChild<QComboBox *>(box);
+    QComboBox *choice = openDeviceChoice(box, stored);
     QVERIFY(choice);
     QStringList shown;
     for (int i = 0; i < choice->count(); ++i)
@@ -483,11 +485,7 @@ void TestConfiguration::soundDevice_chosen_storedAtOnce()
     QFETCH(QString, stored);
     QFETCH(int, key);
     QFETCH(QString, expected);
-    if (!stored.isEmpty())
-        SettingsStore().setValue(box, stored);
-
-    dialog = openDialog();
-    auto *choice = dialog->findChild<QComboBox *>(box);
+    QComboBox *choice = openDeviceChoice(box, stored);
     QVERIFY(choice);
     QTest::keyClick(choice, Qt::Key(key));
     // Stored before the dialog goes: another reader sees it at once.
@@ -499,9 +497,7 @@ void TestConfiguration::soundDevices_readAgainAtEachShowing()
 {
     dialog = openDialog();
     QTest::mouseClick(child<QPushButton>("B_Close"), Qt::LeftButton);
-    QVERIFY2(sound.loadModule(QStringLiteral("module-null-sink"),
-                              {QStringLiteral("sink_name=hdmi"), QStringLiteral("sink_properties=device.description=HDMI")}),
-             qPrintable(sound.errorString()));
+    QVERIFY2(sound.addNullSink(QStringLiteral("hdmi"), QStringLiteral("HDMI")), qPrintable(sound.errorString()));
     dialog->show();
     auto *ringer = child<QComboBox>("ringer_device");
     QCOMPARE(ringer->itemText(ringer->count() - 1), QStringLiteral("HDMI"));
