@@ -59,7 +59,6 @@ bool readable(const QAudioFormat &format)
         return false;
     }
 }
-
 } // namespace
 
 int soundLevel(const QByteArray &block, const QAudioFormat &format)

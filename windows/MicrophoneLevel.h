@@ -9,7 +9,7 @@ class QAudioInput;
 
 // How loud a block of recorded samples is, for a level meter: its peak in decibels
 // below full scale, from -60 dB (and below, and silence) as 0 to full scale as 100,
-// so that a voice across the room moves it as well as one close by. Reads 8-bit
+// so that a quiet voice moves it visibly too. Reads 8-bit
 // unsigned, 16- and 32-bit signed and 32-bit float samples; any other format is 0.
 int soundLevel(const QByteArray &block, const QAudioFormat &format);
 
