@@ -1,23 +1,50 @@
 #include "Ringtone.h"
 
+#include "ActivityLog.h"
 #include "InstallLayout.h"
+#include "LoopedSound.h"
+#include "QtAudioDevice.h"
+#include "SettingsKeys.h"
 #include "SettingsReaders.h"
+#include "SettingsStore.h"
 
-#include <QAudioDeviceInfo>
+#include <QAudioDecoder>
+#include <QAudioOutput>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
 
+namespace {
+// What sound servers and cards commonly take as they are, the chime being stereo.
+constexpr int RingSampleRate = 48000;
+constexpr int RingChannels = 2;
+} // namespace
+
 Ringtone::Ringtone(const QString &path, QObject *parent)
     : QObject(parent)
     , file(QFileInfo(path).absoluteFilePath())
     , player(new QMediaPlayer(this))
+    , decoder(new QAudioDecoder(this))
+    , sound(new LoopedSound(this))
 {
     player->setObjectName(QStringLiteral("player"));
+    decoder->setObjectName(QStringLiteral("decoder"));
     connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this, &Ringtone::reportPlayerError);
     connect(player, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) { playAgainAtEnd(status); });
+    connect(decoder, &QAudioDecoder::bufferReady, this, [this] {
+        const QAudioBuffer buffer = decoder->read();
+        decoded.append(buffer.constData<char>(), buffer.byteCount());
+    });
+    connect(decoder, &QAudioDecoder::finished, this, &Ringtone::startOutput);
+    connect(decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error), this, &Ringtone::reportDecoderError);
+}
+
+// The output closes while its source, a child too, is still whole.
+Ringtone::~Ringtone()
+{
+    stop();
 }
 
 QString Ringtone::installedFile()
@@ -27,10 +54,24 @@ QString Ringtone::installedFile()
 
 void Ringtone::play()
 {
+    stop();
     if (!QFileInfo::exists(file)) {
         qWarning().noquote() << "No ringtone: the file" << file << "is missing";
         return;
     }
+    const QString id = SettingsStore().value(SettingsKey::RingerDevice).toString();
+    if (id.isEmpty())
+        return playOnDefault();
+    const QAudioDeviceInfo device = qtAudioDevice(QAudio::AudioOutput, id);
+    if (device.isNull()) {
+        writeActivityLog(QStringLiteral("Peripherique de sonnerie absent, sonnerie sur celui du systeme : ") + id);
+        return playOnDefault();
+    }
+    playOn(device);
+}
+
+void Ringtone::playOnDefault()
+{
     if (!player->isAvailable()) {
         qWarning() << "No ringtone: no media service (Qt Multimedia plugins missing)";
         return;
@@ -45,10 +86,51 @@ void Ringtone::play()
     player->play();
 }
 
+// Decoded at each ring, in the device's format: the chime lasts seconds and the
+// device may differ from the last ring's.
+void Ringtone::playOn(const QAudioDeviceInfo &device)
+{
+    if (!decoder->isAvailable()) {
+        qWarning() << "No ringtone: no audio decoder (Qt Multimedia plugins missing)";
+        return;
+    }
+    chosen = device;
+    decoded.clear();
+    decoder->setAudioFormat(pcmFormatFor(device, RingSampleRate, RingChannels));
+    decoder->setSourceFilename(file);
+    ringing = true;
+    decoder->start();
+}
+
+void Ringtone::startOutput()
+{
+    if (!ringing)
+        return;
+    if (decoded.isEmpty()) {
+        ringing = false;
+        qWarning().noquote() << "No ringtone: nothing could be decoded from" << file;
+        return;
+    }
+    output = new QAudioOutput(chosen, decoder->audioFormat(), this);
+    output->setObjectName(QStringLiteral("output"));
+    output->setVolume(ringtoneVolume() / 100.0);
+    connect(output, &QAudioOutput::stateChanged, this, &Ringtone::reportOutputState);
+    sound->start(decoded);
+    output->start(sound);
+}
+
 void Ringtone::stop()
 {
     ringing = false;
     player->stop();
+    decoder->stop();
+    if (output) {
+        output->disconnect(this);
+        output->stop();
+        delete output;
+        output = nullptr;
+    }
+    sound->close();
 }
 
 void Ringtone::playAgainAtEnd(int status)
@@ -60,11 +142,27 @@ void Ringtone::playAgainAtEnd(int status)
 
 bool Ringtone::isPlaying() const
 {
-    return player->state() == QMediaPlayer::PlayingState;
+    // Between two chimes the player stops for a moment; a failed output has stopped for good.
+    return ringing && (!output || output->state() != QAudio::StoppedState);
 }
 
 void Ringtone::reportPlayerError()
 {
     ringing = false;
     qWarning().noquote() << "No ringtone:" << player->errorString() << "(" + file + ")";
+}
+
+void Ringtone::reportDecoderError()
+{
+    ringing = false;
+    qWarning().noquote() << "No ringtone:" << decoder->errorString() << "(" + file + ")";
+}
+
+void Ringtone::reportOutputState(QAudio::State state)
+{
+    if (state != QAudio::StoppedState || output->error() == QAudio::NoError)
+        return;
+    ringing = false;
+    qWarning().noquote() << "No ringtone: the ringing device" << chosen.deviceName() << "failed, error"
+                         << output->error();
 }

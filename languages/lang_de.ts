@@ -77,22 +77,42 @@
         <translation>bis</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
+        <source>Son</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Sonnerie</source>
         <translation>Klingelton</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+20"/>
         <source>Volume de la sonnerie</source>
         <translation>Lautstärke des Klingeltons</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+22"/>
         <source>Essayer</source>
         <translation>Probieren</translation>
     </message>
     <message>
         <location line="+9"/>
+        <source>Haut-parleur</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Volume de la conversation</source>
+        <translation>Gesprächslautstärke</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Démarrer avec la session</source>
         <translation>Mit der Sitzung starten</translation>
     </message>
@@ -102,7 +122,17 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+122"/>
+        <location filename="../windows/Configuration.cpp" line="+34"/>
+        <source>Par défaut du système</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (absent)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Kein Programm konnte das Protokoll öffnen. Seine Datei:</translation>
     </message>
@@ -159,7 +189,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+82"/>
+        <location filename="../call/Mainappli.cpp" line="+87"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Anruf wird aufgebaut</translation>
     </message>
@@ -202,7 +232,7 @@
         <translation>Dieser Anruf wird gleich beendet: Ein Anruf dauert höchstens %1 Minuten.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+12"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -252,12 +282,17 @@
         <translation>Mikrofontest</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+69"/>
+        <source>Niveau du microphone</source>
+        <translation>Mikrofonpegel</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>Fermer</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+40"/>
         <source>Microphone détecté</source>
         <translation>Mikrofon erkannt</translation>
     </message>
@@ -265,6 +300,22 @@
         <location line="+3"/>
         <source>Microphone absent</source>
         <translation>Kein Mikrofon</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+5"/>
+        <source>Microphone : %1</source>
+        <translation>Mikrofon: %1</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>par défaut du système</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Microphone choisi absent (%1), à sa place : %2</source>
+        <translation>Gewähltes Mikrofon nicht angeschlossen (%1), stattdessen: %2</translation>
     </message>
 </context>
 <context>
@@ -452,12 +503,12 @@
         <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+104"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -515,7 +566,7 @@
 <context>
     <name>VideoPictureWidget</name>
     <message>
-        <location filename="../call/VideoPictureWidget.cpp" line="+30"/>
+        <location filename="../call/VideoPictureWidget.cpp" line="+32"/>
         <source>En attente de l&apos;image</source>
         <translation>Warten auf das Bild</translation>
     </message>

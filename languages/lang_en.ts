@@ -77,22 +77,42 @@
         <translation>to</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
+        <source>Son</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Sonnerie</source>
         <translation>Ringtone</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+20"/>
         <source>Volume de la sonnerie</source>
         <translation>Ringtone volume</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+22"/>
         <source>Essayer</source>
         <translation>Try</translation>
     </message>
     <message>
         <location line="+9"/>
+        <source>Haut-parleur</source>
+        <translation>Speaker</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Volume de la conversation</source>
+        <translation>Call volume</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Démarrer avec la session</source>
         <translation>Start with the session</translation>
     </message>
@@ -102,7 +122,17 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+122"/>
+        <location filename="../windows/Configuration.cpp" line="+34"/>
+        <source>Par défaut du système</source>
+        <translation>System default</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (absent)</source>
+        <translation>%1 (not connected)</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>No program could open the log. Its file:</translation>
     </message>
@@ -159,7 +189,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+82"/>
+        <location filename="../call/Mainappli.cpp" line="+87"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
@@ -202,7 +232,7 @@
         <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+12"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -252,12 +282,17 @@
         <translation>Microphone test</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+69"/>
+        <source>Niveau du microphone</source>
+        <translation>Microphone level</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>Fermer</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+40"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -265,6 +300,22 @@
         <location line="+3"/>
         <source>Microphone absent</source>
         <translation>No microphone</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+5"/>
+        <source>Microphone : %1</source>
+        <translation>Microphone: %1</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>par défaut du système</source>
+        <translation>system default</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Microphone choisi absent (%1), à sa place : %2</source>
+        <translation>Chosen microphone not connected (%1), instead: %2</translation>
     </message>
 </context>
 <context>
@@ -452,12 +503,12 @@
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+104"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -515,7 +566,7 @@
 <context>
     <name>VideoPictureWidget</name>
     <message>
-        <location filename="../call/VideoPictureWidget.cpp" line="+30"/>
+        <location filename="../call/VideoPictureWidget.cpp" line="+32"/>
         <source>En attente de l&apos;image</source>
         <translation>Waiting for the picture</translation>
     </message>

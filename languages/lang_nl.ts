@@ -77,22 +77,42 @@
         <translation>tot</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+19"/>
+        <source>Son</source>
+        <translation>Geluid</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Sonnerie</source>
         <translation>Beltoon</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+20"/>
         <source>Volume de la sonnerie</source>
         <translation>Volume van de beltoon</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+22"/>
         <source>Essayer</source>
         <translation>Proberen</translation>
     </message>
     <message>
         <location line="+9"/>
+        <source>Haut-parleur</source>
+        <translation>Luidspreker</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Volume de la conversation</source>
+        <translation>Gespreksvolume</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Microphone</source>
+        <translation>Microfoon</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Démarrer avec la session</source>
         <translation>Starten met de sessie</translation>
     </message>
@@ -102,7 +122,17 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+122"/>
+        <location filename="../windows/Configuration.cpp" line="+34"/>
+        <source>Par défaut du système</source>
+        <translation>Systeemstandaard</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 (absent)</source>
+        <translation>%1 (niet aangesloten)</translation>
+    </message>
+    <message>
+        <location line="+117"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Geen programma kon het logboek openen. Het bestand:</translation>
     </message>
@@ -159,7 +189,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+82"/>
+        <location filename="../call/Mainappli.cpp" line="+87"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
@@ -202,7 +232,7 @@
         <translation>Deze oproep wordt zo beëindigd: een oproep duurt hooguit %1 minuten.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+12"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -252,12 +282,17 @@
         <translation>Microfoontest</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location line="+69"/>
+        <source>Niveau du microphone</source>
+        <translation>Microfoonniveau</translation>
+    </message>
+    <message>
+        <location line="+44"/>
         <source>Fermer</source>
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+28"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+40"/>
         <source>Microphone détecté</source>
         <translation>Microfoon gedetecteerd</translation>
     </message>
@@ -265,6 +300,22 @@
         <location line="+3"/>
         <source>Microphone absent</source>
         <translation>Geen microfoon</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <location line="+5"/>
+        <source>Microphone : %1</source>
+        <translation>Microfoon: %1</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>par défaut du système</source>
+        <translation>systeemstandaard</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Microphone choisi absent (%1), à sa place : %2</source>
+        <translation>Gekozen microfoon niet aangesloten (%1), in plaats daarvan: %2</translation>
     </message>
 </context>
 <context>
@@ -452,12 +503,12 @@
         <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+10"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+104"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -515,7 +566,7 @@
 <context>
     <name>VideoPictureWidget</name>
     <message>
-        <location filename="../call/VideoPictureWidget.cpp" line="+30"/>
+        <location filename="../call/VideoPictureWidget.cpp" line="+32"/>
         <source>En attente de l&apos;image</source>
         <translation>Wachten op het beeld</translation>
     </message>

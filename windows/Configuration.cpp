@@ -1,13 +1,16 @@
 #include "Configuration.h"
 
 #include "ActivityLog.h"
+#include "AudioDevices.h"
 #include "QuietHours.h"
 #include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
+#include "SoundDeviceChoices.h"
 #include "VisitHistory.h"
 #include "ui_Configuration.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,23 @@ namespace {
 int storedFlag(bool checked)
 {
     return checked ? 1 : 0;
+}
+
+// Each entry keeps the identifier that the store keeps for it.
+void showDeviceChoice(QComboBox *box, const QList<AudioDevice> &devices, const QString &stored)
+{
+    const QSignalBlocker blocked(box);
+    box->clear();
+    const SoundDeviceChoices choices = soundDeviceChoices(devices, stored);
+    for (const SoundDeviceChoice &entry : choices.entries) {
+        if (entry.id.isEmpty())
+            box->addItem(Configuration::tr("Par défaut du système"), QString());
+        else if (entry.present)
+            box->addItem(entry.name, entry.id);
+        else
+            box->addItem(Configuration::tr("%1 (absent)").arg(entry.name), entry.id);
+    }
+    box->setCurrentIndex(choices.selected);
 }
 } // namespace
 
@@ -59,6 +79,7 @@ void Configuration::showResidentOptions()
     const QSignalBlocker start(ui->quiet_start);
     const QSignalBlocker end(ui->quiet_end);
     const QSignalBlocker volume(ui->ringtone_volume);
+    const QSignalBlocker conversation(ui->call_volume);
     ui->history_days->setValue(storedHistoryDays(*settings));
     const bool quiet = settings->value(SettingsKey::QuietHours).toBool();
     ui->quiet_hours->setChecked(quiet);
@@ -68,7 +89,19 @@ void Configuration::showResidentOptions()
     ui->quiet_end->setEnabled(quiet);
     ui->start_with_session->setChecked(settings->value(SettingsKey::StartWithSession).toBool());
     ui->ringtone_volume->setValue(ringtoneVolume());
+    ui->call_volume->setValue(callVolume());
     ui->session_error->hide();
+    showSoundDevices();
+}
+
+// Asked afresh at each showing: devices come and go (a headset plugged in).
+void Configuration::showSoundDevices()
+{
+    const AudioDevices devices = AudioDevices::current();
+    showDeviceChoice(ui->ringer_device, devices.outputs, settings->value(SettingsKey::RingerDevice).toString());
+    showDeviceChoice(ui->speaker_device, devices.outputs, settings->value(SettingsKey::SpeakerDevice).toString());
+    showDeviceChoice(ui->microphone_device, devices.inputs,
+                     settings->value(SettingsKey::MicrophoneDevice).toString());
 }
 
 void Configuration::hideEvent(QHideEvent *event)
@@ -171,4 +204,24 @@ void Configuration::on_ringtone_volume_valueChanged(int volume)
 void Configuration::on_B_RINGTONE_TRY_clicked()
 {
     emit ringtoneTried();
+}
+
+void Configuration::on_ringer_device_activated(int index)
+{
+    settings->setValue(SettingsKey::RingerDevice, ui->ringer_device->itemData(index));
+}
+
+void Configuration::on_speaker_device_activated(int index)
+{
+    settings->setValue(SettingsKey::SpeakerDevice, ui->speaker_device->itemData(index));
+}
+
+void Configuration::on_microphone_device_activated(int index)
+{
+    settings->setValue(SettingsKey::MicrophoneDevice, ui->microphone_device->itemData(index));
+}
+
+void Configuration::on_call_volume_valueChanged(int volume)
+{
+    settings->setValue(SettingsKey::CallVolume, volume);
 }

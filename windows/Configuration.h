@@ -45,10 +45,15 @@ private slots:
     void on_start_with_session_clicked(bool checked);
     void on_ringtone_volume_valueChanged(int volume);
     void on_B_RINGTONE_TRY_clicked();
+    void on_ringer_device_activated(int index);
+    void on_speaker_device_activated(int index);
+    void on_microphone_device_activated(int index);
+    void on_call_volume_valueChanged(int volume);
 
 private:
     void showSipUserName(bool shown);
     void showResidentOptions();
+    void showSoundDevices();
     void sayNoViewer(const QString &path);
 
     std::unique_ptr<Ui::Configuration> ui;

@@ -1,6 +1,11 @@
 #include "MultimediaTest.h"
 
+#include "AudioDevices.h"
+#include "MicrophoneLevel.h"
 #include "MicrophonePresence.h"
+#include "QtAudioDevice.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
 #include "ui_MultimediaTest.h"
 
 #include <QPixmap>
@@ -14,11 +19,18 @@ constexpr char MicrophoneAbsentImage[] = ":/img/img/ic_mic_red_48dp.png";
 MultimediaTest::MultimediaTest(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::MultimediaTest>())
+    , meter(new MicrophoneLevel(this))
 {
     ui->setupUi(this);
+    connect(meter, &MicrophoneLevel::level, ui->niveau, &QProgressBar::setValue);
 }
 
-MultimediaTest::~MultimediaTest() = default;
+// Qt's sound-server input runs the event loop while it closes: done while the
+// window is still whole, not among its children's deletion.
+MultimediaTest::~MultimediaTest()
+{
+    meter->stop();
+}
 
 void MultimediaTest::showEvent(QShowEvent *event)
 {
@@ -30,7 +42,40 @@ void MultimediaTest::showEvent(QShowEvent *event)
         ui->I_MIC->setPixmap(QPixmap(QLatin1String(MicrophoneAbsentImage)));
         ui->information->setText(tr("Microphone absent"));
     }
+    startLevel();
     event->accept();
+}
+
+// The chosen microphone if the multimedia back end has it, else the system's default.
+void MultimediaTest::startLevel()
+{
+    ui->niveau->setValue(0);
+    const QString chosen = SettingsStore().value(SettingsKey::MicrophoneDevice).toString();
+    const AudioDevices devices = AudioDevices::current();
+    QAudioDeviceInfo device = chosen.isEmpty() ? QAudioDeviceInfo() : qtAudioDevice(QAudio::AudioInput, chosen);
+    if (!device.isNull()) {
+        const AudioDevice *listed = devices.input(chosen);
+        ui->microphone_name->setText(tr("Microphone : %1").arg(listed ? listed->name : chosen));
+    } else {
+        const AudioDevice *standard = devices.input(devices.defaultInput);
+        const QString name = standard ? standard->name : tr("par défaut du système");
+        ui->microphone_name->setText(chosen.isEmpty()
+                                         ? tr("Microphone : %1").arg(name)
+                                         : tr("Microphone choisi absent (%1), à sa place : %2").arg(chosen, name));
+        device = QAudioDeviceInfo::defaultInputDevice();
+    }
+    const bool heard = !inputs.isEmpty() && !device.isNull();
+    ui->niveau->setEnabled(heard);
+    ui->microphone_name->setVisible(heard);
+    if (heard)
+        meter->start(device);
+}
+
+// No microphone stays open behind a hidden window.
+void MultimediaTest::hideEvent(QHideEvent *event)
+{
+    meter->stop();
+    QWidget::hideEvent(event);
 }
 
 void MultimediaTest::on_B_Close_clicked()

@@ -14,13 +14,6 @@
 #include <QtEndian>
 #include <QtMath>
 
-namespace {
-
-constexpr double Ding = 659.26;
-constexpr double Dong = 523.25;
-
-} // namespace
-
 // The ringtone through a real PulseAudio server with a null sink; what reaches the
 // sink is recorded from its monitor and checked for the chime's two tones.
 class RingtoneTest : public QObject
@@ -124,13 +117,8 @@ void RingtoneTest::withSoundServer_chimeReachesTheSink()
     server.stopRecording();
 
     int rate = 0;
-    const QVector<double> heard = wavSamples(recording, &rate);
-    QVERIFY2(heard.size() > rate, "nothing was recorded from the sink's monitor");
-    QVERIFY2(rms(heard) > 0.01, qPrintable(QStringLiteral("too quiet: rms %1").arg(rms(heard))));
-    // The chime's tones stand well above frequencies it does not contain.
-    const double offTone = qMax(tonePower(heard, rate, 400), tonePower(heard, rate, 800));
-    QVERIFY2(tonePower(heard, rate, Ding) > 20 * offTone, "the high tone of the chime is missing");
-    QVERIFY2(tonePower(heard, rate, Dong) > 20 * offTone, "the low tone of the chime is missing");
+    const QString missing = chimeMissing(wavSamples(recording, &rate), rate);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void RingtoneTest::withSoundServer_ringsOnPastTheChimesEnd_forThePopupsTime()
@@ -161,7 +149,7 @@ void RingtoneTest::withSoundServer_ringsOnPastTheChimesEnd_forThePopupsTime()
     const QVector<double> again = heard.mid(int(rate * (chimeMs + 500) / 1000), 2 * rate);
     const double offTone = qMax(tonePower(again, rate, 400), tonePower(again, rate, 800));
     QVERIFY2(rms(again) > 0.01, qPrintable(QStringLiteral("silent after the first chime: rms %1").arg(rms(again))));
-    QVERIFY2(tonePower(again, rate, Ding) > 20 * offTone || tonePower(again, rate, Dong) > 20 * offTone,
+    QVERIFY2(tonePower(again, rate, ChimeHighHz) > 20 * offTone || tonePower(again, rate, ChimeLowHz) > 20 * offTone,
              "no chime after the first one");
 }
 

@@ -82,6 +82,18 @@ bool PulseAudioServer::loadModule(const QString &module, const QStringList &argu
     return true;
 }
 
+bool PulseAudioServer::addNullSink(const QString &name, const QString &description)
+{
+    return loadModule(QStringLiteral("module-null-sink"),
+                      {QStringLiteral("sink_name=") + name, QStringLiteral("sink_properties=device.description=") + description});
+}
+
+bool PulseAudioServer::addNullSource(const QString &name, const QString &description)
+{
+    return loadModule(QStringLiteral("module-null-source"),
+                      {QStringLiteral("source_name=") + name, QStringLiteral("description=\"%1\"").arg(description)});
+}
+
 bool PulseAudioServer::setDefault(bool sink, const QString &name)
 {
     const QString command = sink ? QStringLiteral("set-default-sink") : QStringLiteral("set-default-source");

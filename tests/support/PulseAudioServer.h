@@ -35,6 +35,10 @@ public:
     // loadModule("module-null-sink", {"sink_name=casque", "sink_properties=device.description=Casque"}).
     // Descriptions with spaces are refused by the null modules' argument parser.
     bool loadModule(const QString &module, const QStringList &arguments);
+    // One more null sink or null source shown under description (no blanks for a sink:
+    // the null sink's argument parser refuses them).
+    bool addNullSink(const QString &name, const QString &description);
+    bool addNullSource(const QString &name, const QString &description);
     // Makes that sink (or source, when sink is false) the server's default.
     bool setDefault(bool sink, const QString &name);
 

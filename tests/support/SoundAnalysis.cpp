@@ -61,3 +61,17 @@ QVector<double> wavSamples(const QString &path, int *rate)
     return {};
 }
 
+
+QString chimeMissing(const QVector<double> &samples, int rate)
+{
+    if (samples.size() <= rate)
+        return QStringLiteral("nothing was recorded from the sink's monitor");
+    if (rms(samples) <= 0.01)
+        return QStringLiteral("too quiet: rms %1").arg(rms(samples));
+    const double offTone = qMax(tonePower(samples, rate, 400), tonePower(samples, rate, 800));
+    if (tonePower(samples, rate, ChimeHighHz) <= 20 * offTone)
+        return QStringLiteral("the high tone of the chime is missing");
+    if (tonePower(samples, rate, ChimeLowHz) <= 20 * offTone)
+        return QStringLiteral("the low tone of the chime is missing");
+    return QString();
+}

@@ -1,5 +1,6 @@
 #include "ActivityLog.h"
 #include "Configuration.h"
+#include "PulseAudioServer.h"
 #include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +38,8 @@ class TestConfiguration : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase() { sound.stop(); }
     void init();
     void firstOpening_noStoredOptions_allUntickedViewerAndNameHidden();
     void tickingOption_storesItsForm_data();
@@ -54,9 +58,16 @@ private slots:
     void startWithSession_writesAndRemovesTheUsersEntry();
     void ringtoneTry_asksForTheRingtoneAtEachClick();
     void startWithSession_entryCannotBeWritten_saysSo();
+    void soundDevices_defaultFirstThenDescriptions_storedSelected_data();
+    void soundDevices_defaultFirstThenDescriptions_storedSelected();
+    void soundDevice_chosen_storedAtOnce_data();
+    void soundDevice_chosen_storedAtOnce();
+    void soundDevices_readAgainAtEachShowing();
 
 private:
     std::unique_ptr<Configuration> openDialog();
+    // The dialog opened with stored (if any) under the key of that device choice.
+    QComboBox *openDeviceChoice(const QString &box, const QString &stored);
     template<typename T> T *child(const char *name) { return dialog->findChild<T *>(QLatin1String(name)); }
     // The line that the store wrote for key, once every store object is flushed.
     QString storedLine(const QString &key);
@@ -64,7 +75,16 @@ private:
     QString pathOfStandIns() const { return TestEnvironment::current().root() + QStringLiteral("/stand-ins"); }
 
     std::unique_ptr<Configuration> dialog;
+    // Its outputs "Null Output" (the default) and "Casque", its inputs "Null Input" and "Micro USB".
+    PulseAudioServer sound{PulseAudioServer::NullSink | PulseAudioServer::NullSource};
 };
+
+void TestConfiguration::initTestCase()
+{
+    QVERIFY2(sound.start(), qPrintable(sound.errorString()));
+    QVERIFY2(sound.addNullSink(QStringLiteral("casque"), QStringLiteral("Casque")), qPrintable(sound.errorString()));
+    QVERIFY2(sound.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")), qPrintable(sound.errorString()));
+}
 
 void TestConfiguration::init()
 {
@@ -77,6 +97,14 @@ std::unique_ptr<Configuration> TestConfiguration::openDialog()
     auto opened = std::make_unique<Configuration>();
     opened->show();
     return opened;
+}
+
+QComboBox *TestConfiguration::openDeviceChoice(const QString &box, const QString &stored)
+{
+    if (!stored.isEmpty())
+        SettingsStore().setValue(box, stored);
+    dialog = openDialog();
+    return dialog->findChild<QComboBox *>(box);
 }
 
 QString TestConfiguration::storedLine(const QString &key)
@@ -274,6 +302,7 @@ void TestConfiguration::residentOptions_firstOpening_defaultsShownNothingStored(
     dialog = openDialog();
     QCOMPARE(child<QSpinBox>("history_days")->value(), 30);
     QCOMPARE(child<QSlider>("ringtone_volume")->value(), 50);
+    QCOMPARE(child<QSlider>("call_volume")->value(), 100);
     QVERIFY(!child<QCheckBox>("quiet_hours")->isChecked());
     QCOMPARE(child<QTimeEdit>("quiet_start")->time(), QTime(22, 0));
     QCOMPARE(child<QTimeEdit>("quiet_end")->time(), QTime(7, 0));
@@ -281,7 +310,8 @@ void TestConfiguration::residentOptions_firstOpening_defaultsShownNothingStored(
     QVERIFY(!child<QCheckBox>("start_with_session")->isChecked());
     QVERIFY(!child<QLabel>("session_error")->isVisible());
     for (const char *key : {SettingsKey::HistoryDays, SettingsKey::QuietStart, SettingsKey::QuietEnd,
-                            SettingsKey::RingtoneVolume})
+                            SettingsKey::RingtoneVolume, SettingsKey::CallVolume, SettingsKey::RingerDevice,
+                            SettingsKey::SpeakerDevice, SettingsKey::MicrophoneDevice})
         QCOMPARE(storedLine(QLatin1String(key)), QString());
 }
 
@@ -297,6 +327,7 @@ void TestConfiguration::residentOption_changed_storesItsForm_data()
     QTest::newRow("quiet until") << "quiet_end" << QVariant(QTime(6, 5)) << "quiet_end=06:05";
     QTest::newRow("quiet hours on") << "quiet_hours" << QVariant() << "quiet_hours=true";
     QTest::newRow("ringtone volume") << "ringtone_volume" << QVariant(35) << "ringtone_volume=35";
+    QTest::newRow("call volume") << "call_volume" << QVariant(40) << "call_volume=40";
 }
 
 void TestConfiguration::residentOption_changed_storesItsForm()
@@ -391,6 +422,86 @@ void TestConfiguration::startWithSession_entryCannotBeWritten_saysSo()
     QVERIFY(error->isVisible());
     QVERIFY2(error->text().contains(SessionStart::entryPath()), qPrintable(error->text()));
     QFile::remove(folder);
+}
+
+void TestConfiguration::soundDevices_defaultFirstThenDescriptions_storedSelected_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("selected");
+
+    const QString systems = QStringLiteral("Par défaut du système");
+    const QStringList outputs{systems, QStringLiteral("Null Output"), QStringLiteral("Casque")};
+    // The outputs' monitors are no microphones.
+    const QStringList inputs{systems, QStringLiteral("Null Input"), QStringLiteral("Micro USB")};
+    QTest::newRow("ringing device, nothing stored") << "ringer_device" << QString() << outputs << 0;
+    QTest::newRow("ringing device stored") << "ringer_device" << "casque" << outputs << 2;
+    QTest::newRow("speaker stored") << "speaker_device" << "domivox_speaker" << outputs << 1;
+    QTest::newRow("microphone stored") << "microphone_device" << "micro_usb" << inputs << 2;
+    QTest::newRow("speaker gone: kept, marked")
+        << "speaker_device" << "casque_bt" << (outputs + QStringList{QStringLiteral("casque_bt (absent)")}) << 3;
+    QTest::newRow("microphone gone: kept, marked")
+        << "microphone_device" << "webcam" << (inputs + QStringList{QStringLiteral("webcam (absent)")}) << 3;
+}
+
+void TestConfiguration::soundDevices_defaultFirstThenDescriptions_storedSelected()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, entries);
+    QFETCH(int, selected);
+    QComboBox *choice = openDeviceChoice(box, stored);
+    QVERIFY(choice);
+    QStringList shown;
+    for (int i = 0; i < choice->count(); ++i)
+        shown << choice->itemText(i);
+    QCOMPARE(shown, entries);
+    QCOMPARE(choice->currentIndex(), selected);
+    // Shown, nothing changed: a device that is gone stays chosen.
+    QCOMPARE(storedLine(box), stored.isEmpty() ? QString() : box + QLatin1Char('=') + stored);
+}
+
+void TestConfiguration::soundDevice_chosen_storedAtOnce_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ringing device: the first device") << "ringer_device" << QString() << int(Qt::Key_Down)
+                                                      << "ringer_device=domivox_speaker";
+    QTest::newRow("speaker: the next device") << "speaker_device" << "domivox_speaker" << int(Qt::Key_Down)
+                                              << "speaker_device=casque";
+    QTest::newRow("microphone: back to the default") << "microphone_device" << "domivox_microphone" << int(Qt::Key_Up)
+                                                     << "microphone_device=";
+    QTest::newRow("a gone device left for one listed") << "ringer_device" << "casque_bt" << int(Qt::Key_Up)
+                                                       << "ringer_device=casque";
+}
+
+void TestConfiguration::soundDevice_chosen_storedAtOnce()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    QComboBox *choice = openDeviceChoice(box, stored);
+    QVERIFY(choice);
+    QTest::keyClick(choice, Qt::Key(key));
+    // Stored before the dialog goes: another reader sees it at once.
+    QCOMPARE(SettingsStore().value(box).toString(), expected.section(QLatin1Char('='), 1));
+    QCOMPARE(storedLine(box), expected);
+}
+
+void TestConfiguration::soundDevices_readAgainAtEachShowing()
+{
+    dialog = openDialog();
+    QTest::mouseClick(child<QPushButton>("B_Close"), Qt::LeftButton);
+    QVERIFY2(sound.addNullSink(QStringLiteral("hdmi"), QStringLiteral("HDMI")), qPrintable(sound.errorString()));
+    dialog->show();
+    auto *ringer = child<QComboBox>("ringer_device");
+    QCOMPARE(ringer->itemText(ringer->count() - 1), QStringLiteral("HDMI"));
+    QCOMPARE(ringer->count(), 4);
 }
 
 DOMIVOX_TEST_MAIN(TestConfiguration, QApplication)

@@ -20,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QSystemTrayIcon>
@@ -29,6 +30,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,6 +47,9 @@ constexpr int ToolTipShotWidth = 560;
 constexpr int ToolTipShotHeight = 110;
 
 constexpr int ExitFailure = 1;
+
+constexpr char HeadsetSink[] = "casque_usb";
+constexpr char HeadsetMicrophone[] = "micro_casque";
 
 bool fail(const QString &message)
 {
@@ -159,14 +164,16 @@ bool shootTrayMenu(UserSettings &controller, const QString &folder, const QStrin
     return save(shot, folder, QStringLiteral("tray-menu"), code);
 }
 
-// The window that a menu entry opens.
+// The window that a menu entry opens, once ready (if given) says it shows what it should.
 bool shootWindow(UserSettings &controller, int entry, const char *className, const QString &folder,
-                 const QString &name, const QString &code)
+                 const QString &name, const QString &code, const std::function<bool(QWidget *)> &ready = {})
 {
     menuEntry(controller.findChild<QSystemTrayIcon *>()->contextMenu(), entry)->trigger();
     QTest::qWait(SettleMs);
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget->isVisible() && widget->inherits(className)) {
+            if (ready && !waitFor([&] { return ready(widget); }))
+                return fail(QStringLiteral("the window did not show what it should"));
             const bool saved = save(widget->grab(), folder, name, code);
             widget->hide();
             return saved;
@@ -247,7 +254,13 @@ int main(int argc, char *argv[])
     std::unique_ptr<PulseAudioServer> sound;
     if (microphone) {
         sound = std::make_unique<PulseAudioServer>(PulseAudioServer::NullSink | PulseAudioServer::NullSource);
-        if (!sound->start())
+        // A headset beside the default devices, its microphone hearing a tone so
+        // that the microphone test's level shows.
+        if (!sound->start() || !sound->addNullSink(QLatin1String(HeadsetSink), QStringLiteral("Casque-USB"))
+            || !sound->loadModule(QStringLiteral("module-sine-source"),
+                                  {QStringLiteral("source_name=") + QLatin1String(HeadsetMicrophone),
+                                   QStringLiteral("frequency=440"),
+                                   QStringLiteral("source_properties=device.description=Micro-casque")}))
             return fail(sound->errorString()), ExitFailure;
     }
     TrayHost tray;
@@ -270,6 +283,10 @@ int main(int argc, char *argv[])
         store.setValue(SettingsKey::ModeDisplayCall, 1);
         store.setValue(SettingsKey::QuietHours, true);
         store.setValue(SettingsKey::StartWithSession, true);
+        if (microphone) {
+            store.setValue(SettingsKey::RingerDevice, QLatin1String(HeadsetSink));
+            store.setValue(SettingsKey::MicrophoneDevice, QLatin1String(HeadsetMicrophone));
+        }
         store.setValue(SettingsKey::Mail, QStringLiteral("resident@example.org"));
         store.setValue(SettingsKey::Etat, 4); // registered: the tray tells the link's state
     }
@@ -281,11 +298,17 @@ int main(int argc, char *argv[])
 
     UserSettings controller;
     controller.hide();
+    // The microphone's level shows once its first blocks are heard.
+    const auto levelShown = [microphone](QWidget *window) {
+        return !microphone || window->findChild<QProgressBar *>(QStringLiteral("niveau"))->value() > 0;
+    };
+    // The options with the sound devices chosen only where there are devices.
     const bool done = shootTrayMenu(controller, folder, code)
-        && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)
+        && (!microphone || shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code))
         && shootVisits(controller, folder, code)
         && shootWindow(controller, 3, "MultimediaTest", folder,
-                       microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code)
+                       microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code,
+                       levelShown)
         && (!microphone || shootTrayStates(controller, folder, code));
     return done ? 0 : ExitFailure;
 }

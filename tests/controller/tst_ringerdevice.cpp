@@ -1,0 +1,128 @@
+#include "ActivityLog.h"
+#include "ActivityLogFile.h"
+#include "PulseAudioServer.h"
+#include "Ringtone.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "SoundAnalysis.h"
+#include "TestMain.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMediaPlayer>
+
+namespace {
+constexpr char RingerSink[] = "sonnette";
+constexpr int Volume = 80;
+} // namespace
+
+// The ringtone on the ringing device of the options, through a real PulseAudio
+// server with two null sinks: both monitors are recorded, the chime must reach
+// the one expected and only that one. Qt's audio layer keeps the sound server that
+// it found first, so this is a process of its own, with the server there from the start.
+class RingerDeviceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void ringsOnTheChosenDeviceOnly_data();
+    void ringsOnTheChosenDeviceOnly();
+
+private:
+    static qint64 playedMs(const Ringtone &ringtone);
+
+    PulseAudioServer server{PulseAudioServer::NullSink};
+};
+
+void RingerDeviceTest::initTestCase()
+{
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY2(server.addNullSink(QLatin1String(RingerSink), QStringLiteral("Sonnette")), qPrintable(server.errorString()));
+    QVERIFY2(server.setDefault(true, QLatin1String(PulseAudioServer::SinkName)), qPrintable(server.errorString()));
+}
+
+void RingerDeviceTest::cleanupTestCase()
+{
+    server.stop();
+}
+
+void RingerDeviceTest::init()
+{
+    QFile::remove(TestEnvironment::current().settingsFile());
+    QFile::remove(activityLogPath());
+    SettingsStore store;
+    store.setValue(SettingsKey::ActiveLogs, 1);
+    store.setValue(SettingsKey::RingtoneVolume, Volume);
+}
+
+qint64 RingerDeviceTest::playedMs(const Ringtone &ringtone)
+{
+    if (const auto *output = ringtone.findChild<QAudioOutput *>(QStringLiteral("output")))
+        return output->processedUSecs() / 1000;
+    return ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->position();
+}
+
+void RingerDeviceTest::ringsOnTheChosenDeviceOnly_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("heardOn");
+    QTest::addColumn<QString>("logged");
+
+    const QString speaker = QLatin1String(PulseAudioServer::SinkName);
+    const QString ringer = QLatin1String(RingerSink);
+    QTest::newRow("none chosen: the system's default") << QString() << speaker << QString();
+    QTest::newRow("another device than the default") << ringer << ringer << QString();
+    QTest::newRow("the default device, chosen by its name") << speaker << speaker << QString();
+    QTest::newRow("a device that is gone: the default, with a note")
+        << "casque_usb" << speaker
+        << "Peripherique de sonnerie absent, sonnerie sur celui du systeme : casque_usb";
+}
+
+void RingerDeviceTest::ringsOnTheChosenDeviceOnly()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, heardOn);
+    QFETCH(QString, logged);
+    SettingsStore().setValue(SettingsKey::RingerDevice, chosen);
+
+    QMap<QString, QString> recordings;
+    for (const char *sink : {PulseAudioServer::SinkName, RingerSink}) {
+        const QString name = QLatin1String(sink);
+        recordings[name] = QDir::tempPath() + QLatin1Char('/') + name + QLatin1String(".wav");
+        QVERIFY2(server.startRecording(name, recordings[name]), qPrintable(server.errorString()));
+    }
+    Ringtone ringtone(Ringtone::installedFile());
+    ringtone.play();
+    QVERIFY(ringtone.isPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(playedMs(ringtone) >= 2500, 20000);
+    if (const auto *output = ringtone.findChild<QAudioOutput *>(QStringLiteral("output")))
+        QCOMPARE(output->volume(), Volume / 100.0);
+    else
+        QCOMPARE(ringtone.findChild<QMediaPlayer *>(QStringLiteral("player"))->volume(), Volume);
+    server.stopRecording();
+    ringtone.stop();
+    QVERIFY(!ringtone.isPlaying());
+
+    for (auto recording = recordings.cbegin(); recording != recordings.cend(); ++recording) {
+        int rate = 0;
+        const QVector<double> heard = wavSamples(recording.value(), &rate);
+        if (recording.key() == heardOn) {
+            const QString missing = chimeMissing(heard, rate);
+            QVERIFY2(missing.isEmpty(), qPrintable(recording.key() + QLatin1String(": ") + missing));
+        } else {
+            QVERIFY2(heard.size() > rate, "nothing was recorded from the other sink's monitor");
+            QVERIFY2(rms(heard) < 0.001, qPrintable(QStringLiteral("%1 heard it too: rms %2").arg(recording.key()).arg(rms(heard))));
+        }
+    }
+    const QStringList log = activityLogMessagesIn(activityLogPath());
+    QCOMPARE(log.filter(QStringLiteral("sonnerie")), logged.isEmpty() ? QStringList() : QStringList{logged});
+}
+
+DOMIVOX_TEST_MAIN(RingerDeviceTest, QCoreApplication)
+
+#include "tst_ringerdevice.moc"
