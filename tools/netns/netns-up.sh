@@ -37,8 +37,14 @@ done
 if "${here[@]}" link show "$host_if" >/dev/null 2>&1; then
   n=$("${here[@]}" -4 -br addr show dev "$host_if" | grep -o '10\.250\.[0-9]*\.1/' | cut -d. -f3)
 elif [ -z "$n" ]; then
+  # Listed once and read whole: piped into "grep -q" under pipefail, a listing that
+  # failed (an interrupted netlink dump, a SIGPIPE once grep had its match) read as
+  # "free", and a second namespace got the first one's subnet.
+  used=
+  for _ in 1 2 3; do used=$(ip -4 -br addr) && break; used=; sleep 0.1; done
+  [ -n "$used" ] || { echo "netns-up.sh: cannot list this namespace's addresses" >&2; exit 1; }
   for candidate in $(seq 1 254); do
-    ip -4 -br addr | grep -q "10\.250\.$candidate\.1/" || { n=$candidate; break; }
+    [[ $used == *" 10.250.$candidate.1/"* ]] || { n=$candidate; break; }
   done
 fi
 [ -n "$n" ] || { echo "netns-up.sh: no free subnet" >&2; exit 1; }
