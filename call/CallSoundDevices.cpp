@@ -51,10 +51,10 @@ CallSoundDevices CallSoundDevices::choose(const QString &speaker, const QString 
     CallSoundDevices devices;
     const QString speakerName =
         wantedName(speaker, system.output(speaker), system.output(system.defaultOutput),
-                   QStringLiteral("Haut-parleur choisi absent (%1) : p\u00e9riph\u00e9rique par d\u00e9faut"), devices.notes);
+                   QStringLiteral("Haut-parleur choisi absent (%1) : peripherique par defaut"), devices.notes);
     const QString microphoneName =
         wantedName(microphone, system.input(microphone), system.input(system.defaultInput),
-                   QStringLiteral("Microphone choisi absent (%1) : p\u00e9riph\u00e9rique par d\u00e9faut"), devices.notes);
+                   QStringLiteral("Microphone choisi absent (%1) : peripherique par defaut"), devices.notes);
     devices.playback = libraryId(speakerName, true, library);
     devices.capture = libraryId(microphoneName, false, library);
     return devices;

@@ -64,7 +64,7 @@ void Ringtone::play()
         return playOnDefault();
     const QAudioDeviceInfo device = qtAudioDevice(QAudio::AudioOutput, id);
     if (device.isNull()) {
-        writeActivityLog(QStringLiteral("Peripherique de sonnerie absent, sonnerie sur celui du systeme : ") + id);
+        writeActivityLog(QStringLiteral("Sonnerie choisie absente (%1) : peripherique par defaut").arg(id));
         return playOnDefault();
     }
     playOn(device);

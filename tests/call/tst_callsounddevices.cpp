@@ -42,12 +42,12 @@ QList<LibrarySoundDevice> laptopLibrary()
 
 QString speakerGone(const QString &id)
 {
-    return QStringLiteral("Haut-parleur choisi absent (%1) : p\u00e9riph\u00e9rique par d\u00e9faut").arg(id);
+    return QStringLiteral("Haut-parleur choisi absent (%1) : peripherique par defaut").arg(id);
 }
 
 QString microphoneGone(const QString &id)
 {
-    return QStringLiteral("Microphone choisi absent (%1) : p\u00e9riph\u00e9rique par d\u00e9faut").arg(id);
+    return QStringLiteral("Microphone choisi absent (%1) : peripherique par defaut").arg(id);
 }
 } // namespace
 

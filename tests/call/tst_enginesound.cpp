@@ -174,9 +174,9 @@ private slots:
         const QString headsetMicrophone = QLatin1String(Microphones[1].id);
         const QString speakers = QLatin1String(Speakers[0].id);
         const QString roomMicrophone = QLatin1String(Microphones[0].id);
-        const QString speakerGone = QStringLiteral("Haut-parleur choisi absent (%1) : p\u00e9riph\u00e9rique par d\u00e9faut")
+        const QString speakerGone = QStringLiteral("Haut-parleur choisi absent (%1) : peripherique par defaut")
                                         .arg(QLatin1String(GoneSpeaker));
-        const QString microphoneGone = QStringLiteral("Microphone choisi absent (%1) : p\u00e9riph\u00e9rique par d\u00e9faut")
+        const QString microphoneGone = QStringLiteral("Microphone choisi absent (%1) : peripherique par defaut")
                                            .arg(QLatin1String(GoneMicrophone));
 
         QTest::newRow("chosen: the second devices, not the default") << headset << headsetMicrophone << 0 << 1 << 1 << QStringList();

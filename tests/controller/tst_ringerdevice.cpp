@@ -80,7 +80,7 @@ void RingerDeviceTest::ringsOnTheChosenDeviceOnly_data()
     QTest::newRow("the default device, chosen by its name") << speaker << speaker << QString();
     QTest::newRow("a device that is gone: the default, with a note")
         << "casque_usb" << speaker
-        << "Peripherique de sonnerie absent, sonnerie sur celui du systeme : casque_usb";
+        << "Sonnerie choisie absente (casque_usb) : peripherique par defaut";
 }
 
 void RingerDeviceTest::ringsOnTheChosenDeviceOnly()
@@ -120,7 +120,7 @@ void RingerDeviceTest::ringsOnTheChosenDeviceOnly()
         }
     }
     const QStringList log = activityLogMessagesIn(activityLogPath());
-    QCOMPARE(log.filter(QStringLiteral("sonnerie")), logged.isEmpty() ? QStringList() : QStringList{logged});
+    QCOMPARE(log.filter(QStringLiteral("Sonnerie choisie")), logged.isEmpty() ? QStringList() : QStringList{logged});
 }
 
 DOMIVOX_TEST_MAIN(RingerDeviceTest, QCoreApplication)
