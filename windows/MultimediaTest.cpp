@@ -50,6 +50,13 @@ void MultimediaTest::showEvent(QShowEvent *event)
 void MultimediaTest::startLevel()
 {
     ui->niveau->setValue(0);
+    // Without any input, Qt's audio layer is not asked at all: on Linux it lists
+    // ALSA's plugins by loading each one, on the GUI thread.
+    const bool present = !inputs.isEmpty();
+    ui->niveau->setEnabled(present);
+    ui->microphone_name->setVisible(present);
+    if (!present)
+        return;
     const QString chosen = SettingsStore().value(SettingsKey::MicrophoneDevice).toString();
     const AudioDevices devices = AudioDevices::current();
     QAudioDeviceInfo device = chosen.isEmpty() ? QAudioDeviceInfo() : qtAudioDevice(QAudio::AudioInput, chosen);
@@ -64,7 +71,7 @@ void MultimediaTest::startLevel()
                                          : tr("Microphone choisi absent (%1), à sa place : %2").arg(chosen, name));
         device = QAudioDeviceInfo::defaultInputDevice();
     }
-    const bool heard = !inputs.isEmpty() && !device.isNull();
+    const bool heard = !device.isNull();
     ui->niveau->setEnabled(heard);
     ui->microphone_name->setVisible(heard);
     if (heard)
