@@ -150,13 +150,13 @@
         <translation>Verbindung zum Server verloren: Besucher können Sie nicht anrufen. Neuer Versuch läuft.</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+39"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>Visite manquée à %1</source>
         <translation>Verpasster Besuch um %1</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-25"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registrierung läuft: Anrufe werden noch nicht empfangen.</translation>
     </message>
@@ -181,7 +181,7 @@
         <translation>Verbindung vom Server abgelehnt: Anrufe werden nicht empfangen.</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 verpasste Besuche, der letzte um %2</translation>
     </message>
@@ -302,7 +302,7 @@
         <translation>Kein Mikrofon</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+22"/>
         <location line="+5"/>
         <source>Microphone : %1</source>
         <translation>Mikrofon: %1</translation>
@@ -422,7 +422,7 @@
         <translation>Nicht stören</translation>
     </message>
     <message numerus="yes">
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Besuche (%n verpasst)</numerusform>
@@ -483,7 +483,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+118"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Beim nächsten Start wird die Anmeldung dort fortgesetzt, wo sie vorher war.</translation>
     </message>
@@ -508,7 +508,7 @@
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+104"/>
+        <location line="+105"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -558,7 +558,7 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+77"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
     </message>
@@ -574,7 +574,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+66"/>
+        <location filename="../core/VisitHistory.cpp" line="+65"/>
         <source>pas un objet JSON</source>
         <translation>kein JSON-Objekt</translation>
     </message>

@@ -150,13 +150,13 @@
         <translation>Connection to the server lost: visitors cannot call you. Trying again.</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+39"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>Visite manquée à %1</source>
         <translation>Missed visit at %1</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-25"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registration in progress: calls are not received yet.</translation>
     </message>
@@ -181,7 +181,7 @@
         <translation>Connection refused by the server: calls are not received.</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 missed visits, the last at %2</translation>
     </message>
@@ -302,7 +302,7 @@
         <translation>No microphone</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+22"/>
         <location line="+5"/>
         <source>Microphone : %1</source>
         <translation>Microphone: %1</translation>
@@ -422,7 +422,7 @@
         <translation>Do not disturb</translation>
     </message>
     <message numerus="yes">
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visits (%n missed)</numerusform>
@@ -483,7 +483,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+118"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
     </message>
@@ -508,7 +508,7 @@
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+104"/>
+        <location line="+105"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -558,7 +558,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+77"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -574,7 +574,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+66"/>
+        <location filename="../core/VisitHistory.cpp" line="+65"/>
         <source>pas un objet JSON</source>
         <translation>not a JSON object</translation>
     </message>

@@ -11,7 +11,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../controller/TrayVisits.cpp" line="+43"/>
+        <location filename="../controller/TrayVisits.cpp" line="+45"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visites (%n manquée)</numerusform>

@@ -150,13 +150,13 @@
         <translation>Verbinding met de server verbroken: bezoekers kunnen u niet bellen. Nieuwe poging bezig.</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <location line="+39"/>
+        <location line="+6"/>
+        <location line="+38"/>
         <source>Visite manquée à %1</source>
         <translation>Gemist bezoek om %1</translation>
     </message>
     <message>
-        <location line="-23"/>
+        <location line="-25"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registratie bezig: oproepen worden nog niet ontvangen.</translation>
     </message>
@@ -181,7 +181,7 @@
         <translation>Verbinding geweigerd door de server: oproepen worden niet ontvangen.</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+19"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 gemiste bezoeken, de laatste om %2</translation>
     </message>
@@ -302,7 +302,7 @@
         <translation>Geen microfoon</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+22"/>
         <location line="+5"/>
         <source>Microphone : %1</source>
         <translation>Microfoon: %1</translation>
@@ -422,7 +422,7 @@
         <translation>Niet storen</translation>
     </message>
     <message numerus="yes">
-        <location line="+12"/>
+        <location line="+14"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Bezoeken (%n gemist)</numerusform>
@@ -483,7 +483,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+118"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>
@@ -508,7 +508,7 @@
         <translation>Inkomende oproep. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+104"/>
+        <location line="+105"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -558,7 +558,7 @@
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+77"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
@@ -574,7 +574,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+66"/>
+        <location filename="../core/VisitHistory.cpp" line="+65"/>
         <source>pas un objet JSON</source>
         <translation>geen JSON-object</translation>
     </message>
