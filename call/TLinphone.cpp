@@ -437,6 +437,26 @@ void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
     }
     linphone_config_set_string(config, MediaSection, MediaAddressKey, local.toUtf8().constData());
     qDebug().noquote() << "Media address" << local << "towards" << host;
+    callFrom(local);
+}
+
+// Without an account the caller is the core's own contact, on the address the library
+// guessed from the default route (127.0.0.1 without one). A panel built on the same
+// library offers its media towards the caller's host: it must be ours on its route.
+void TLinphone::callFrom(const QString &local)
+{
+    if (linphone_core_get_default_proxy_config(core))
+        return;
+    LinphoneAddress *contact = linphone_core_interpret_url(core, linphone_core_get_primary_contact(core));
+    if (!contact)
+        return;
+    linphone_address_set_domain(contact, local.toUtf8().constData());
+    char *text = linphone_address_as_string_uri_only(contact);
+    // The library's guess would stand over the contact set.
+    linphone_core_set_guess_hostname(core, FALSE);
+    linphone_core_set_primary_contact(core, text);
+    bctbx_free(text);
+    linphone_address_unref(contact);
 }
 
 void TLinphone::runCallLoop(LinphoneChatRoom *room)

@@ -116,6 +116,8 @@ private:
     LinphoneCall *placeCall(const QString &target);
     // The media of the call go out on the route to the called host.
     void placeMediaTowards(const QByteArray &calledTarget);
+    // The caller's address, without an account: local, ours on the route to the panel.
+    void callFrom(const QString &local);
     void runCallLoop(LinphoneChatRoom *room);
     QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);

@@ -151,10 +151,9 @@ private slots:
         // The panel's address is known once its namespace is up.
         QString error = m_door.setUp({});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // It records what it hears from us, and offers its media on its own address
-        // (by itself, on the route towards our SIP identity, sip:linphone@127.0.0.1).
-        error = m_door.restart({QStringLiteral("--tone"), QStringLiteral("--record"), panelHeard(),
-                                QStringLiteral("--media-address"), m_door.space.panelAddress()});
+        // It records what it hears from us. It offers its media towards the host of
+        // our SIP address, which must therefore be ours on its route.
+        error = m_door.restart({QStringLiteral("--tone"), QStringLiteral("--record"), panelHeard()});
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 

@@ -164,8 +164,6 @@ void DoorPanel::configureMedia()
         linphone_core_set_play_file(m_core, writeTone().c_str());
     if (!m_options.recordFile.empty())
         linphone_core_set_record_file(m_core, m_options.recordFile.c_str());
-    if (!m_options.mediaAddress.empty())
-        linphone_config_set_string(linphone_core_get_config(m_core), "rtp", "bind_address", m_options.mediaAddress.c_str());
 }
 
 bool DoorPanel::configureRegistration()

@@ -20,8 +20,6 @@ struct DoorPanelOptions {
     bool tone = false;
     std::string recordFile; // the sound received, when not empty
     // The library takes the caller's SIP host for the route: a caller known as
-    // sip:linphone@127.0.0.1 would get an offer on loopback.
-    std::string mediaAddress;
     bool verbose = false;
     std::string identity;  // register when not empty
     std::string proxy;     // e.g. "sip:localhost:5061;transport=tls"

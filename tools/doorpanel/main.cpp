@@ -27,7 +27,6 @@ void usage(const char *program)
                 "  --picture FILE      still picture sent as video (default visitor.jpg beside the program)\n"
                 "  --tone              send a 440 Hz tone as audio (default silence)\n"
                 "  --record FILE       write the sound received in each call to FILE (WAV)\n"
-                "  --media-address IP  offer the media on this address (default: towards the caller's SIP host)\n"
                 "  --refuse 486|503    decline every call with that status\n"
                 "  --no-answer         let calls ring\n"
                 "  --answer-delay MS   ring MS milliseconds before answering\n"
@@ -67,14 +66,13 @@ bool parseInt(const char *text, int &value)
 
 bool parse(int argc, char **argv, DoorPanelOptions &options)
 {
-    enum { Port = 1, Picture, Tone, Record, MediaAddress, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy,
+    enum { Port = 1, Picture, Tone, Record, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy,
            Password, Ca, Ring, RefuseMessages, Verbose, Help };
     static const option longOptions[] = {
         {"port", required_argument, nullptr, Port},
         {"picture", required_argument, nullptr, Picture},
         {"tone", no_argument, nullptr, Tone},
         {"record", required_argument, nullptr, Record},
-        {"media-address", required_argument, nullptr, MediaAddress},
         {"refuse", required_argument, nullptr, Refuse},
         {"no-answer", no_argument, nullptr, NoAnswer},
         {"answer-delay", required_argument, nullptr, AnswerDelay},
@@ -98,7 +96,6 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
         case Picture: options.picture = optarg; break;
         case Tone: options.tone = true; break;
         case Record: options.recordFile = optarg; break;
-        case MediaAddress: options.mediaAddress = optarg; break;
         case Refuse:
             ok = parseInt(optarg, refuse) && (refuse == 486 || refuse == 503);
             options.answer = refuse == 486 ? DoorPanelOptions::Answer::Busy : DoorPanelOptions::Answer::Unavailable;
