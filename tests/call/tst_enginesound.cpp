@@ -142,9 +142,7 @@ private slots:
         QVERIFY(m_files.isValid());
         QVERIFY2(m_sound.start(), qPrintable(m_sound.errorString()));
         for (const Speaker &speaker : Speakers)
-            QVERIFY2(m_sound.loadModule(QStringLiteral("module-null-sink"),
-                                        {QStringLiteral("sink_name=") + QLatin1String(speaker.id),
-                                         QStringLiteral("sink_properties=device.description=") + QLatin1String(speaker.description)}),
+            QVERIFY2(m_sound.addNullSink(QLatin1String(speaker.id), QLatin1String(speaker.description)),
                      qPrintable(m_sound.errorString()));
         for (const Microphone &microphone : Microphones)
             addToneMicrophone(microphone);
