@@ -33,7 +33,8 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
     timer_talk->setObjectName(QStringLiteral("timer_talk"));
     connect(timer_talk, &QTimer::timeout, this, &Mainappli::timer_talk_timeout);
 
-    keypad = std::make_unique<SaisieCodes>();
+    // Modal to this call's window alone: a ring's popup still takes its click.
+    keypad = std::make_unique<SaisieCodes>(this);
     connect(keypad.get(), &SaisieCodes::dtmf, this, &Mainappli::DTMF);
     createdSecs = QDateTime::currentSecsSinceEpoch();
 

@@ -4,12 +4,38 @@
 
 #include <QIcon>
 #include <QLocale>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace {
 constexpr char OnlineIcon[] = ":/img/img/phoneon";
 constexpr char OfflineIcon[] = ":/img/img/phoneoff";
+
+// The sizes trays ask for, small panels to high-resolution ones.
+constexpr int QuietMarkSizes[] = {16, 22, 24, 32, 48, 64, 128};
+
+// The usual icon with the sign of "no entry" in its lower right quarter, so that the
+// state of the link still shows beside it.
+QIcon quietIcon(const QIcon &base)
+{
+    QIcon marked;
+    for (const int size : QuietMarkSizes) {
+        QPixmap pixmap = base.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal mark = size * 0.55;
+        const QRectF disc(size - mark, size - mark, mark, mark);
+        painter.setPen(QPen(Qt::white, qMax(1.0, size / 16.0)));
+        painter.setBrush(QColor(0xc6, 0x28, 0x28));
+        painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+        const qreal bar = mark * 0.18;
+        painter.fillRect(QRectF(disc.left() + mark * 0.22, disc.center().y() - bar / 2, mark * 0.56, bar), Qt::white);
+        painter.end();
+        marked.addPixmap(pixmap);
+    }
+    return marked;
+}
 
 QString visitTime(const QDateTime &when)
 {
@@ -77,6 +103,25 @@ void ConnectionStatus::showMissedVisits(const MissedVisits &missed)
     show();
 }
 
+void ConnectionStatus::showQuiet(const QuietState &state)
+{
+    quiet = state;
+    show();
+}
+
+QString ConnectionStatus::quietText() const
+{
+    switch (quiet.reason) {
+    case QuietReason::DoNotDisturb:
+        return tr("Ne pas déranger");
+    case QuietReason::QuietHours:
+        return tr("Ne pas déranger jusqu'à %1 (heures calmes)").arg(QLocale().toString(quiet.until, QLocale::ShortFormat));
+    case QuietReason::None:
+        break;
+    }
+    return QString();
+}
+
 QString ConnectionStatus::stateText() const
 {
     switch (current) {
@@ -98,11 +143,17 @@ void ConnectionStatus::show()
 {
     // Set only when it changes: some trays redraw, or flicker, at each setting.
     const bool online = current == State::LoggedIn;
-    if (trayIcon->icon().isNull() || online != iconOnline)
-        trayIcon->setIcon(QIcon(QLatin1String(online ? OnlineIcon : OfflineIcon)));
+    const bool silenced = quiet.reason != QuietReason::None;
+    if (trayIcon->icon().isNull() || online != iconOnline || silenced != iconQuiet) {
+        const QIcon icon(QLatin1String(online ? OnlineIcon : OfflineIcon));
+        trayIcon->setIcon(silenced ? quietIcon(icon) : icon);
+    }
     iconOnline = online;
-    // One line for the visits: a tray tool tip holds 127 characters on Windows.
+    iconQuiet = silenced;
+    // One line for each: a tray tool tip holds 127 characters on Windows.
     QString tip = stateText();
+    if (silenced)
+        tip += QLatin1Char('\n') + quietText();
     // The history keeps its times in UTC; the resident reads local time.
     const QDateTime last = missedVisits.last.toLocalTime();
     if (missedVisits.count == 1)

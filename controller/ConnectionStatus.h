@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuietHours.h"
 #include "VisitHistory.h"
 
 #include <QDateTime>
@@ -12,8 +13,8 @@ class QTimer;
 
 // What the tray icon says about the link: whether a visitor can reach the resident
 // right now (the icon and its tool tip), a desktop notification once the link has
-// been down for a while and again when it is back, and the visits the resident has
-// not looked at yet.
+// been down for a while and again when it is back, whether rings are silenced, and
+// the visits the resident has not looked at yet.
 class ConnectionStatus : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     void notifyMissedVisit(const QDateTime &when);
     // The missed visits not looked at yet, kept in the tool tip.
     void showMissedVisits(const MissedVisits &missed);
+    // Rings silenced: a mark on the icon and a line of the tool tip.
+    void showQuiet(const QuietState &state);
 
 public slots:
     void timer_outage_timeout();
@@ -42,6 +45,7 @@ public slots:
 private:
     void show();
     QString stateText() const;
+    QString quietText() const;
     static bool isOutage(State state);
 
     QSystemTrayIcon *trayIcon;
@@ -52,5 +56,7 @@ private:
     bool outageNotified = false;
     // What the icon shows.
     bool iconOnline = false;
+    bool iconQuiet = false;
     MissedVisits missedVisits;
+    QuietState quiet;
 };

@@ -14,8 +14,9 @@ TrayVisits::TrayVisits(VisitRecorder *visitRecorder, QObject *parent)
     , historyWindow(std::make_unique<VisitHistoryWindow>(visitRecorder->history().folder()))
 {
     connect(recorder, &VisitRecorder::missedChanged, this, &TrayVisits::updateCount);
-    connect(historyWindow.get(), &VisitHistoryWindow::seen, this, &TrayVisits::updateCount);
-    connect(recorder, &VisitRecorder::missedChanged, historyWindow.get(), [this] {
+    connect(historyWindow.get(), &VisitHistoryWindow::seen, recorder, &VisitRecorder::reloadLastLook);
+    connect(historyWindow.get(), &VisitHistoryWindow::cleared, recorder, &VisitRecorder::reload);
+    connect(recorder, &VisitRecorder::visitsChanged, historyWindow.get(), [this] {
         if (historyWindow->isVisible())
             historyWindow->refresh();
     });
@@ -48,11 +49,8 @@ void TrayVisits::updateCount()
 
 void TrayVisits::markSeen()
 {
-    if (recorder->unseenMissed().count == 0)
-        return;
-    SettingsStore settings;
-    markVisitsSeen(settings, QDateTime::currentDateTimeUtc());
-    updateCount();
+    if (recorder->unseenMissed().count > 0)
+        recorder->markSeen(QDateTime::currentDateTimeUtc());
 }
 
 void TrayVisits::showHistory()
@@ -64,5 +62,9 @@ void TrayVisits::showHistory()
 
 void TrayVisits::storeDoNotDisturb(bool on)
 {
-    SettingsStore().setValue(SettingsKey::DoNotDisturb, on);
+    SettingsStore settings;
+    settings.setValue(SettingsKey::DoNotDisturb, on);
+    // A failed write is told by the store's watch; the switch holds in memory meanwhile.
+    settings.sync();
+    emit doNotDisturbChanged();
 }

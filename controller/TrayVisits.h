@@ -34,6 +34,8 @@ public:
 signals:
     // The count the entry shows, for the tool tip.
     void missedVisitsChanged(const MissedVisits &missed);
+    // The resident switched "Ne pas déranger" on or off.
+    void doNotDisturbChanged();
 
 public slots:
     // Counts the missed visits again and shows the count.

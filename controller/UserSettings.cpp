@@ -18,6 +18,7 @@
 #include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
+#include "SettingsSaveWatch.h"
 #include "StoredValueCipher.h"
 #include "TrayVisits.h"
 #include "VersionCheck.h"
@@ -152,6 +153,7 @@ UserSettings::UserSettings(QWidget *parent)
     initSocket();
 
     warning = std::make_unique<dialog_error>();
+    connect(&SettingsSaveWatch::instance(), &SettingsSaveWatch::saveFailed, this, &UserSettings::showSettingsUnsaved);
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
     player = new Ringtone(Ringtone::installedFile(), this);
@@ -163,7 +165,12 @@ UserSettings::UserSettings(QWidget *parent)
     connect(configuration.get(), &Configuration::ringtoneTried, player,
             [this] { player->isPlaying() ? player->stop() : player->play(); });
     connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
+    timer_quiet_ring = joinTimer(QStringLiteral("timer_quiet_ring"));
+    timer_refused_ring = joinTimer(QStringLiteral("timer_refused_ring"));
     createLanguageMenu();
+    connect(trayVisits, &TrayVisits::doNotDisturbChanged, this, &UserSettings::showQuietState);
+    connect(configuration.get(), &Configuration::quietHoursChanged, this, &UserSettings::showQuietState);
+    showQuietState();
     loadToolkitTranslation(storedLanguage());
 
     timer_test_connexion = new QTimer(this);
@@ -202,6 +209,20 @@ UserSettings::~UserSettings()
         disconnect(link, nullptr, this, nullptr);
 }
 
+QTimer *UserSettings::joinTimer(const QString &name)
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(name);
+    timer->setSingleShot(true);
+    timer->setInterval(d_trayinfo::HideDelayMs);
+    return timer;
+}
+
+void UserSettings::showQuietState()
+{
+    connectionStatus->showQuiet(quietState(settings, QDateTime::currentDateTime()));
+}
+
 void UserSettings::centreOnPrimaryScreen()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -221,19 +242,23 @@ void UserSettings::storeSituation(ETAT_SITUATION value)
 
 void UserSettings::saveSettings()
 {
-    const bool saved = settings.sync();
-    // Said once each time saving stops working; the flow goes on from memory, and the
-    // file keeps what it held before.
-    if (!saved && !settingsUnsaved) {
-        writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + settings.folder());
-        warning->setText(tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en "
-                            "écriture ou plein. Au prochain démarrage, l'inscription reprendra où elle en était "
-                            "avant.")
-                             .arg(settings.folder().toHtmlEscaped()));
-        warning->setImage(QLatin1String(WarningImage));
-        warning->show();
-    }
-    settingsUnsaved = !saved;
+    // A failure is told by showSettingsUnsaved; the flow goes on from memory.
+    settings.sync();
+}
+
+void UserSettings::showSettingsUnsaved(const QString &folder)
+{
+    // Said once each time saving stops working, whichever part wrote; the file keeps
+    // what it held before.
+    writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + folder);
+    QString text = tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture "
+                      "ou plein. Ils valent jusqu'à la fermeture du programme.")
+                       .arg(folder.toHtmlEscaped());
+    if (etat != ETAT_ENREGISTRE && etat != ETAT_CONNECTE)
+        text += QLatin1Char(' ') + tr("Au prochain démarrage, l'inscription reprendra où elle en était avant.");
+    warning->setText(text);
+    warning->setImage(QLatin1String(WarningImage));
+    warning->show();
 }
 
 void UserSettings::situation()
@@ -483,15 +508,15 @@ void UserSettings::callRequest(const QJsonObject &message)
     nbcodes = request.nbcodes;
     ip_adress = request.ipAdress;
     // A request while one is offered joins that offer with its data: one popup, one
-    // ringtone, one notification, however many the server sends.
-    if (trayInfo->isVisible())
+    // ringtone, one notification, one visit, however many the server sends; in quiet
+    // time alike, for as long as the popup would have shown.
+    if (trayInfo->isVisible() || timer_quiet_ring->isActive())
         return;
     // In quiet time nothing rings and nothing answers by itself: the visit waits in the history.
-    const bool quiet = isQuietTime(settings, QDateTime::currentDateTime());
+    const QuietReason quiet = quietState(settings, QDateTime::currentDateTime()).reason;
     visitRecorder->ring(request.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
-    if (quiet) {
-        writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
-        callNotification->quietNotice(tr("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher"));
+    if (quiet != QuietReason::None) {
+        ringQuietly(quiet);
         return;
     }
     // Answered at once only when that ends no call of the user's: otherwise offered.
@@ -503,12 +528,29 @@ void UserSettings::callRequest(const QJsonObject &message)
     }
 }
 
+void UserSettings::ringQuietly(QuietReason reason)
+{
+    timer_quiet_ring->start();
+    if (reason == QuietReason::QuietHours) {
+        writeActivityLog(QStringLiteral("Heures calmes: appel silencieux"));
+        callNotification->quietNotice(tr("Une visite pendant les heures calmes. Cliquez pour décrocher"));
+    } else {
+        writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
+        callNotification->quietNotice(tr("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher"));
+    }
+}
+
 void UserSettings::refuseCallRequest(const CallRequest &request)
 {
     // What the server sent, cut short: enough for support to see what was wrong.
     constexpr int LoggedLength = 200;
-    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ")
-                     + (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength));
+    const QString address = (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength);
+    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ") + address);
+    // Someone rang all the same: a failed visit, one for a run of such requests.
+    if (!timer_refused_ring->isActive()) {
+        timer_refused_ring->start();
+        visitRecorder->refused(request.loginToCall.left(LoggedLength), QDateTime::currentDateTimeUtc());
+    }
     warning->setText(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
                         "n'est pas valide."));
     warning->setImage(QLatin1String(WarningImage));
@@ -535,6 +577,8 @@ void UserSettings::messageClicked()
 {
     trayInfo->close();
     player->stop();
+    // Answered: the next request is a visit of its own.
+    timer_quiet_ring->stop();
     // A daemon may leave a notification up after one of its actions.
     callNotification->withdraw();
     // Before any call request (a notice of the test call) there is nobody to call.
@@ -812,6 +856,8 @@ void UserSettings::timer_test_connexion_timeout()
     }
     qDebug() << "timer_test_connexion_timeout 2";
     closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());
+    // The quiet hours begin and end by the clock, also across a suspended night.
+    showQuietState();
     qDebug() << "timer_test_connexion_timeout end";
 }
 
@@ -926,6 +972,8 @@ void UserSettings::changeLanguage(const QString &code)
     warning->setText(tr("Quitter l'application pour prendre en compte les changements."));
     warning->setImage(QLatin1String(InformationImage));
     warning->show();
+    // After the notice: a language that cannot be stored will not be there after quitting, which the warning says.
+    saveSettings();
     loadToolkitTranslation(code);
     qDebug() << "Current Language changed to " + name + " " + "TranslationExample_" + code;
 }

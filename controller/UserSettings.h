@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionStatus.h"
+#include "QuietHours.h"
 #include "ReconnectDelay.h"
 #include "SettingsStore.h"
 
@@ -98,6 +99,10 @@ public slots:
     // An attempt still opening after a few seconds: the server is said unreachable.
     void timer_opening_timeout();
     void popupUnanswered();
+    // The tray's account of quiet time, anew.
+    void showQuietState();
+    // The settings file stopped taking writes.
+    void showSettingsUnsaved(const QString &folder);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -120,6 +125,9 @@ private:
     void checkVersion(const QJsonObject &message);
     void callRequest(const QJsonObject &message);
     void refuseCallRequest(const CallRequest &call);
+    void ringQuietly(QuietReason reason);
+    // A timer of the time during which requests join the visit of the first.
+    QTimer *joinTimer(const QString &name);
     void offerCall();
     Mainappli *openCallWindow(TLinphone *startedEngine = nullptr);
     void showCallNotice(int state);
@@ -164,10 +172,11 @@ private:
     ReconnectDelay reconnectDelay;
     QTimer *timer_reconnect = nullptr;
     QTimer *timer_opening = nullptr;
+    // Requests that come while these run join the silent ring, or the refused request, before them.
+    QTimer *timer_quiet_ring = nullptr;
+    QTimer *timer_refused_ring = nullptr;
     ConnectionStatus *connectionStatus = nullptr;
     bool updateNoticeShown = false;
-    // The last write of the settings did not reach the file.
-    bool settingsUnsaved = false;
     // Owned by the controller; the windows are top-level, so held without a parent.
     QSystemTrayIcon *trayIcon = nullptr;
     QTimer *timer_test_call = nullptr;

@@ -2,8 +2,6 @@
 
 #include "SettingsStore.h"
 
-#include <algorithm>
-
 VisitRecorder::VisitRecorder(const QString &folder, QObject *parent) : QObject(parent), m_history(folder) {}
 
 void VisitRecorder::applyRetention(const QDateTime &now)
@@ -11,10 +9,46 @@ void VisitRecorder::applyRetention(const QDateTime &now)
     QString error;
     if (!m_history.keepDays(storedHistoryDays(SettingsStore()), now, &error))
         emit problem(error);
+    reload();
+}
+
+void VisitRecorder::reload()
+{
+    m_missed.clear();
+    const QVector<Visit> visits = m_history.load().visits;
+    for (const Visit &visit : visits)
+        count(visit);
+    reloadLastLook();
+}
+
+void VisitRecorder::reloadLastLook()
+{
+    m_lastLook = storedLastLook(SettingsStore());
     emit missedChanged();
 }
 
-void VisitRecorder::ring(const QString &panel, const QDateTime &now, bool quiet)
+void VisitRecorder::markSeen(const QDateTime &now)
+{
+    SettingsStore settings;
+    markVisitsSeen(settings, now);
+    // A failed write is told by the store's watch; the look counts in memory all the same.
+    settings.sync();
+    m_lastLook = now;
+    emit missedChanged();
+}
+
+bool VisitRecorder::add(Visit &visit)
+{
+    QString error;
+    if (!m_history.add(visit, &error)) {
+        emit problem(error);
+        return false;
+    }
+    count(visit);
+    return true;
+}
+
+void VisitRecorder::ring(const QString &panel, const QDateTime &now, QuietReason quiet)
 {
     m_current.reset();
     m_establishedAt = QDateTime();
@@ -26,43 +60,53 @@ void VisitRecorder::ring(const QString &panel, const QDateTime &now, bool quiet)
     visit.time = now;
     visit.panel = panel;
     visit.quiet = quiet;
-    QString error;
-    if (m_history.add(visit, &error)) {
-        m_current = visit;
-        m_offered = !quiet;
-    }
-    else
-        emit problem(error);
+    // Stored as missed from the start, so that a visit cut off by a crash stays one.
+    if (!add(visit))
+        return;
+    m_current = visit;
+    m_offered = quiet == QuietReason::None;
+    emit visitsChanged();
     emit missedChanged();
+}
+
+void VisitRecorder::refused(const QString &panel, const QDateTime &now)
+{
+    if (storedHistoryDays(SettingsStore()) == 0)
+        return;
+    Visit visit;
+    visit.time = now;
+    visit.panel = panel;
+    visit.outcome = VisitOutcome::Failed;
+    if (add(visit))
+        emit visitsChanged();
 }
 
 void VisitRecorder::answer(bool automatically)
 {
     m_offered = false;
-    if (!m_current)
-        return;
-    m_current->outcome = automatically ? VisitOutcome::AnsweredAutomatically : VisitOutcome::Answered;
-    store();
-    emit missedChanged();
+    if (m_current)
+        setOutcome(automatically ? VisitOutcome::AnsweredAutomatically : VisitOutcome::Answered);
 }
 
 void VisitRecorder::decline()
 {
     m_offered = false;
-    if (!m_current || m_current->outcome != VisitOutcome::Missed)
-        return;
-    m_current->outcome = VisitOutcome::Declined;
-    store();
-    emit missedChanged();
+    if (m_current && m_current->outcome == VisitOutcome::Missed)
+        setOutcome(VisitOutcome::Declined);
 }
 
 void VisitRecorder::unanswered()
 {
     m_offered = false;
-    if (!m_current || m_current->outcome != VisitOutcome::Declined)
-        return;
-    m_current->outcome = VisitOutcome::Missed;
+    if (m_current && m_current->outcome == VisitOutcome::Declined)
+        setOutcome(VisitOutcome::Missed);
+}
+
+void VisitRecorder::setOutcome(VisitOutcome outcome)
+{
+    m_current->outcome = outcome;
     store();
+    emit visitsChanged();
     emit missedChanged();
 }
 
@@ -116,17 +160,31 @@ void VisitRecorder::stillSaved(const QString &path)
 
 MissedVisits VisitRecorder::unseenMissed() const
 {
-    QVector<Visit> visits = m_history.load().visits;
-    if (m_offered) {
-        visits.erase(std::remove_if(visits.begin(), visits.end(), [this](const Visit &visit) { return visit.id == m_current->id; }),
-                     visits.end());
+    MissedVisits missed;
+    for (auto it = m_missed.cbegin(); it != m_missed.cend(); ++it) {
+        const bool ringing = m_offered && it.key() == m_current->id;
+        if (ringing || (m_lastLook.isValid() && it.value() <= m_lastLook))
+            continue;
+        ++missed.count;
+        if (!missed.last.isValid() || it.value() > missed.last)
+            missed.last = it.value();
     }
-    return unseenMissedVisits(SettingsStore(), visits);
+    return missed;
+}
+
+void VisitRecorder::count(const Visit &visit)
+{
+    if (visit.outcome == VisitOutcome::Missed)
+        m_missed.insert(visit.id, visit.time);
+    else
+        m_missed.remove(visit.id);
 }
 
 void VisitRecorder::store()
 {
     QString error;
-    if (!m_history.update(*m_current, &error))
+    if (m_history.update(*m_current, &error))
+        count(*m_current);
+    else
         emit problem(error);
 }

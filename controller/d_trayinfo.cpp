@@ -9,10 +9,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-namespace {
-constexpr int HideDelay = 15000;
-}
-
 d_trayinfo::d_trayinfo(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::d_trayinfo>())
@@ -33,7 +29,7 @@ d_trayinfo::~d_trayinfo() = default;
 
 void d_trayinfo::showEvent(QShowEvent *event)
 {
-    t_hide->start(HideDelay);
+    t_hide->start(HideDelayMs);
     event->accept();
 }
 

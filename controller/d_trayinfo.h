@@ -18,6 +18,9 @@ class d_trayinfo : public QWidget
     Q_OBJECT
 
 public:
+    // How long a ring is offered; the requests that come meanwhile join it.
+    static constexpr int HideDelayMs = 15000;
+
     explicit d_trayinfo(QWidget *parent = nullptr);
     ~d_trayinfo() override;
 

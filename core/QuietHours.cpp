@@ -19,12 +19,14 @@ QTime storedQuietTime(const SettingsStore &settings, const SettingsKey::Key &key
     return stored.isValid() ? stored : QTime::fromString(QLatin1String(key.defaultText()), format);
 }
 
-bool isQuietTime(const SettingsStore &settings, const QDateTime &now)
+QuietState quietState(const SettingsStore &settings, const QDateTime &now)
 {
     if (settings.value(SettingsKey::DoNotDisturb).toBool())
-        return true;
+        return {QuietReason::DoNotDisturb, QTime()};
     if (!settings.value(SettingsKey::QuietHours).toBool())
-        return false;
-    return inQuietHours(now.time(), storedQuietTime(settings, SettingsKey::QuietStart),
-                        storedQuietTime(settings, SettingsKey::QuietEnd));
+        return {};
+    const QTime end = storedQuietTime(settings, SettingsKey::QuietEnd);
+    if (!inQuietHours(now.time(), storedQuietTime(settings, SettingsKey::QuietStart), end))
+        return {};
+    return {QuietReason::QuietHours, end};
 }

@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "OwnerOnlyFiles.h"
+#include "SettingsSaveWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,8 +88,11 @@ bool SettingsStore::contains(const QString &key) const
 bool SettingsStore::sync()
 {
     m_settings->sync();
-    if (m_settings->status() == QSettings::NoError)
+    if (m_settings->status() == QSettings::NoError) {
+        if (m_own)
+            SettingsSaveWatch::instance().report(true, folder());
         return true;
+    }
     if (!m_own)
         return false;
     // Qt keeps an error once met, even after later writes succeed. A new object
@@ -97,7 +101,9 @@ bool SettingsStore::sync()
     std::unique_ptr<QSettings> fresh = openOwn();
     fresh->sync();
     m_settings = std::move(fresh);
-    return m_settings->status() == QSettings::NoError;
+    const bool saved = m_settings->status() == QSettings::NoError;
+    SettingsSaveWatch::instance().report(saved, folder());
+    return saved;
 }
 
 QString SettingsStore::folder() const

@@ -28,7 +28,7 @@ public:
     bool contains(const QString &key) const;
     // Writes what is pending; false when it did not reach the file (a read-only or
     // full folder). The values stay in memory and the next sync tries again; the file
-    // keeps what it held before.
+    // keeps what it held before. Of the program's own store, told to SettingsSaveWatch.
     bool sync();
     // The folder of the file, as the user's system writes it (for messages).
     QString folder() const;

@@ -30,7 +30,12 @@ constexpr char KeyPanel[] = "panel";
 constexpr char KeyOutcome[] = "outcome";
 constexpr char KeyTalk[] = "talkSeconds";
 constexpr char KeyDoor[] = "door";
+// Kept as a bool for the files of earlier versions, which read a silenced visit as one
+// of "Ne pas déranger"; the reason beside it tells the quiet hours apart.
 constexpr char KeyQuiet[] = "quiet";
+constexpr char KeyQuietReason[] = "quietReason";
+constexpr char QuietHoursName[] = "quiet-hours";
+constexpr char DoNotDisturbName[] = "do-not-disturb";
 
 struct OutcomeName {
     VisitOutcome outcome;
@@ -52,7 +57,11 @@ QByteArray visitJson(const Visit &visit)
     object.insert(QLatin1String(KeyOutcome), visitOutcomeName(visit.outcome));
     object.insert(QLatin1String(KeyTalk), visit.talkSeconds);
     object.insert(QLatin1String(KeyDoor), visit.doorKey);
-    object.insert(QLatin1String(KeyQuiet), visit.quiet);
+    object.insert(QLatin1String(KeyQuiet), visit.quiet != QuietReason::None);
+    if (visit.quiet != QuietReason::None)
+        object.insert(QLatin1String(KeyQuietReason), QLatin1String(visit.quiet == QuietReason::QuietHours
+                                                                     ? QuietHoursName
+                                                                     : DoNotDisturbName));
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -72,7 +81,11 @@ QString readVisit(const QByteArray &bytes, Visit *visit)
     visit->panel = object.value(QLatin1String(KeyPanel)).toString();
     visit->talkSeconds = std::max(0, object.value(QLatin1String(KeyTalk)).toInt());
     visit->doorKey = object.value(QLatin1String(KeyDoor)).toString();
-    visit->quiet = object.value(QLatin1String(KeyQuiet)).toBool();
+    visit->quiet = QuietReason::None;
+    if (object.value(QLatin1String(KeyQuiet)).toBool())
+        visit->quiet = object.value(QLatin1String(KeyQuietReason)).toString() == QLatin1String(QuietHoursName)
+                           ? QuietReason::QuietHours
+                           : QuietReason::DoNotDisturb;
     return QString();
 }
 
@@ -249,11 +262,16 @@ int storedHistoryDays(const SettingsStore &settings)
     return ok && days >= 0 ? days : SettingsKey::HistoryDays.defaultNumber();
 }
 
-MissedVisits unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits)
+QDateTime storedLastLook(const SettingsStore &settings)
 {
     const QDateTime seen =
         QDateTime::fromString(settings.value(SettingsKey::HistorySeen).toString(), Qt::ISODateWithMs);
-    return VisitHistory::missedSince(visits, seen.isValid() ? seen : QDateTime());
+    return seen.isValid() ? seen : QDateTime();
+}
+
+MissedVisits unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits)
+{
+    return VisitHistory::missedSince(visits, storedLastLook(settings));
 }
 
 void markVisitsSeen(SettingsStore &settings, const QDateTime &now)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuietHours.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
@@ -31,8 +33,8 @@ struct Visit {
     VisitOutcome outcome = VisitOutcome::Missed;
     int talkSeconds = 0;
     QString doorKey;
-    // Kept as missed because it came in quiet hours.
-    bool quiet = false;
+    // What kept it silent, and so missed, if anything.
+    QuietReason quiet = QuietReason::None;
 
     static constexpr char DoorButton[] = "button";
 };
@@ -87,6 +89,8 @@ private:
 // The stored number of days to keep the visits; the default for a value that is no
 // number of days, so that a damaged setting never clears the history.
 int storedHistoryDays(const SettingsStore &settings);
+// When the resident last looked at the missed visits; null before the first look.
+QDateTime storedLastLook(const SettingsStore &settings);
 // The missed visits since the resident last looked at the history, and the look itself.
 MissedVisits unseenMissedVisits(const SettingsStore &settings, const QVector<Visit> &visits);
 void markVisitsSeen(SettingsStore &settings, const QDateTime &now);

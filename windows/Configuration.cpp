@@ -124,19 +124,19 @@ void Configuration::showSipUserName(bool shown)
 
 void Configuration::on_authentification_clicked(bool checked)
 {
-    settings->setValue(SettingsKey::Auth, checked);
+    store(SettingsKey::Auth, checked);
     showSipUserName(checked);
 }
 
 void Configuration::on_mode_display_call_clicked(bool checked)
 {
-    settings->setValue(SettingsKey::ModeDisplayCall, storedFlag(checked));
+    store(SettingsKey::ModeDisplayCall, storedFlag(checked));
 }
 
 void Configuration::on_C_activeLogs_clicked(bool checked)
 {
     ui->B_LOG_VISUALISATION->setVisible(checked);
-    settings->setValue(SettingsKey::ActiveLogs, storedFlag(checked));
+    store(SettingsKey::ActiveLogs, storedFlag(checked));
 }
 
 void Configuration::on_B_LOG_VISUALISATION_clicked()
@@ -160,6 +160,13 @@ void Configuration::sayNoViewer(const QString &path)
     box->open();
 }
 
+void Configuration::store(const QString &key, const QVariant &value)
+{
+    settings->setValue(key, value);
+    // Each option reaches the file at its click; a failed write is told by the store's watch.
+    settings->sync();
+}
+
 void Configuration::on_B_Close_clicked()
 {
     hide();
@@ -167,29 +174,32 @@ void Configuration::on_B_Close_clicked()
 
 void Configuration::on_history_days_valueChanged(int days)
 {
-    settings->setValue(SettingsKey::HistoryDays, days);
+    store(SettingsKey::HistoryDays, days);
 }
 
 void Configuration::on_quiet_hours_clicked(bool checked)
 {
-    settings->setValue(SettingsKey::QuietHours, checked);
+    store(SettingsKey::QuietHours, checked);
     ui->quiet_start->setEnabled(checked);
     ui->quiet_end->setEnabled(checked);
+    emit quietHoursChanged();
 }
 
 void Configuration::on_quiet_start_timeChanged(const QTime &time)
 {
-    settings->setValue(SettingsKey::QuietStart, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+    store(SettingsKey::QuietStart, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+    emit quietHoursChanged();
 }
 
 void Configuration::on_quiet_end_timeChanged(const QTime &time)
 {
-    settings->setValue(SettingsKey::QuietEnd, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+    store(SettingsKey::QuietEnd, time.toString(QLatin1String(SettingsKey::QuietTimeFormat)));
+    emit quietHoursChanged();
 }
 
 void Configuration::on_start_with_session_clicked(bool checked)
 {
-    settings->setValue(SettingsKey::StartWithSession, checked);
+    store(SettingsKey::StartWithSession, checked);
     QString error;
     const bool applied = SessionStart::apply(checked, QCoreApplication::applicationFilePath(), &error);
     ui->session_error->setText(error);
@@ -198,7 +208,7 @@ void Configuration::on_start_with_session_clicked(bool checked)
 
 void Configuration::on_ringtone_volume_valueChanged(int volume)
 {
-    settings->setValue(SettingsKey::RingtoneVolume, volume);
+    store(SettingsKey::RingtoneVolume, volume);
 }
 
 void Configuration::on_B_RINGTONE_TRY_clicked()
@@ -208,20 +218,20 @@ void Configuration::on_B_RINGTONE_TRY_clicked()
 
 void Configuration::on_ringer_device_activated(int index)
 {
-    settings->setValue(SettingsKey::RingerDevice, ui->ringer_device->itemData(index));
+    store(SettingsKey::RingerDevice, ui->ringer_device->itemData(index));
 }
 
 void Configuration::on_speaker_device_activated(int index)
 {
-    settings->setValue(SettingsKey::SpeakerDevice, ui->speaker_device->itemData(index));
+    store(SettingsKey::SpeakerDevice, ui->speaker_device->itemData(index));
 }
 
 void Configuration::on_microphone_device_activated(int index)
 {
-    settings->setValue(SettingsKey::MicrophoneDevice, ui->microphone_device->itemData(index));
+    store(SettingsKey::MicrophoneDevice, ui->microphone_device->itemData(index));
 }
 
 void Configuration::on_call_volume_valueChanged(int volume)
 {
-    settings->setValue(SettingsKey::CallVolume, volume);
+    store(SettingsKey::CallVolume, volume);
 }

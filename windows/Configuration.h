@@ -27,6 +27,8 @@ public:
 signals:
     // The resident wants to hear the ringtone at the volume chosen (again: to stop it).
     void ringtoneTried();
+    // The quiet hours were switched on or off, or moved.
+    void quietHoursChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -55,6 +57,7 @@ private:
     void showResidentOptions();
     void showSoundDevices();
     void sayNoViewer(const QString &path);
+    void store(const QString &key, const QVariant &value);
 
     std::unique_ptr<Ui::Configuration> ui;
     FileViewer *viewer;

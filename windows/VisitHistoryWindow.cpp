@@ -33,7 +33,15 @@ QString VisitHistoryWindow::outcomeText(const Visit &visit)
 {
     switch (visit.outcome) {
     case VisitOutcome::Missed:
-        return visit.quiet ? tr("Manquée (ne pas déranger)") : tr("Manquée");
+        switch (visit.quiet) {
+        case QuietReason::DoNotDisturb:
+            return tr("Manquée (ne pas déranger)");
+        case QuietReason::QuietHours:
+            return tr("Manquée (heures calmes)");
+        case QuietReason::None:
+            break;
+        }
+        return tr("Manquée");
     case VisitOutcome::Answered:
         return tr("Répondue");
     case VisitOutcome::AnsweredAutomatically:
@@ -97,6 +105,7 @@ void VisitHistoryWindow::refresh()
 
     if (isVisible()) {
         markVisitsSeen(settings, QDateTime::currentDateTimeUtc());
+        settings.sync(); // a failed write is told by the store's watch
         emit seen();
     }
 }
@@ -136,13 +145,28 @@ void VisitHistoryWindow::showStill(const QString &id)
 
 void VisitHistoryWindow::on_B_CLEAR_clicked()
 {
-    if (QMessageBox::question(this, tr("Effacer l'historique"), tr("Effacer toutes les visites et leurs images ?"))
-        != QMessageBox::Yes)
-        return;
+    // Modal to this window alone, and not waited for: a ring's popup and the other
+    // windows still take their clicks while the question is open.
+    auto *question = new QMessageBox(QMessageBox::Question, tr("Effacer l'historique"),
+                                     tr("Effacer toutes les visites et leurs images ?"),
+                                     QMessageBox::Yes | QMessageBox::No, this);
+    question->setObjectName(QStringLiteral("clearQuestion"));
+    question->setDefaultButton(QMessageBox::No);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &QMessageBox::finished, this, [this, question] {
+        if (question->clickedButton() == question->button(QMessageBox::Yes))
+            clearHistory();
+    });
+    question->open();
+}
+
+void VisitHistoryWindow::clearHistory()
+{
     QString error;
-    const bool cleared = history.clear(&error);
+    const bool done = history.clear(&error);
+    emit cleared();
     refresh();
-    if (!cleared) {
+    if (!done) {
         problems.prepend(error);
         showStatus();
     }

@@ -28,6 +28,8 @@ public:
 signals:
     // The resident has looked at the visits, or they are gone.
     void seen();
+    // Visits were removed from the folder.
+    void cleared();
 
 public slots:
     // Reads the visits again (a call has just ended, for instance).
@@ -44,6 +46,7 @@ private slots:
 
 private:
     void showStill(const QString &id);
+    void clearHistory();
     void showStatus();
 
     Ui::VisitHistoryWindow *ui;

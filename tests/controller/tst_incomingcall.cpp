@@ -23,6 +23,8 @@
 #include "TestCertificates.h"
 #include "UserSettings.h"
 #include "VisitHistory.h"
+#include "VisitHistoryWindow.h"
+#include "SaisieCodes.h"
 #include "d_trayinfo.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -148,6 +151,9 @@ private slots:
     void visit_keptAsTheCallWent();
     void quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit_data();
     void quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit();
+    void windowOfOursOpen_popupStillAnswers_data();
+    void windowOfOursOpen_popupStillAnswers();
+    void refusedAddress_failedVisit_oneForARun();
 
 private:
     void tearDownCase();
@@ -832,7 +838,7 @@ void IncomingCallTest::visit_keptAsTheCallWent()
     QCOMPARE(visitOutcomeName(visit.outcome), outcome);
     QCOMPARE(visit.panel, request.loginToCall);
     QVERIFY(visit.time >= before && visit.time <= QDateTime::currentDateTimeUtc());
-    QVERIFY(!visit.quiet);
+    QCOMPARE(visit.quiet, QuietReason::None);
     QCOMPARE(visit.doorKey, doorKey);
     // Never the door code.
     QFile file(VisitHistory().folder() + QLatin1Char('/') + visit.id + QStringLiteral(".visit"));
@@ -853,29 +859,62 @@ void IncomingCallTest::visit_keptAsTheCallWent()
 void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit_data()
 {
     QTest::addColumn<bool>("doNotDisturb");
-    QTest::newRow("the tray's switch") << true;
-    QTest::newRow("quiet hours across midnight") << false;
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("the tray's switch") << true
+                                       << QStringLiteral("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher")
+                                       << QStringLiteral("Ne pas deranger: appel silencieux")
+                                       << int(QuietReason::DoNotDisturb) << QStringLiteral("Ne pas déranger");
+    QTest::newRow("quiet hours across midnight")
+        << false << QStringLiteral("Une visite pendant les heures calmes. Cliquez pour décrocher")
+        << QStringLiteral("Heures calmes: appel silencieux") << int(QuietReason::QuietHours)
+        << QStringLiteral("Ne pas déranger jusqu'à %1 (heures calmes)");
 }
 
 void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit()
 {
     QFETCH(bool, doNotDisturb);
+    QFETCH(QString, notice);
+    QFETCH(QString, logged);
+    QFETCH(int, reason);
+    QFETCH(QString, toolTip);
+    QSystemTrayIcon *icon = m_controller->findChild<QSystemTrayIcon *>();
+    const QImage usualIcon = icon->icon().pixmap(32).toImage();
     if (doNotDisturb) {
-        store(SettingsKey::DoNotDisturb, true);
+        // As the resident does it: the menu's switch.
+        m_controller->findChild<QAction *>(QStringLiteral("do_not_disturb"))->trigger();
     } else {
         // From a minute ago to two minutes ago: all but one minute of the day, across midnight.
         const QTime now = QTime::currentTime();
         store(SettingsKey::QuietHours, true);
         store(SettingsKey::QuietStart, now.addSecs(-60).toString(QStringLiteral("HH:mm")));
         store(SettingsKey::QuietEnd, now.addSecs(-120).toString(QStringLiteral("HH:mm")));
+        toolTip = toolTip.arg(QLocale().toString(QTime::fromString(now.addSecs(-120).toString(QStringLiteral("HH:mm")),
+                                                                   QStringLiteral("HH:mm")),
+                                                 QLocale::ShortFormat));
+        m_controller->timer_test_connexion_timeout(); // the minute's tick notices the hours
     }
+    // Told in the tray before any visitor: a line of the tool tip and a mark on the icon.
+    QCOMPARE(icon->toolTip().section(QLatin1Char('\n'), 1, 1), toolTip);
+    QVERIFY(icon->icon().pixmap(32).toImage() != usualIcon);
     store(SettingsKey::ModeDisplayCall, 1);
-    const QString quietText = QStringLiteral("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher");
-    QCOMPARE(m_server->sendCall(panelCall()), 1);
 
-    QVERIFY(received(quietText));
+    // A visitor who rings again and again is one visit, one notice.
+    constexpr int Rings = 20;
+    for (int i = 0; i < Rings; ++i)
+        QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_COMPARE(activityLogMessages().count(QStringLiteral("demande d'appel recu")), Rings);
+
+    QVERIFY(received(notice));
     const QList<QVariantMap> shown = m_daemon.received().mid(m_receivedFrom);
     QCOMPARE(shown.last().value(QStringLiteral("urgency")).toString(), QStringLiteral("LOW"));
+    QStringList bodies;
+    for (const QVariantMap &each : shown)
+        bodies << each.value(QStringLiteral("body")).toString();
+    QVERIFY2(bodies == QStringList{notice}, qPrintable(bodies.join(QLatin1Char('|'))));
+    QCOMPARE(activityLogMessages().count(logged), 1);
     QVERIFY(!popup() || !popup()->isVisible());
     QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
     QVERIFY(callWindows().isEmpty());
@@ -883,7 +922,7 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
     const QVector<Visit> visits = VisitHistory().load().visits;
     QCOMPARE(visits.size(), 1);
     QCOMPARE(visits.first().outcome, VisitOutcome::Missed);
-    QVERIFY(visits.first().quiet);
+    QCOMPARE(int(visits.first().quiet), reason);
     QCOMPARE(m_controller->findChild<QAction *>(QStringLiteral("visits"))->text(), QStringLiteral("Visites (1 manquée(s))"));
 
     // A click on the notice still answers: the resident chose to.
@@ -892,6 +931,92 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
     hangUp(onlyCallWindow());
     QCOMPARE(VisitHistory().load().visits.first().outcome, VisitOutcome::Answered);
+
+    // Once the ring is over, the next request is a visit of its own.
+    m_controller->findChild<QTimer *>(QStringLiteral("timer_quiet_ring"))->stop();
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_COMPARE(VisitHistory().load().visits.size(), 2);
+    const auto notices = [&] {
+        const QList<QVariantMap> all = m_daemon.received().mid(m_receivedFrom);
+        return std::count_if(all.cbegin(), all.cend(),
+                             [&](const QVariantMap &n) { return n.value(QStringLiteral("body")).toString() == notice; });
+    };
+    QTRY_COMPARE(notices(), 2);
+    if (doNotDisturb)
+        m_controller->findChild<QAction *>(QStringLiteral("do_not_disturb"))->trigger();
+}
+
+void IncomingCallTest::windowOfOursOpen_popupStillAnswers_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::newRow("the history's clear question") << QStringLiteral("question");
+    QTest::newRow("the door keypad of a call") << QStringLiteral("keypad");
+}
+
+void IncomingCallTest::windowOfOursOpen_popupStillAnswers()
+{
+    QFETCH(QString, open);
+    QPointer<QWidget> blocking;
+    if (open == QLatin1String("question")) {
+        Visit earlier;
+        earlier.time = QDateTime::currentDateTimeUtc().addSecs(-600);
+        QVERIFY(VisitHistory().add(earlier));
+        m_controller->findChild<QAction *>(QStringLiteral("visits"))->trigger();
+        auto *history = topLevel<VisitHistoryWindow>().value(0);
+        QVERIFY(history && history->isVisible());
+        clickThroughWindow(button(history, "B_CLEAR"));
+        blocking = history->findChild<QMessageBox *>(QStringLiteral("clearQuestion"));
+    } else {
+        OperatorServer::CallRequest withKeypad = panelCall();
+        withKeypad.nbcodes = 3;
+        withKeypad.codes = QStringLiteral("1111;2222;3333");
+        QCOMPARE(m_server->sendCall(withKeypad), 1);
+        QTRY_VERIFY(popup() && popup()->isVisible());
+        clickThroughWindow(button(popup(), "decroche"));
+        QTRY_VERIFY(onlyCallWindow());
+        QVERIFY(panelSays(QStringLiteral("STREAMS")));
+        clickThroughWindow(button(onlyCallWindow(), "B_OFF"));
+        blocking = topLevel<SaisieCodes>().value(0);
+    }
+    QTRY_VERIFY(blocking && blocking->isVisible());
+    QVERIFY(blocking->isModal());
+    QCOMPARE(blocking->windowModality(), Qt::WindowModal);
+    const int incomingBefore = panelCount(QStringLiteral("INCOMING"));
+
+    offer();
+    clickThroughWindow(button(popup(), "decroche"));
+
+    QTRY_VERIFY(!popup()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(onlyCallWindow() && panelCount(QStringLiteral("INCOMING")) == incomingBefore + 1,
+                             CallTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(panelCount(QStringLiteral("STREAMS")) == incomingBefore + 1, CallTimeoutMs);
+    QCOMPARE(VisitHistory().load().visits.first().outcome, VisitOutcome::Answered);
+    hangUp(onlyCallWindow());
+    if (open == QLatin1String("question"))
+        qobject_cast<QMessageBox *>(blocking.data())->button(QMessageBox::No)->click();
+}
+
+void IncomingCallTest::refusedAddress_failedVisit_oneForARun()
+{
+    OperatorServer::CallRequest bad = panelCall();
+    bad.ipAdress = QStringLiteral("10.0.0.1;evil");
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(m_server->sendCall(bad), 1);
+    QTRY_COMPARE(activityLogMessages().filter(QStringLiteral("Demande d'appel refusee")).size(), 5);
+    QVERIFY(warningWindow() && warningWindow()->isVisible());
+    QVector<Visit> visits = VisitHistory().load().visits;
+    QCOMPARE(visits.size(), 1);
+    QCOMPARE(visits.first().outcome, VisitOutcome::Failed);
+    QCOMPARE(visits.first().panel, bad.loginToCall);
+    QVERIFY(callWindows().isEmpty());
+    QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
+
+    // A good request meanwhile still rings, as a visit of its own.
+    offer();
+    QCOMPARE(VisitHistory().load().visits.size(), 2);
+    clickThroughWindow(button(popup(), "Raccroche"));
+    QCOMPARE(VisitHistory().load().visits.first().outcome, VisitOutcome::Declined);
+    warningWindow()->hide();
 }
 
 // An own network: the test build's port 9444 on loopback is this test's alone.

@@ -8,19 +8,24 @@
 #include "StoredValueCipher.h"
 #include "TestMain.h"
 #include "UserSettings.h"
+#include "VisitHistory.h"
 #include "error_connexion.h"
 #include "userInfo.h"
 #include "usersettings_code.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace {
@@ -32,6 +37,15 @@ T *child(QObject *parent, const char *name)
     if (!found)
         qWarning("no %s named %s", T::staticMetaObject.className(), name);
     return found;
+}
+
+QWidget *topLevelNamed(const char *className)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits(className))
+            return widget;
+    }
+    return nullptr;
 }
 
 QWidget *currentPage(UserSettings &controller)
@@ -55,6 +69,8 @@ private slots:
     void confirm();
     void settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_data();
     void settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState();
+    void settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten_data();
+    void settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten();
     void codePage_limitsReturnKeyAndSignals();
     void codePage_backAndNext();
     void close_data();
@@ -233,6 +249,94 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
     QVERIFY(fileContent().contains("TEL=0601"));
     QVERIFY(fileContent().contains("ETAT=1"));
     warningWindow()->hide();
+}
+
+void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("an option") << "option" << QString::fromLatin1(SettingsKey::ModeDisplayCall) << QVariant(1);
+    QTest::newRow("Ne pas déranger") << "doNotDisturb" << QString::fromLatin1(SettingsKey::DoNotDisturb)
+                                     << QVariant(true);
+    QTest::newRow("the language") << "language" << QString::fromLatin1(SettingsKey::LangWritten) << QVariant("de");
+    QTest::newRow("the look at the missed visits") << "seen" << QString::fromLatin1(SettingsKey::HistorySeen)
+                                                   << QVariant();
+}
+
+void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QString error;
+    if (!PrivateMounts::UnwritableFolder::enterOnce(&error))
+        QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
+    const QString file = TestEnvironment::current().settingsFile();
+    const QString folder = QFileInfo(file).absolutePath();
+    PrivateMounts::UnwritableFolder unwritable(folder, false);
+    QVERIFY2(unwritable.prepare(&error), qPrintable(error));
+    QFile::remove(activityLogPath());
+    storeRegisteredClient();
+    {
+        SettingsStore store;
+        store.setValue(SettingsKey::ActiveLogs, 1);
+        QVERIFY(store.sync());
+    }
+    Visit missed;
+    missed.time = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QVERIFY(VisitHistory().clear());
+    QVERIFY(VisitHistory().add(missed));
+    const auto fileContent = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    const QByteArray before = fileContent();
+    QVERIFY2(unwritable.refuseWrites(&error), qPrintable(error));
+
+    UserSettings controller;
+    QVERIFY(!warningWindow() || !warningWindow()->isVisible());
+    QMenu *menu = controller.findChild<QSystemTrayIcon *>()->contextMenu();
+    QAction *doNotDisturb = controller.findChild<QAction *>(QStringLiteral("do_not_disturb"));
+    if (writer == QLatin1String("option")) {
+        menu->actions().at(4)->trigger(); // "Configuration"
+        QWidget *options = topLevelNamed("Configuration");
+        QVERIFY(options && options->isVisible());
+        QTest::mouseClick(child<QCheckBox>(options, "mode_display_call"), Qt::LeftButton);
+    } else if (writer == QLatin1String("doNotDisturb")) {
+        doNotDisturb->trigger();
+    } else if (writer == QLatin1String("language")) {
+        QAction german;
+        german.setData(QStringLiteral("de"));
+        controller.SMenu(&german);
+    } else {
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        value = SettingsStore().value(SettingsKey::HistorySeen);
+        QVERIFY(storedLastLook(SettingsStore()).isValid());
+    }
+    QVERIFY(warningWindow() && warningWindow()->isVisible());
+    QVERIFY2(warningText().contains(QDir::toNativeSeparators(folder)), qPrintable(warningText()));
+    QVERIFY2(warningText().contains(QStringLiteral("jusqu'à la fermeture du programme")), qPrintable(warningText()));
+    const QString logged = QStringLiteral("Reglages non enregistres dans ") + QDir::toNativeSeparators(folder);
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
+    QCOMPARE(fileContent(), before);
+    // Held for the rest of the run, and said once while it lasts, whoever writes next.
+    QCOMPARE(SettingsStore().value(key).toString(), value.toString());
+    doNotDisturb->trigger();
+    doNotDisturb->trigger();
+    QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
+    QCOMPARE(fileContent(), before);
+
+    // With writes taken again, the next one brings what was pending to the file.
+    QVERIFY2(unwritable.acceptWrites(&error), qPrintable(error));
+    doNotDisturb->trigger();
+    doNotDisturb->trigger();
+    QVERIFY2(fileContent().contains(key.toLatin1() + '='), fileContent().constData());
+    QCOMPARE(SettingsStore().value(key).toString(), value.toString());
+    warningWindow()->hide();
+    QVERIFY(VisitHistory().clear());
 }
 
 void TestPages::codePage_limitsReturnKeyAndSignals()

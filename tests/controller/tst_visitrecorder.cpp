@@ -19,6 +19,8 @@ private slots:
     void stillPath_onlyForAnAnsweredVisit();
     void visitCannotBeStored_problemReported();
     void applyRetention_removesTheOldAtStart();
+    void refused_failedVisitOfItsOwn_ringingVisitGoesOn();
+    void missedCount_inMemory_folderReadAtStartAndOnReload();
 
 private:
     QString folder() const { return TestEnvironment::current().root() + QStringLiteral("/visits"); }
@@ -80,7 +82,7 @@ void TestVisitRecorder::callRoad_keptAsItWent()
         const QString name = step.section(QLatin1Char('@'), 0, 0);
         const QDateTime at = ringTime.addSecs(step.section(QLatin1Char('@'), 1).toInt());
         if (name == QLatin1String("ring"))
-            recorder.ring(QStringLiteral("panel-hall"), ringTime, false);
+            recorder.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::None);
         else if (name == QLatin1String("answer") || name == QLatin1String("auto"))
             recorder.answer(name == QLatin1String("auto"));
         else if (name == QLatin1String("decline"))
@@ -114,7 +116,7 @@ void TestVisitRecorder::historyOff_nothingKept()
 {
     SettingsStore().setValue(QLatin1String(SettingsKey::HistoryDays), 0);
     VisitRecorder recorder(folder());
-    recorder.ring(QStringLiteral("panel-hall"), ringTime, true);
+    recorder.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::DoNotDisturb);
     recorder.answer(false);
     recorder.ended(false, ringTime.addSecs(10));
     QVERIFY(recorder.stillPath().isEmpty());
@@ -125,7 +127,7 @@ void TestVisitRecorder::stillPath_onlyForAnAnsweredVisit()
 {
     VisitRecorder recorder(folder());
     QVERIFY(recorder.stillPath().isEmpty());
-    recorder.ring(QStringLiteral("panel-hall"), ringTime, false);
+    recorder.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::None);
     QVERIFY(recorder.stillPath().isEmpty());
     recorder.answer(false);
     const QString still = recorder.stillPath();
@@ -146,7 +148,7 @@ void TestVisitRecorder::visitCannotBeStored_problemReported()
     blocker.close();
     VisitRecorder recorder(folder());
     QSignalSpy problem(&recorder, &VisitRecorder::problem);
-    recorder.ring(QStringLiteral("panel-hall"), ringTime, false);
+    recorder.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::None);
     recorder.answer(false);
     QCOMPARE(problem.count(), 1);
     QVERIFY(problem.at(0).at(0).toString().contains(QDir::toNativeSeparators(folder())));
@@ -158,8 +160,8 @@ void TestVisitRecorder::applyRetention_removesTheOldAtStart()
     SettingsStore().setValue(QLatin1String(SettingsKey::HistoryDays), 3);
     {
         VisitRecorder earlier(folder());
-        earlier.ring(QStringLiteral("old"), ringTime.addDays(-4), false);
-        earlier.ring(QStringLiteral("recent"), ringTime.addDays(-2), false);
+        earlier.ring(QStringLiteral("old"), ringTime.addDays(-4), QuietReason::None);
+        earlier.ring(QStringLiteral("recent"), ringTime.addDays(-2), QuietReason::None);
     }
     VisitRecorder recorder(folder());
     QSignalSpy missedChanged(&recorder, &VisitRecorder::missedChanged);
@@ -168,6 +170,57 @@ void TestVisitRecorder::applyRetention_removesTheOldAtStart()
     const QVector<Visit> left = recorder.history().load().visits;
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).panel, QStringLiteral("recent"));
+}
+
+void TestVisitRecorder::refused_failedVisitOfItsOwn_ringingVisitGoesOn()
+{
+    VisitRecorder recorder(folder());
+    recorder.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::None);
+    recorder.refused(QStringLiteral("bad address"), ringTime.addSecs(2));
+    recorder.answer(false);
+    recorder.ended(false, ringTime.addSecs(9));
+
+    const QVector<Visit> visits = VisitHistory(folder()).load().visits;
+    QCOMPARE(visits.size(), 2);
+    QCOMPARE(visits.at(0).panel, QStringLiteral("bad address"));
+    QCOMPARE(visits.at(0).outcome, VisitOutcome::Failed);
+    QCOMPARE(visits.at(1).panel, QStringLiteral("panel-hall"));
+    QCOMPARE(visits.at(1).outcome, VisitOutcome::Answered);
+    QCOMPARE(recorder.unseenMissed().count, 0);
+}
+
+void TestVisitRecorder::missedCount_inMemory_folderReadAtStartAndOnReload()
+{
+    {
+        VisitRecorder earlier(folder());
+        earlier.ring(QStringLiteral("a"), ringTime.addSecs(-20), QuietReason::None);
+        earlier.ring(QStringLiteral("b"), ringTime.addSecs(-10), QuietReason::QuietHours);
+    }
+    VisitRecorder recorder(folder());
+    recorder.applyRetention(ringTime);
+    QCOMPARE(recorder.unseenMissed().count, 2);
+    QCOMPARE(recorder.unseenMissed().last, ringTime.addSecs(-10));
+
+    // A visit written behind its back (another copy's, say) is not read at each ring.
+    Visit planted;
+    planted.panel = QStringLiteral("planted");
+    planted.time = ringTime.addSecs(-5);
+    QVERIFY(VisitHistory(folder()).add(planted));
+    recorder.ring(QStringLiteral("c"), ringTime, QuietReason::None);
+    QCOMPARE(recorder.unseenMissed().count, 2); // "c" still rings
+    recorder.decline();
+    recorder.unanswered();
+    QCOMPARE(recorder.unseenMissed().count, 3);
+    QCOMPARE(recorder.unseenMissed().last, ringTime);
+
+    recorder.reload();
+    QCOMPARE(recorder.unseenMissed().count, 4);
+
+    recorder.markSeen(ringTime.addSecs(1));
+    QCOMPARE(recorder.unseenMissed().count, 0);
+    QCOMPARE(storedLastLook(SettingsStore()), ringTime.addSecs(1));
+    recorder.ring(QStringLiteral("d"), ringTime.addSecs(2), QuietReason::DoNotDisturb);
+    QCOMPARE(recorder.unseenMissed().count, 1);
 }
 
 DOMIVOX_TEST_MAIN(TestVisitRecorder, QCoreApplication)

@@ -14,8 +14,11 @@ private slots:
     void init();
     void inQuietHours_data();
     void inQuietHours();
-    void isQuietTime_storedOptions_data();
-    void isQuietTime_storedOptions();
+    void quietState_storedOptions_data();
+    void quietState_storedOptions();
+
+private:
+    static void storeAll(const QVariantMap &stored);
 };
 
 void TestQuietHours::init()
@@ -58,38 +61,55 @@ void TestQuietHours::inQuietHours()
     QCOMPARE(::inQuietHours(now, start, end), quiet);
 }
 
-void TestQuietHours::isQuietTime_storedOptions_data()
+void TestQuietHours::storeAll(const QVariantMap &stored)
+{
+    SettingsStore settings;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+}
+
+void TestQuietHours::quietState_storedOptions_data()
 {
     QTest::addColumn<QVariantMap>("stored");
     QTest::addColumn<QTime>("now");
-    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QTime>("until");
 
     const QString dnd = QLatin1String(SettingsKey::DoNotDisturb);
     const QString hours = QLatin1String(SettingsKey::QuietHours);
     const QString start = QLatin1String(SettingsKey::QuietStart);
     const QString end = QLatin1String(SettingsKey::QuietEnd);
-    QTest::newRow("nothing stored") << QVariantMap() << QTime(3, 0) << false;
-    QTest::newRow("switch on, midday") << QVariantMap{{dnd, true}} << QTime(12, 0) << true;
-    QTest::newRow("hours on, default night") << QVariantMap{{hours, true}} << QTime(3, 0) << true;
-    QTest::newRow("hours on, default day") << QVariantMap{{hours, true}} << QTime(12, 0) << false;
-    QTest::newRow("hours off, stored night") << QVariantMap{{start, "01:00"}, {end, "05:00"}} << QTime(3, 0) << false;
-    QTest::newRow("hours on, stored times") << QVariantMap{{hours, true}, {start, "12:30"}, {end, "14:00"}}
-                                            << QTime(13, 0) << true;
-    QTest::newRow("hours on, start not a time: default 22:00") << QVariantMap{{hours, true}, {start, "noon"}}
-                                                               << QTime(22, 30) << true;
-    QTest::newRow("switch off, hours on, outside") << QVariantMap{{dnd, false}, {hours, true}} << QTime(8, 0) << false;
+    const int none = int(QuietReason::None);
+    const int byHours = int(QuietReason::QuietHours);
+    const int bySwitch = int(QuietReason::DoNotDisturb);
+    QTest::newRow("nothing stored") << QVariantMap() << QTime(3, 0) << none << QTime();
+    QTest::newRow("switch on, midday") << QVariantMap{{dnd, true}} << QTime(12, 0) << bySwitch << QTime();
+    QTest::newRow("hours on, default night") << QVariantMap{{hours, true}} << QTime(3, 0) << byHours << QTime(7, 0);
+    QTest::newRow("hours on, default day") << QVariantMap{{hours, true}} << QTime(12, 0) << none << QTime();
+    QTest::newRow("hours off, stored night")
+        << QVariantMap{{start, "01:00"}, {end, "05:00"}} << QTime(3, 0) << none << QTime();
+    QTest::newRow("hours on, stored times")
+        << QVariantMap{{hours, true}, {start, "12:30"}, {end, "14:00"}} << QTime(13, 0) << byHours << QTime(14, 0);
+    QTest::newRow("hours on, start not a time: default 22:00")
+        << QVariantMap{{hours, true}, {start, "noon"}} << QTime(22, 30) << byHours << QTime(7, 0);
+    QTest::newRow("switch off, hours on, outside")
+        << QVariantMap{{dnd, false}, {hours, true}} << QTime(8, 0) << none << QTime();
+    // The switch holds after the hours end: it is what the resident must switch off.
+    QTest::newRow("switch and hours both on, inside the hours")
+        << QVariantMap{{dnd, true}, {hours, true}} << QTime(3, 0) << bySwitch << QTime();
 }
 
-void TestQuietHours::isQuietTime_storedOptions()
+void TestQuietHours::quietState_storedOptions()
 {
     QFETCH(QVariantMap, stored);
     QFETCH(QTime, now);
-    QFETCH(bool, quiet);
+    QFETCH(int, reason);
+    QFETCH(QTime, until);
 
-    SettingsStore settings;
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        settings.setValue(it.key(), it.value());
-    QCOMPARE(isQuietTime(settings, QDateTime(QDate(2026, 12, 31), now)), quiet);
+    storeAll(stored);
+    const QuietState state = quietState(SettingsStore(), QDateTime(QDate(2026, 12, 31), now));
+    QCOMPARE(int(state.reason), reason);
+    QCOMPARE(state.until, until);
 }
 
 DOMIVOX_TEST_MAIN(TestQuietHours, QCoreApplication)

@@ -16,6 +16,8 @@ private slots:
     void init();
     void addedVisits_loadNewestFirst_everyFieldKept();
     void sameTime_distinctVisits();
+    void quietReason_readFromFile_earlierFilesReadAsDoNotDisturb_data();
+    void quietReason_readFromFile_earlierFilesReadAsDoNotDisturb();
     void folderAndFiles_ownerOnly_evenInAWiderFolder();
     void damagedFile_clearMessage_othersKept_fileLeftAsItIs_data();
     void damagedFile_clearMessage_othersKept_fileLeftAsItIs();
@@ -68,7 +70,7 @@ void TestVisitHistory::addedVisits_loadNewestFirst_everyFieldKept()
     answered.talkSeconds = 42;
     answered.doorKey = QLatin1String(Visit::DoorButton);
     Visit quiet = visit(QStringLiteral("panel-garage"), base.addSecs(3600));
-    quiet.quiet = true;
+    quiet.quiet = QuietReason::QuietHours;
     Visit keypad = visit(QStringLiteral("panel-hall"), base.addSecs(-60), VisitOutcome::AnsweredAutomatically);
     keypad.doorKey = QStringLiteral("2");
     for (Visit *each : {&answered, &quiet, &keypad})
@@ -83,7 +85,7 @@ void TestVisitHistory::addedVisits_loadNewestFirst_everyFieldKept()
     QCOMPARE(loaded.visits.size(), 3);
     const Visit &first = loaded.visits.at(0);
     QCOMPARE(first.panel, QStringLiteral("panel-garage"));
-    QVERIFY(first.quiet);
+    QCOMPARE(first.quiet, QuietReason::QuietHours);
     QCOMPARE(first.outcome, VisitOutcome::Missed);
     const Visit &second = loaded.visits.at(1);
     QCOMPARE(second.id, answered.id);
@@ -91,9 +93,39 @@ void TestVisitHistory::addedVisits_loadNewestFirst_everyFieldKept()
     QCOMPARE(second.outcome, VisitOutcome::Answered);
     QCOMPARE(second.talkSeconds, 43);
     QCOMPARE(second.doorKey, QStringLiteral("button"));
-    QVERIFY(!second.quiet);
+    QCOMPARE(second.quiet, QuietReason::None);
     QCOMPARE(loaded.visits.at(2).outcome, VisitOutcome::AnsweredAutomatically);
     QCOMPARE(loaded.visits.at(2).doorKey, QStringLiteral("2"));
+}
+
+void TestVisitHistory::quietReason_readFromFile_earlierFilesReadAsDoNotDisturb_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<int>("reason");
+
+    QTest::newRow("earlier version, quiet") << QByteArray(R"("quiet":true)") << int(QuietReason::DoNotDisturb);
+    QTest::newRow("earlier version, not quiet") << QByteArray(R"("quiet":false)") << int(QuietReason::None);
+    QTest::newRow("quiet hours") << QByteArray(R"("quiet":true,"quietReason":"quiet-hours")")
+                                 << int(QuietReason::QuietHours);
+    QTest::newRow("do not disturb") << QByteArray(R"("quiet":true,"quietReason":"do-not-disturb")")
+                                    << int(QuietReason::DoNotDisturb);
+    QTest::newRow("a reason without quiet") << QByteArray(R"("quiet":false,"quietReason":"quiet-hours")")
+                                            << int(QuietReason::None);
+    QTest::newRow("unknown reason") << QByteArray(R"("quiet":true,"quietReason":"moon")")
+                                    << int(QuietReason::DoNotDisturb);
+}
+
+void TestVisitHistory::quietReason_readFromFile_earlierFilesReadAsDoNotDisturb()
+{
+    QFETCH(QByteArray, members);
+    QFETCH(int, reason);
+
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(writeFile(folder() + QStringLiteral("/20260314T183005250.visit"),
+                      R"({"time":"2026-03-14T18:30:05.250Z","outcome":"missed",)" + members + "}"));
+    const VisitHistory::Loaded loaded = VisitHistory(folder()).load();
+    QCOMPARE(loaded.visits.size(), 1);
+    QCOMPARE(int(loaded.visits.first().quiet), reason);
 }
 
 void TestVisitHistory::sameTime_distinctVisits()

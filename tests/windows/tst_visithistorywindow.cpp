@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <memory>
@@ -174,15 +175,15 @@ void TestVisitHistoryWindow::clear()
     addVisit(QStringLiteral("hall"), 30, VisitOutcome::Answered, true);
     addVisit(QStringLiteral("hall"), 20, VisitOutcome::Missed);
     window = openWindow();
-    bool asked = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        asked = box != nullptr;
-        if (box)
-            box->button(QMessageBox::StandardButton(answer))->click();
-    });
+    QSignalSpy cleared(window.get(), &VisitHistoryWindow::cleared);
     QTest::mouseClick(child<QPushButton>("B_CLEAR"), Qt::LeftButton);
-    QVERIFY(asked);
+    // Asked without blocking the program, and modal to this window only.
+    auto *box = window->findChild<QMessageBox *>(QStringLiteral("clearQuestion"));
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(list()->topLevelItemCount(), 2);
+    box->button(QMessageBox::StandardButton(answer))->click();
+    QCOMPARE(cleared.count(), left == 0 ? 1 : 0);
     QCOMPARE(list()->topLevelItemCount(), left);
     QCOMPARE(VisitHistory(folder()).load().visits.size(), left);
     QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), left / 2);

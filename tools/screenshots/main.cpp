@@ -208,7 +208,7 @@ bool addVisits()
         visit.outcome = sample.outcome;
         visit.talkSeconds = sample.talkSeconds;
         visit.doorKey = QLatin1String(sample.doorKey);
-        visit.quiet = sample.quiet;
+        visit.quiet = sample.quiet ? QuietReason::DoNotDisturb : QuietReason::None;
         if (!history.add(visit))
             return fail(QStringLiteral("cannot store a visit"));
         if (sample.talkSeconds > 0
