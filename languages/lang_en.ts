@@ -140,7 +140,7 @@
 <context>
     <name>ConnectionStatus</name>
     <message>
-        <location filename="../controller/ConnectionStatus.cpp" line="+47"/>
+        <location filename="../controller/ConnectionStatus.cpp" line="+73"/>
         <source>Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.</source>
         <translation>Connection restored: visitors can call you again.</translation>
     </message>
@@ -151,12 +151,22 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+38"/>
+        <location line="+63"/>
         <source>Visite manquée à %1</source>
         <translation>Missed visit at %1</translation>
     </message>
     <message>
-        <location line="-25"/>
+        <location line="-44"/>
+        <source>Ne pas déranger</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ne pas déranger jusqu&apos;à %1 (heures calmes)</source>
+        <translation>Do not disturb until %1 (quiet hours)</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registration in progress: calls are not received yet.</translation>
     </message>
@@ -181,7 +191,7 @@
         <translation>Connection refused by the server: calls are not received.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+25"/>
         <source>%1 visites manquées, la dernière à %2</source>
         <translation>%1 missed visits, the last at %2</translation>
     </message>
@@ -189,7 +199,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+87"/>
+        <location filename="../call/Mainappli.cpp" line="+88"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
@@ -417,7 +427,7 @@
 <context>
     <name>TrayVisits</name>
     <message>
-        <location filename="../controller/TrayVisits.cpp" line="+31"/>
+        <location filename="../controller/TrayVisits.cpp" line="+32"/>
         <source>Ne pas déranger</source>
         <translation>Do not disturb</translation>
     </message>
@@ -478,27 +488,37 @@
         <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+111"/>
+        <location filename="../controller/UserSettings.cpp" line="+112"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+118"/>
-        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
-        <translation>Your settings could not be saved in the folder %1: it is write-protected or full. At the next start, the registration will resume where it was before.</translation>
+        <location line="+142"/>
+        <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
+        <translation>Your settings could not be saved in the folder %1: it is write-protected or full. They apply until the program is closed.</translation>
     </message>
     <message>
-        <location line="+231"/>
+        <location line="+4"/>
+        <source>Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
+        <translation>At the next start, the registration will resume where it was before.</translation>
+    </message>
+    <message>
+        <location line="+227"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location line="+51"/>
+        <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
+        <translation>A visit during the quiet hours. Click to answer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Une visite pendant « Ne pas déranger ». Cliquez pour décrocher</source>
         <translation>A visit during “Do not disturb”. Click to answer</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+15"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
@@ -508,7 +528,7 @@
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+105"/>
+        <location line="+107"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -528,7 +548,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+192"/>
+        <location line="+194"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -574,7 +594,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+65"/>
+        <location filename="../core/VisitHistory.cpp" line="+74"/>
         <source>pas un objet JSON</source>
         <translation>not a JSON object</translation>
     </message>
@@ -589,7 +609,7 @@
         <translation>unknown outcome</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+76"/>
         <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
         <translation>The history folder “%1” cannot be created.</translation>
     </message>
@@ -648,7 +668,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+139"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+150"/>
         <source>Effacer l&apos;historique</source>
         <translation>Clear the history</translation>
     </message>
@@ -658,12 +678,17 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-103"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="-112"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Missed (do not disturb)</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
+        <source>Manquée (heures calmes)</source>
+        <translation>Missed (quiet hours)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Manquée</source>
         <translation>Missed</translation>
     </message>
@@ -698,7 +723,7 @@
         <translation>Opened (key %1)</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+54"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>The visit history is switched off in the options.</translation>
     </message>
@@ -721,7 +746,7 @@
         <translation>No picture of this visit.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+12"/>
         <source>Effacer toutes les visites et leurs images ?</source>
         <translation>Clear every visit and its picture?</translation>
     </message>
@@ -739,7 +764,7 @@
         <translation>New call</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+21"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+17"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>

@@ -11,7 +11,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <location filename="../controller/TrayVisits.cpp" line="+45"/>
+        <location filename="../controller/TrayVisits.cpp" line="+46"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visites (%n manquée)</numerusform>
@@ -22,7 +22,7 @@
 <context>
     <name>VisitHistoryWindow</name>
     <message numerus="yes">
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+112"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+121"/>
         <source>%n visite(s), la plus récente en premier.</source>
         <translation>
             <numerusform>%n visite, la plus récente en premier.</numerusform>
