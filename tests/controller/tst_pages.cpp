@@ -48,6 +48,45 @@ QWidget *topLevelNamed(const char *className)
     return nullptr;
 }
 
+// The settings folder, soon to refuse writes, with the activity log switched on while
+// it still takes them.
+class UnwritableSettings
+{
+public:
+    explicit UnwritableSettings(bool full)
+        : file(TestEnvironment::current().settingsFile())
+        , folder(QFileInfo(file).absolutePath())
+        , mounts(folder, full)
+    {
+    }
+
+    bool prepare(QString *error)
+    {
+        if (!mounts.prepare(error))
+            return false;
+        QFile::remove(activityLogPath());
+        SettingsStore store;
+        store.setValue(SettingsKey::ActiveLogs, 1);
+        return store.sync();
+    }
+
+    QByteArray content() const
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+
+    // The log line of a write that did not reach the file.
+    QString loggedFailure() const
+    {
+        return QStringLiteral("Reglages non enregistres dans ") + QDir::toNativeSeparators(folder);
+    }
+
+    const QString file;
+    const QString folder;
+    PrivateMounts::UnwritableFolder mounts;
+};
+
 QWidget *currentPage(UserSettings &controller)
 {
     return child<QStackedWidget>(&controller, "stack")->currentWidget();
@@ -212,22 +251,12 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
     QString error;
     if (!PrivateMounts::UnwritableFolder::enterOnce(&error))
         QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
-    const QString file = TestEnvironment::current().settingsFile();
-    const QString folder = QFileInfo(file).absolutePath();
-    PrivateMounts::UnwritableFolder unwritable(folder, full);
+    UnwritableSettings unwritable(full);
     QVERIFY2(unwritable.prepare(&error), qPrintable(error));
-    QFile::remove(activityLogPath());
-    {
-        SettingsStore store;
-        store.setValue(SettingsKey::ActiveLogs, 1);
-        QVERIFY(store.sync());
-    }
-    const auto fileContent = [&file] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
-    };
+    const QString &folder = unwritable.folder;
+    const auto fileContent = [&unwritable] { return unwritable.content(); };
     const QByteArray before = fileContent();
-    QVERIFY2(unwritable.refuseWrites(&error), qPrintable(error));
+    QVERIFY2(unwritable.mounts.refuseWrites(&error), qPrintable(error));
 
     UserSettings controller;
     QTest::keyClicks(child<QLineEdit>(&controller, "email"), QStringLiteral("a@b.fr"));
@@ -235,7 +264,7 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
     QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
     QVERIFY(warningWindow() && warningWindow()->isVisible());
     QVERIFY2(warningText().contains(QDir::toNativeSeparators(folder)), qPrintable(warningText()));
-    const QString logged = QStringLiteral("Reglages non enregistres dans ") + QDir::toNativeSeparators(folder);
+    const QString logged = unwritable.loggedFailure();
     QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
     QCOMPARE(fileContent(), before);
     // Said once while it lasts, not at every write.
@@ -244,7 +273,7 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
     QCOMPARE(fileContent(), before);
 
     // With room again, the next write brings what was pending to the file.
-    QVERIFY2(unwritable.acceptWrites(&error), qPrintable(error));
+    QVERIFY2(unwritable.mounts.acceptWrites(&error), qPrintable(error));
     QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
     QVERIFY(fileContent().contains("TEL=0601"));
     QVERIFY(fileContent().contains("ETAT=1"));
@@ -272,27 +301,16 @@ void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten()
     QString error;
     if (!PrivateMounts::UnwritableFolder::enterOnce(&error))
         QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
-    const QString file = TestEnvironment::current().settingsFile();
-    const QString folder = QFileInfo(file).absolutePath();
-    PrivateMounts::UnwritableFolder unwritable(folder, false);
+    UnwritableSettings unwritable(false);
     QVERIFY2(unwritable.prepare(&error), qPrintable(error));
-    QFile::remove(activityLogPath());
     storeRegisteredClient();
-    {
-        SettingsStore store;
-        store.setValue(SettingsKey::ActiveLogs, 1);
-        QVERIFY(store.sync());
-    }
     Visit missed;
     missed.time = QDateTime::currentDateTimeUtc().addSecs(-60);
     QVERIFY(VisitHistory().clear());
     QVERIFY(VisitHistory().add(missed));
-    const auto fileContent = [&file] {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
-    };
+    const auto fileContent = [&unwritable] { return unwritable.content(); };
     const QByteArray before = fileContent();
-    QVERIFY2(unwritable.refuseWrites(&error), qPrintable(error));
+    QVERIFY2(unwritable.mounts.refuseWrites(&error), qPrintable(error));
 
     UserSettings controller;
     QVERIFY(!warningWindow() || !warningWindow()->isVisible());
@@ -317,9 +335,9 @@ void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten()
         QVERIFY(storedLastLook(SettingsStore()).isValid());
     }
     QVERIFY(warningWindow() && warningWindow()->isVisible());
-    QVERIFY2(warningText().contains(QDir::toNativeSeparators(folder)), qPrintable(warningText()));
+    QVERIFY2(warningText().contains(QDir::toNativeSeparators(unwritable.folder)), qPrintable(warningText()));
     QVERIFY2(warningText().contains(QStringLiteral("jusqu'à la fermeture du programme")), qPrintable(warningText()));
-    const QString logged = QStringLiteral("Reglages non enregistres dans ") + QDir::toNativeSeparators(folder);
+    const QString logged = unwritable.loggedFailure();
     QCOMPARE(activityLogMessagesIn(activityLogPath()).count(logged), 1);
     QCOMPARE(fileContent(), before);
     // Held for the rest of the run, and said once while it lasts, whoever writes next.
@@ -330,7 +348,7 @@ void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten()
     QCOMPARE(fileContent(), before);
 
     // With writes taken again, the next one brings what was pending to the file.
-    QVERIFY2(unwritable.acceptWrites(&error), qPrintable(error));
+    QVERIFY2(unwritable.mounts.acceptWrites(&error), qPrintable(error));
     doNotDisturb->trigger();
     doNotDisturb->trigger();
     QVERIFY2(fileContent().contains(key.toLatin1() + '='), fileContent().constData());
