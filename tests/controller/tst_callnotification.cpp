@@ -61,6 +61,8 @@ private slots:
     void connectionStatus_briefLoss_notifiesNothing();
     void connectionStatus_longOutage_notifiedOnce_thenBack();
     void connectionStatus_missedVisit_notifiedAndKeptUntilSeen();
+    void connectionStatus_quiet_markedIconAndToolTipLine_data();
+    void connectionStatus_quiet_markedIconAndToolTipLine();
 
 private:
     bool daemonReady();
@@ -362,6 +364,57 @@ void CallNotificationTest::connectionStatus_missedVisit_notifiedAndKeptUntilSeen
     status.showMissedVisits({});
     QCOMPARE(icon->toolTip(),
              QStringLiteral("Serveur injoignable : les appels ne sont pas reçus. Nouvelle tentative en cours."));
+}
+
+void CallNotificationTest::connectionStatus_quiet_markedIconAndToolTipLine_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("line");
+
+    const QString until = QLocale().toString(QTime(7, 0), QLocale::ShortFormat);
+    QTest::newRow("logged in, rings heard") << true << int(QuietReason::None) << QString();
+    QTest::newRow("logged in, Ne pas déranger") << true << int(QuietReason::DoNotDisturb)
+                                                << QStringLiteral("Ne pas déranger");
+    QTest::newRow("logged in, quiet hours") << true << int(QuietReason::QuietHours)
+                                            << QStringLiteral("Ne pas déranger jusqu'à %1 (heures calmes)").arg(until);
+    QTest::newRow("server out of reach, Ne pas déranger")
+        << false << int(QuietReason::DoNotDisturb) << QStringLiteral("Ne pas déranger");
+}
+
+void CallNotificationTest::connectionStatus_quiet_markedIconAndToolTipLine()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(int, reason);
+    QFETCH(QString, line);
+
+    ConnectionStatus status(icon, notification);
+    status.setState(loggedIn ? ConnectionStatus::State::LoggedIn : ConnectionStatus::State::Unreachable,
+                    QStringLiteral("0601020304"));
+    const QString stateLine = icon->toolTip();
+    const QImage usual =
+        QIcon(loggedIn ? QStringLiteral(":/img/img/phoneon") : QStringLiteral(":/img/img/phoneoff")).pixmap(32).toImage();
+    status.showQuiet({QuietReason(reason), reason == int(QuietReason::QuietHours) ? QTime(7, 0) : QTime()});
+    status.showMissedVisits({1, QDateTime::currentDateTimeUtc()});
+
+    const QStringList lines = icon->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), stateLine);
+    QCOMPARE(lines.size(), line.isEmpty() ? 2 : 3);
+    if (!line.isEmpty())
+        QCOMPARE(lines.at(1), line);
+    // The mark sits in the lower right corner; the link's colour stays visible beside it.
+    const QImage shown = icon->icon().pixmap(32).toImage().convertToFormat(usual.format());
+    QCOMPARE(shown != usual, !line.isEmpty());
+    if (!line.isEmpty()) {
+        const QColor corner = shown.pixelColor(23, 28);
+        QVERIFY2(corner.red() > 150 && corner.green() < 90, qPrintable(corner.name()));
+        QCOMPARE(shown.pixelColor(8, 8), usual.pixelColor(8, 8));
+    }
+
+    // Back to normal time: the usual icon again.
+    status.showQuiet({});
+    QCOMPARE(icon->icon().pixmap(32).toImage().convertToFormat(usual.format()), usual);
+    QCOMPARE(icon->toolTip().split(QLatin1Char('\n')).size(), 2);
 }
 
 DOMIVOX_BUS_TEST_MAIN(CallNotificationTest, QApplication, TestNetwork::Shared)
