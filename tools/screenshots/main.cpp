@@ -116,7 +116,7 @@ bool shootTrayState(UserSettings &controller, const QString &folder, const QStri
 }
 
 // The link's states: the server out of reach (the deployment's server is not
-// running), then logged in, then a visit missed. The link's own timers are
+// running), then logged in, then a visit missed, then rings silenced. The link's own timers are
 // stopped once the first state is reached, so that no attempt changes the others.
 bool shootTrayStates(UserSettings &controller, const QString &folder, const QString &code)
 {
@@ -139,7 +139,14 @@ bool shootTrayStates(UserSettings &controller, const QString &folder, const QStr
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->inherits("QBalloonTip"))
             widget->hide();
-    return shootTrayState(controller, folder, QStringLiteral("tray-missed-visit"), code);
+    if (!shootTrayState(controller, folder, QStringLiteral("tray-missed-visit"), code))
+        return false;
+    // Rings silenced: the marked icon. The switch is left as it was found.
+    QAction *doNotDisturb = controller.findChild<QAction *>(QStringLiteral("do_not_disturb"));
+    doNotDisturb->trigger();
+    const bool shot = shootTrayState(controller, folder, QStringLiteral("tray-quiet"), code);
+    doNotDisturb->trigger();
+    return shot;
 }
 
 // The tray menu opened from the icon, with the languages submenu open.
