@@ -6,6 +6,8 @@
 // private session bus.
 #include "ActivityLog.h"
 #include "CallWindows.h"
+#include "Configuration.h"
+#include "FileViewer.h"
 #include "ControllerTestSupport.h"
 #include "DoorPanelProcess.h"
 #include "LinphoneLogging.h"
@@ -951,6 +953,7 @@ void IncomingCallTest::windowOfOursOpen_popupStillAnswers_data()
     QTest::addColumn<QString>("open");
     QTest::newRow("the history's clear question") << QStringLiteral("question");
     QTest::newRow("the door keypad of a call") << QStringLiteral("keypad");
+    QTest::newRow("the options' box of a log without viewer") << QStringLiteral("noViewer");
 }
 
 void IncomingCallTest::windowOfOursOpen_popupStillAnswers()
@@ -966,6 +969,12 @@ void IncomingCallTest::windowOfOursOpen_popupStillAnswers()
         QVERIFY(history && history->isVisible());
         clickThroughWindow(button(history, "B_CLEAR"));
         blocking = history->findChild<QMessageBox *>(QStringLiteral("clearQuestion"));
+    } else if (open == QLatin1String("noViewer")) {
+        m_controller->findChild<QSystemTrayIcon *>()->contextMenu()->actions().at(4)->trigger(); // "Configuration"
+        auto *options = topLevel<Configuration>().value(0);
+        QVERIFY(options && options->isVisible());
+        emit options->findChild<FileViewer *>()->failed(activityLogPath());
+        blocking = options->findChild<QMessageBox *>(QStringLiteral("noViewer"));
     } else {
         OperatorServer::CallRequest withKeypad = panelCall();
         withKeypad.nbcodes = 3;
@@ -992,8 +1001,8 @@ void IncomingCallTest::windowOfOursOpen_popupStillAnswers()
     QTRY_VERIFY_WITH_TIMEOUT(panelCount(QStringLiteral("STREAMS")) == incomingBefore + 1, CallTimeoutMs);
     QCOMPARE(VisitHistory().load().visits.first().outcome, VisitOutcome::Answered);
     hangUp(onlyCallWindow());
-    if (open == QLatin1String("question"))
-        qobject_cast<QMessageBox *>(blocking.data())->button(QMessageBox::No)->click();
+    if (auto *box = qobject_cast<QMessageBox *>(blocking.data()))
+        box->button(open == QLatin1String("question") ? QMessageBox::No : QMessageBox::Ok)->click();
 }
 
 void IncomingCallTest::refusedAddress_failedVisit_oneForARun()
