@@ -155,6 +155,7 @@ private slots:
     void quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMissedVisit();
     void windowOfOursOpen_popupStillAnswers_data();
     void windowOfOursOpen_popupStillAnswers();
+    void refusedAddress_failedVisit_oneForARun_data();
     void refusedAddress_failedVisit_oneForARun();
 
 private:
@@ -1005,10 +1006,23 @@ void IncomingCallTest::windowOfOursOpen_popupStillAnswers()
         box->button(open == QLatin1String("question") ? QMessageBox::No : QMessageBox::Ok)->click();
 }
 
+void IncomingCallTest::refusedAddress_failedVisit_oneForARun_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("a parameter after the address") << QStringLiteral("panel") << QStringLiteral("10.0.0.1;transport=tcp");
+    QTest::newRow("a port") << QStringLiteral("panel") << QStringLiteral("10.0.0.1:5070");
+    QTest::newRow("no address") << QStringLiteral("panel") << QString();
+    QTest::newRow("nobody to call") << QString() << QStringLiteral("10.0.0.1");
+}
+
 void IncomingCallTest::refusedAddress_failedVisit_oneForARun()
 {
+    QFETCH(QString, login);
+    QFETCH(QString, address);
     OperatorServer::CallRequest bad = panelCall();
-    bad.ipAdress = QStringLiteral("10.0.0.1;evil");
+    bad.loginToCall = login;
+    bad.ipAdress = address;
     for (int i = 0; i < 5; ++i)
         QCOMPARE(m_server->sendCall(bad), 1);
     QTRY_COMPARE(activityLogMessages().filter(QStringLiteral("Demande d'appel refusee")).size(), 5);
