@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "ButtonKey.h"
 #include "CallCodes.h"
+#include "KeyGuard.h"
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
 #include "TLinphone.h"
@@ -28,6 +29,11 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     bindButtonKeys();
+    keyGuard = new KeyGuard(this);
+    // The keyboard starts on talk, never on the door: Space would open it.
+    setTabOrder(ui->B_MUTE_OFF, ui->B_RACCROCHE);
+    setTabOrder(ui->B_RACCROCHE, ui->B_OFF);
+    ui->B_MUTE_OFF->setFocus();
     ui->talkTime->hide();
     timer_talk = new QTimer(this);
     timer_talk->setObjectName(QStringLiteral("timer_talk"));
@@ -66,6 +72,11 @@ Mainappli::~Mainappli()
 void Mainappli::setLv(qint16 value)
 {
     lv = value;
+}
+
+void Mainappli::armKeys()
+{
+    keyGuard->arm();
 }
 
 void Mainappli::setStillPath(const QString &path)

@@ -11,6 +11,7 @@
 namespace Ui {
 class Mainappli;
 }
+class KeyGuard;
 class QTimer;
 class SaisieCodes;
 class TLinphone;
@@ -32,6 +33,9 @@ public:
     ~Mainappli() override;
 
     void setLv(qint16 value);
+    // The resident chose this call (answered it): its keys act from now on. Until
+    // then, or a click in it, they do nothing.
+    void armKeys();
     // A still of the panel's picture goes there once it shows; before startCall.
     void setStillPath(const QString &path);
     // The call will be ended for its length, limitMinutes: said in the status line.
@@ -74,6 +78,7 @@ private:
     void clearDoorFailure();
 
     std::unique_ptr<Ui::Mainappli> ui;
+    KeyGuard *keyGuard = nullptr;
     TLinphone *linphone = nullptr;
     bool ended = true;
     int nbCodes = 0;

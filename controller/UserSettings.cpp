@@ -522,7 +522,7 @@ void UserSettings::callRequest(const QJsonObject &message)
     // Answered at once only when that ends no call of the user's: otherwise offered.
     if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress()) {
         visitRecorder->answer(true);
-        call();
+        answerCall(false);
     } else {
         offerCall();
     }
@@ -600,6 +600,9 @@ void UserSettings::noticeClicked()
     window->showNormal();
     window->raise();
     window->activateWindow();
+    // Brought back by the resident: the call is theirs to drive by its keys.
+    if (auto *call = qobject_cast<Mainappli *>(window))
+        call->armKeys();
 }
 
 void UserSettings::popupUnanswered()
@@ -620,12 +623,22 @@ void UserSettings::tray_decline()
 
 void UserSettings::call()
 {
+    answerCall(true);
+}
+
+void UserSettings::answerCall(bool byResident)
+{
     Mainappli *window = openCallWindow(callWindows->takePreparedEngine());
     visitWindow = window;
     writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
     qDebug() << this << "call" << "DEBUG CRASH WIDGET";
+    // Answered by itself, it shows without taking the keyboard from where the resident types.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, !byResident);
     window->show();
-    window->activateWindow();
+    if (byResident) {
+        window->armKeys();
+        window->activateWindow();
+    }
     window->raise();
     window->setLv(LV);
     window->setStillPath(visitRecorder->stillPath());
@@ -1018,5 +1031,8 @@ void UserSettings::warnIfNoMicrophone()
     if (microphoneWarningShown || microphonePresent())
         return;
     microphoneWarningShown = true;
+    // Unasked: shown without taking the keyboard. From the menu it takes it as any window.
+    multimediaTest->setAttribute(Qt::WA_ShowWithoutActivating);
     multimediaTest->show();
+    multimediaTest->setAttribute(Qt::WA_ShowWithoutActivating, false);
 }

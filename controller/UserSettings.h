@@ -129,6 +129,8 @@ private:
     // A timer of the time during which requests join the visit of the first.
     QTimer *joinTimer(const QString &name);
     void offerCall();
+    // Opens the call window of the last request, answered by the resident or by itself.
+    void answerCall(bool byResident);
     Mainappli *openCallWindow(TLinphone *startedEngine = nullptr);
     void showCallNotice(int state);
     void showCallFailure();

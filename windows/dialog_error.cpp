@@ -18,6 +18,8 @@ dialog_error::dialog_error(QWidget *parent)
     , ui(std::make_unique<Ui::dialog_error>())
 {
     ui->setupUi(this);
+    // Its notices come unasked (an update, a failed call): the keyboard stays where the resident types.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 dialog_error::~dialog_error() = default;

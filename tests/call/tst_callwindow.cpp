@@ -500,8 +500,9 @@ private slots:
         QVERIFY(hangUp(window));
     }
 
-    // The three buttons answer their keys, their tool tips name them, and the talk time
-    // counts from the established call.
+    // The three buttons answer their keys once the resident has chosen the window (a
+    // window that opened by itself drops them), their tool tips name them, and the
+    // talk time counts from the established call.
     void keysAndTalkTime_talkDoorHangUp()
     {
         QPointer<Mainappli> window = callPanel(1);
@@ -524,10 +525,19 @@ private slots:
             QTest::keyClick(window, key);
             return true;
         };
-        QVERIFY(press(Qt::Key_P));
-        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_door.panel.output()));
+        // Typed before the resident chose the window: none of it acts. The focus
+        // starts on talk, so Space is no door either.
+        QCOMPARE(window->focusWidget(), button(window, "B_MUTE_OFF"));
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_Space, Qt::Key_P, Qt::Key_Escape})
+            QVERIFY(press(key));
+        QVERIFY(!window.isNull());
+        // A click in it is the choice; the door's message then comes first, so no key before it went out.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->rect().center());
         QVERIFY(press(Qt::Key_O));
         QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_door.panel.output()));
+        QCOMPARE(panelMessages(), QStringList{QStringLiteral("opendoor:1234")});
+        QVERIFY(press(Qt::Key_P));
+        QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_door.panel.output()));
         QVERIFY(press(Qt::Key_Escape));
         QVERIFY(QTest::qWaitFor([&] { return window.isNull(); }, CallTimeoutMs));
     }

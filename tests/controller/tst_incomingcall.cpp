@@ -540,6 +540,22 @@ void IncomingCallTest::automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup()
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
     QVERIFY(received(QStringLiteral("Appel en cours")));
     QVERIFY(!wasReceived(OfferText));
+
+    // Nobody chose it: it asks for no keyboard, and what reaches it all the same (a
+    // window manager that gives new windows the focus) does nothing, door and hang-up
+    // letters included.
+    QVERIFY(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(QApplication::activeWindow() != window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (const char key : QByteArray("Bonjour a tous, on se voit ce soir ?"))
+        QTest::keyClick(window->windowHandle(), key);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    // The resident clicks it: from then on its keys act, and the door's message is the first one.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, window->rect().center());
+    QTest::keyClick(window->windowHandle(), Qt::Key_O);
+    QVERIFY(panelSays(QStringLiteral("DOOR OPEN code=4321")));
+    QCOMPARE(m_panel.messages(m_panelFrom), QStringList{QStringLiteral("opendoor:4321")});
     hangUp(window);
 }
 
