@@ -3,9 +3,10 @@
 #include <QAbstractButton>
 #include <QKeySequence>
 
-void bindButtonKey(QAbstractButton *button, const QString &portableKey, const QString &toolTip)
+void bindButtonKey(QAbstractButton *button, const QString &portableKey, const QString &name)
 {
     const QKeySequence key(portableKey, QKeySequence::PortableText);
     button->setShortcut(key);
-    button->setToolTip(toolTip.arg(key.toString(QKeySequence::NativeText)));
+    button->setAccessibleName(name);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(name, key.toString(QKeySequence::NativeText)));
 }

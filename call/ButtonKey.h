@@ -4,6 +4,6 @@
 
 class QAbstractButton;
 
-// Gives a button its keyboard key (in Qt's portable text, "Esc", "Return", "P") and a
-// tool tip that names it in the user's words: toolTip holds "%1" where the key goes.
-void bindButtonKey(QAbstractButton *button, const QString &portableKey, const QString &toolTip);
+// Gives an icon button its keyboard key (in Qt's portable text, "Esc", "Return", "P"),
+// its name for screen readers, and a tool tip of the name and the key in the user's words.
+void bindButtonKey(QAbstractButton *button, const QString &portableKey, const QString &name);

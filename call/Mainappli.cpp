@@ -28,7 +28,11 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Domivox - Appel de l'interphone"));
     bindButtonKeys();
+    // Named once: a label without a name is announced at every change of its text,
+    // which the talk time makes each second. The status beside it is announced.
+    ui->talkTime->setAccessibleName(tr("Durée de la communication"));
     keyGuard = new KeyGuard(this);
     // The keyboard starts on talk, never on the door: Space would open it.
     setTabOrder(ui->B_MUTE_OFF, ui->B_RACCROCHE);
@@ -102,9 +106,9 @@ void Mainappli::startCall(const QString &callUri, int codeCount, const QString &
 void Mainappli::bindButtonKeys()
 {
     // The keys are texts to translate, so that each language may take its own letters.
-    bindButtonKey(ui->B_MUTE_OFF, tr("P", "key of the talk button"), tr("Parler au visiteur (%1)"));
-    bindButtonKey(ui->B_OFF, tr("O", "key of the door button"), tr("Ouvrir la porte (%1)"));
-    bindButtonKey(ui->B_RACCROCHE, tr("Esc", "key of the hang-up button"), tr("Raccrocher (%1)"));
+    bindButtonKey(ui->B_MUTE_OFF, tr("P", "key of the talk button"), tr("Parler au visiteur"));
+    bindButtonKey(ui->B_OFF, tr("O", "key of the door button"), tr("Ouvrir la porte"));
+    bindButtonKey(ui->B_RACCROCHE, tr("Esc", "key of the hang-up button"), tr("Raccrocher"));
 }
 
 void Mainappli::startTalkTime()

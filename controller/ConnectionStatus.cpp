@@ -115,7 +115,8 @@ QString ConnectionStatus::quietText() const
     case QuietReason::DoNotDisturb:
         return tr("Ne pas déranger");
     case QuietReason::QuietHours:
-        return tr("Ne pas déranger jusqu'à %1 (heures calmes)").arg(QLocale().toString(quiet.until, QLocale::ShortFormat));
+        return tr("Ne pas déranger jusqu'à %1 (heures calmes)")
+            .arg(QLocale().toString(quiet.until, QLocale::ShortFormat));
     case QuietReason::None:
         break;
     }

@@ -57,8 +57,6 @@ constexpr int OpeningNoticeMs = 5000;
 constexpr qint16 ClickToTalk = 1;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
 constexpr char TestCallCode[] = "*";
-constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
-constexpr char WarningImage[] = "ic_error_red_36pt_3x";
 
 // The data of the tray menu's fixed entries; a language entry carries its code as text.
 enum MenuEntry { MenuQuit = 1, MenuReconfigure = 2, MenuMicrophoneTest = 3, MenuVersion = 4, MenuConfiguration = 5 };
@@ -108,6 +106,10 @@ UserSettings::UserSettings(QWidget *parent)
     , ui(std::make_unique<Ui::UserSettings>())
 {
     ui->setupUi(this);
+    // Each field is named by the label above it, for screen readers.
+    ui->label_3->setBuddy(ui->list_lang);
+    ui->label->setBuddy(ui->email);
+    ui->label_2->setBuddy(ui->telephone);
     hide();
     QCoreApplication::setApplicationName(tr("Domivox"));
     writeActivityLog(QStringLiteral("APP START "));
@@ -251,14 +253,12 @@ void UserSettings::showSettingsUnsaved(const QString &folder)
     // Said once each time saving stops working, whichever part wrote; the file keeps
     // what it held before.
     writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + folder);
-    QString text = tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture "
-                      "ou plein. Ils valent jusqu'à la fermeture du programme.")
+    QString text = tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en "
+                      "écriture ou plein. Ils valent jusqu'à la fermeture du programme.")
                        .arg(folder.toHtmlEscaped());
     if (etat != ETAT_ENREGISTRE && etat != ETAT_CONNECTE)
         text += QLatin1Char(' ') + tr("Au prochain démarrage, l'inscription reprendra où elle en était avant.");
-    warning->setText(text);
-    warning->setImage(QLatin1String(WarningImage));
-    warning->show();
+    warning->showMessage(text, dialog_error::Kind::Warning);
 }
 
 void UserSettings::situation()
@@ -462,9 +462,8 @@ void UserSettings::onWSTextMessageReceived(QString message)
 void UserSettings::showServerRefusal(const QJsonObject &message)
 {
     // The server's text is shown as it is written, never interpreted as markup.
-    warning->setText(Qt::convertFromPlainText(readText(message, "mess"), Qt::WhiteSpaceNormal));
-    warning->setImage(QLatin1String(WarningImage));
-    warning->show();
+    warning->showMessage(Qt::convertFromPlainText(readText(message, "mess"), Qt::WhiteSpaceNormal),
+                         dialog_error::Kind::Warning);
 }
 
 void UserSettings::loginAccepted(const QJsonObject &message)
@@ -482,10 +481,9 @@ void UserSettings::checkVersion(const QJsonObject &message)
     const bool newer = newerClientAnnounced(readObject(message, "versions"), QCoreApplication::applicationVersion());
     if (updateNoticeShown || !newer)
         return;
-    warning->setText(tr("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>")
-                         .arg(linkInApostrophes(deployment().setupDownload)));
-    warning->setImage(QLatin1String(InformationImage));
-    warning->show();
+    warning->showMessage(tr("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>")
+                             .arg(linkInApostrophes(deployment().setupDownload)),
+                         dialog_error::Kind::Information);
     updateNoticeShown = true;
 }
 
@@ -551,10 +549,9 @@ void UserSettings::refuseCallRequest(const CallRequest &request)
         timer_refused_ring->start();
         visitRecorder->refused(request.loginToCall.left(LoggedLength), QDateTime::currentDateTimeUtc());
     }
-    warning->setText(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
-                        "n'est pas valide."));
-    warning->setImage(QLatin1String(WarningImage));
-    warning->show();
+    warning->showMessage(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
+                            "n'est pas valide."),
+                         dialog_error::Kind::Warning);
 }
 
 void UserSettings::offerCall()
@@ -696,19 +693,16 @@ void UserSettings::finAppel(int code)
 void UserSettings::showEngineUnavailable()
 {
     // Where the engine keeps its data (see SipDataFolder.h).
-    warning->setText(tr("L'appel n'a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en "
-                        "écriture.")
-                         .arg(QDir::toNativeSeparators(QDir::tempPath()).toHtmlEscaped()));
-    warning->setImage(QLatin1String(WarningImage));
-    warning->show();
+    warning->showMessage(tr("L'appel n'a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en "
+                            "écriture.")
+                             .arg(QDir::toNativeSeparators(QDir::tempPath()).toHtmlEscaped()),
+                         dialog_error::Kind::Warning);
 }
 
 void UserSettings::showCallFailure()
 {
-    warning->setText(tr("Communication avec l'interphone impossible !"));
-    warning->setImage(QLatin1String(WarningImage));
     qDebug() << this << "finAppel" << "DEBUG CRASH WIDGET";
-    warning->show();
+    warning->showMessage(tr("Communication avec l'interphone impossible !"), dialog_error::Kind::Warning);
 }
 
 void UserSettings::mainappli_destroyed(QObject *window)
@@ -982,9 +976,8 @@ void UserSettings::changeLanguage(const QString &code)
     QLocale::setDefault(locale);
     const QString name = QLocale::languageToString(locale.language());
     settings.setValue(SettingsKey::LangWritten, code);
-    warning->setText(tr("Quitter l'application pour prendre en compte les changements."));
-    warning->setImage(QLatin1String(InformationImage));
-    warning->show();
+    warning->showMessage(tr("Quitter l'application pour prendre en compte les changements."),
+                         dialog_error::Kind::Information);
     // After the notice: a language that cannot be stored will not be there after quitting, which the warning says.
     saveSettings();
     loadToolkitTranslation(code);

@@ -14,8 +14,8 @@ d_trayinfo::d_trayinfo(QWidget *parent)
     , ui(std::make_unique<Ui::d_trayinfo>())
 {
     ui->setupUi(this);
-    bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher (%1)"));
-    bindButtonKey(ui->Raccroche, tr("Esc", "key of the decline button"), tr("Raccrocher (%1)"));
+    bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher"));
+    bindButtonKey(ui->Raccroche, tr("Esc", "key of the decline button"), tr("Raccrocher"));
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     move(popupPosition(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
 

@@ -7,6 +7,8 @@ usersettings_code::usersettings_code(QWidget *parent)
     , ui(std::make_unique<Ui::usersettings_code>())
 {
     ui->setupUi(this);
+    // The label above it is an image and a paragraph: the field says what it takes.
+    ui->code->setAccessibleName(tr("Code d'activation"));
 }
 
 usersettings_code::~usersettings_code() = default;

@@ -151,12 +151,12 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+63"/>
+        <location line="+64"/>
         <source>Visite manquée à %1</source>
         <translation>Verpasster Besuch um %1</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-45"/>
         <source>Ne pas déranger</source>
         <translation>Nicht stören</translation>
     </message>
@@ -166,7 +166,7 @@
         <translation>Nicht stören bis %1 (Ruhezeiten)</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registrierung läuft: Anrufe werden noch nicht empfangen.</translation>
     </message>
@@ -199,7 +199,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+88"/>
+        <location filename="../call/Mainappli.cpp" line="+103"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Anruf wird aufgebaut</translation>
     </message>
@@ -210,20 +210,10 @@
         <translation>S</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Parler au visiteur (%1)</source>
-        <translation>Mit dem Besucher sprechen (%1)</translation>
-    </message>
-    <message>
         <location line="+1"/>
         <source>O</source>
         <comment>key of the door button</comment>
         <translation>T</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Ouvrir la porte (%1)</source>
-        <translation>Tür öffnen (%1)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -232,9 +222,24 @@
         <translation>Esc</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Raccrocher (%1)</source>
-        <translation>Auflegen (%1)</translation>
+        <location line="-80"/>
+        <source>Domivox - Appel de l&apos;interphone</source>
+        <translation>Domivox - Anruf der Gegensprechanlage</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Parler au visiteur</source>
+        <translation>Mit dem Besucher sprechen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouvrir la porte</source>
+        <translation>Tür öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Raccrocher</source>
+        <translation>Auflegen</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -275,6 +280,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
+        <location filename="../call/Mainappli.cpp" line="-227"/>
         <source>Durée de la communication</source>
         <translation>Gesprächsdauer</translation>
     </message>
@@ -488,7 +494,7 @@
         <translation>Der Server ist nicht erreichbar. Prüfen Sie Ihre Internetverbindung: neuer Versuch läuft.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+112"/>
+        <location filename="../controller/UserSettings.cpp" line="+114"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
@@ -503,12 +509,12 @@
         <translation>Beim nächsten Start wird die Registrierung dort fortgesetzt, wo sie vorher war.</translation>
     </message>
     <message>
-        <location line="+227"/>
+        <location line="+224"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+50"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>Ein Besuch während der Ruhezeiten. Klicken zum Abheben</translation>
     </message>
@@ -523,12 +529,12 @@
         <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+120"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -548,7 +554,7 @@
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+194"/>
+        <location line="+191"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -771,25 +777,26 @@
     </message>
     <message>
         <location line="+0"/>
-        <source>Décrocher (%1)</source>
-        <translation>Abheben (%1)</translation>
+        <source>Décrocher</source>
+        <translation>Abheben</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Esc</source>
-        <comment>key of the decline button</comment>
-        <translation>Esc</translation>
+        <source>Raccrocher</source>
+        <translation>Ablehnen</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Raccrocher (%1)</source>
-        <translation>Ablehnen (%1)</translation>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
     </message>
 </context>
 <context>
     <name>dialog_error</name>
     <message>
         <location filename="../forms/dialog_error.ui" line="+14"/>
+        <location filename="../windows/dialog_error.cpp" line="+46"/>
         <source>Avertissement</source>
         <translation>Warnung</translation>
     </message>
@@ -797,6 +804,11 @@
         <location line="+71"/>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../windows/dialog_error.cpp" line="+0"/>
+        <source>Information</source>
+        <translation>Information</translation>
     </message>
 </context>
 <context>
@@ -824,6 +836,11 @@
         <source>Reconfigurer</source>
         <translation>Neu einrichten</translation>
     </message>
+    <message>
+        <location filename="../windows/userInfo.cpp" line="+11"/>
+        <source>Domivox - Reconfigurer</source>
+        <translation>Domivox - Neu einrichten</translation>
+    </message>
 </context>
 <context>
     <name>usersettings_code</name>
@@ -846,6 +863,11 @@
         <location line="+20"/>
         <source>Suivant</source>
         <translation>Weiter</translation>
+    </message>
+    <message>
+        <location filename="../controller/usersettings_code.cpp" line="+11"/>
+        <source>Code d&apos;activation</source>
+        <translation>Aktivierungscode</translation>
     </message>
 </context>
 </TS>

@@ -151,12 +151,12 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+63"/>
+        <location line="+64"/>
         <source>Visite manquée à %1</source>
         <translation>Missed visit at %1</translation>
     </message>
     <message>
-        <location line="-44"/>
+        <location line="-45"/>
         <source>Ne pas déranger</source>
         <translation>Do not disturb</translation>
     </message>
@@ -166,7 +166,7 @@
         <translation>Do not disturb until %1 (quiet hours)</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+12"/>
         <source>Inscription en cours : les appels ne sont pas encore reçus.</source>
         <translation>Registration in progress: calls are not received yet.</translation>
     </message>
@@ -199,7 +199,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+88"/>
+        <location filename="../call/Mainappli.cpp" line="+103"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
@@ -210,20 +210,10 @@
         <translation>T</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Parler au visiteur (%1)</source>
-        <translation>Talk to the visitor (%1)</translation>
-    </message>
-    <message>
         <location line="+1"/>
         <source>O</source>
         <comment>key of the door button</comment>
         <translation>O</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Ouvrir la porte (%1)</source>
-        <translation>Open the door (%1)</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -232,9 +222,24 @@
         <translation>Esc</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>Raccrocher (%1)</source>
-        <translation>Hang up (%1)</translation>
+        <location line="-80"/>
+        <source>Domivox - Appel de l&apos;interphone</source>
+        <translation>Domivox - Intercom call</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Parler au visiteur</source>
+        <translation>Talk to the visitor</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ouvrir la porte</source>
+        <translation>Open the door</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Raccrocher</source>
+        <translation>Hang up</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -275,6 +280,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
+        <location filename="../call/Mainappli.cpp" line="-227"/>
         <source>Durée de la communication</source>
         <translation>Talk time</translation>
     </message>
@@ -488,7 +494,7 @@
         <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+112"/>
+        <location filename="../controller/UserSettings.cpp" line="+114"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
@@ -503,12 +509,12 @@
         <translation>At the next start, the registration will resume where it was before.</translation>
     </message>
     <message>
-        <location line="+227"/>
+        <location line="+224"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+50"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>A visit during the quiet hours. Click to answer</translation>
     </message>
@@ -523,12 +529,12 @@
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+9"/>
         <source>Appel en cours. Cliquez pour décrocher</source>
         <translation>Incoming call. Click to answer</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+120"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -548,7 +554,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+194"/>
+        <location line="+191"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -771,25 +777,26 @@
     </message>
     <message>
         <location line="+0"/>
-        <source>Décrocher (%1)</source>
-        <translation>Answer (%1)</translation>
+        <source>Décrocher</source>
+        <translation>Answer</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Esc</source>
-        <comment>key of the decline button</comment>
-        <translation>Esc</translation>
+        <source>Raccrocher</source>
+        <translation>Decline</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Raccrocher (%1)</source>
-        <translation>Decline (%1)</translation>
+        <source>Esc</source>
+        <comment>key of the decline button</comment>
+        <translation>Esc</translation>
     </message>
 </context>
 <context>
     <name>dialog_error</name>
     <message>
         <location filename="../forms/dialog_error.ui" line="+14"/>
+        <location filename="../windows/dialog_error.cpp" line="+46"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
     </message>
@@ -797,6 +804,11 @@
         <location line="+71"/>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../windows/dialog_error.cpp" line="+0"/>
+        <source>Information</source>
+        <translation>Information</translation>
     </message>
 </context>
 <context>
@@ -824,6 +836,11 @@
         <source>Reconfigurer</source>
         <translation>Set up again</translation>
     </message>
+    <message>
+        <location filename="../windows/userInfo.cpp" line="+11"/>
+        <source>Domivox - Reconfigurer</source>
+        <translation>Domivox - Reconfigure</translation>
+    </message>
 </context>
 <context>
     <name>usersettings_code</name>
@@ -846,6 +863,11 @@
         <location line="+20"/>
         <source>Suivant</source>
         <translation>Next</translation>
+    </message>
+    <message>
+        <location filename="../controller/usersettings_code.cpp" line="+11"/>
+        <source>Code d&apos;activation</source>
+        <translation>Activation code</translation>
     </message>
 </context>
 </TS>

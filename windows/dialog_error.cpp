@@ -11,6 +11,8 @@ constexpr int DesignedWidth = 406;
 constexpr int DesignedHeight = 200;
 // The window manager's frame lies outside the window: room for a title bar.
 constexpr int TitleBarAllowance = 48;
+constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
+constexpr char WarningImage[] = "ic_error_red_36pt_3x";
 } // namespace
 
 dialog_error::dialog_error(QWidget *parent)
@@ -34,6 +36,15 @@ void dialog_error::setText(const QString &text)
 void dialog_error::setImage(const QString &name)
 {
     ui->img->setPixmap(QPixmap(QLatin1String(":/img/img/") + name + QLatin1String(".png")));
+}
+
+void dialog_error::showMessage(const QString &text, Kind kind)
+{
+    setText(text);
+    const bool warns = kind == Kind::Warning;
+    setImage(QLatin1String(warns ? WarningImage : InformationImage));
+    ui->img->setAccessibleName(warns ? tr("Avertissement") : tr("Information"));
+    show();
 }
 
 void dialog_error::on_B_OK_clicked()

@@ -17,6 +17,8 @@ class dialog_error : public QWidget
     Q_OBJECT
 
 public:
+    enum class Kind { Information, Warning };
+
     explicit dialog_error(QWidget *parent = nullptr);
     ~dialog_error() override;
 
@@ -24,6 +26,8 @@ public:
     void setText(const QString &text);
     // name: a resource below ":/img/img/", without its ".png".
     void setImage(const QString &name);
+    // The text with the image of its kind, named for screen readers, shown.
+    void showMessage(const QString &text, Kind kind);
 
 public slots:
     void on_B_OK_clicked();

@@ -8,6 +8,7 @@ userInfo::userInfo(QWidget *parent)
     , ui(std::make_unique<Ui::userInfo>())
 {
     ui->setupUi(this);
+    setWindowTitle(tr("Domivox - Reconfigurer"));
 }
 
 userInfo::~userInfo() = default;

@@ -1,0 +1,105 @@
+// What a screen reader is told of the windows, as Qt's accessibility layer hands it
+// to the desktop's: a name for each control, in the program's language. On the
+// offscreen platform.
+#include "ControllerTestSupport.h"
+#include "Mainappli.h"
+#include "TestMain.h"
+#include "UserSettings.h"
+#include "d_trayinfo.h"
+#include "dialog_error.h"
+#include "userInfo.h"
+#include "usersettings_code.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+
+
+namespace {
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void controls_named_data();
+    void controls_named();
+};
+
+void TestAccessibility::initTestCase()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.24"));
+    setTestDeployment();
+}
+
+void TestAccessibility::controls_named_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("popup: answer") << "popup" << "decroche" << "Décrocher";
+    QTest::newRow("popup: decline") << "popup" << "Raccroche" << "Raccrocher";
+    QTest::newRow("call: talk") << "call" << "B_MUTE_OFF" << "Parler au visiteur";
+    QTest::newRow("call: door") << "call" << "B_OFF" << "Ouvrir la porte";
+    QTest::newRow("call: hang up") << "call" << "B_RACCROCHE" << "Raccrocher";
+    QTest::newRow("call: its title") << "call" << "" << "Domivox - Appel de l'interphone";
+    // Named once, so that its text, new each second, is not announced each second.
+    QTest::newRow("call: talk time") << "call" << "talkTime" << "Durée de la communication";
+    QTest::newRow("registration: e-mail") << "registration" << "email" << "Merci de saisir votre adresse e-mail";
+    QTest::newRow("registration: number") << "registration" << "telephone"
+                                          << "Le numéro de téléphone appelé par la platine";
+    QTest::newRow("registration: language") << "registration" << "list_lang" << "Langue";
+    QTest::newRow("activation code") << "code" << "code" << "Code d'activation";
+    QTest::newRow("warning: its image") << "warning" << "img" << "Avertissement";
+    QTest::newRow("update notice: its image") << "information" << "img" << "Information";
+    QTest::newRow("reconfigure: its title") << "reconfigure" << "" << "Domivox - Reconfigurer";
+}
+
+void TestAccessibility::controls_named()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+
+    clearStore();
+    std::unique_ptr<QWidget> shown;
+    if (window == QLatin1String("popup")) {
+        shown = std::make_unique<d_trayinfo>();
+    } else if (window == QLatin1String("call")) {
+        shown = std::make_unique<Mainappli>();
+    } else if (window == QLatin1String("registration")) {
+        shown = std::make_unique<UserSettings>();
+    } else if (window == QLatin1String("code")) {
+        shown = std::make_unique<usersettings_code>(nullptr);
+    } else if (window == QLatin1String("reconfigure")) {
+        shown = std::make_unique<userInfo>();
+    } else {
+        auto warning = std::make_unique<dialog_error>();
+        warning->showMessage(QStringLiteral("texte"), window == QLatin1String("warning")
+                                                          ? dialog_error::Kind::Warning
+                                                          : dialog_error::Kind::Information);
+        shown = std::move(warning);
+    }
+    shown->show();
+    QWidget *target = control.isEmpty() ? shown.get() : shown->findChild<QWidget *>(control);
+    QVERIFY2(target, qPrintable(control));
+    QCOMPARE(accessibleName(target), name);
+    if (auto *call = qobject_cast<Mainappli *>(shown.get())) {
+        QPointer<Mainappli> closing = call;
+        shown.release()->close(); // it deletes itself once its engine has stopped
+        QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 15000);
+    }
+}
+
+DOMIVOX_TEST_MAIN(TestAccessibility, QApplication)
+#include "tst_accessibility.moc"
