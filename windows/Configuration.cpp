@@ -63,6 +63,8 @@ void Configuration::showEvent(QShowEvent *event)
     const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall).toBool();
     const bool auth = settings->value(SettingsKey::Auth).toBool();
 
+    // What the box shows is what the log does, even after the store was edited by hand.
+    setActivityLogOn(activeLogs);
     ui->C_activeLogs->setChecked(activeLogs);
     ui->B_LOG_VISUALISATION->setVisible(activeLogs);
     ui->mode_display_call->setChecked(modeDisplayCall);
@@ -137,6 +139,7 @@ void Configuration::on_C_activeLogs_clicked(bool checked)
 {
     ui->B_LOG_VISUALISATION->setVisible(checked);
     settings->setValue(SettingsKey::ActiveLogs, storedFlag(checked));
+    setActivityLogOn(checked);
 }
 
 void Configuration::on_B_LOG_VISUALISATION_clicked()

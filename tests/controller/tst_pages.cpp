@@ -133,6 +133,7 @@ void TestPages::storedSituation()
     QFile::remove(activityLogPath());
     SettingsStore store;
     store.setValue(SettingsKey::ActiveLogs, 1);
+    setActivityLogOn(true);
     store.setValue(SettingsKey::Etat, etat);
     store.setValue(SettingsKey::Tel, QStringLiteral("0601020304"));
     store.setValue(SettingsKey::Mail, QStringLiteral("a@b.fr"));
@@ -204,6 +205,7 @@ void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState()
     {
         SettingsStore store;
         store.setValue(SettingsKey::ActiveLogs, 1);
+        setActivityLogOn(true);
         QVERIFY(store.sync());
     }
     const auto fileContent = [&file] {

@@ -1,4 +1,5 @@
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "Configuration.h"
 #include "PulseAudioServer.h"
 #include "SessionStart.h"
@@ -44,7 +45,7 @@ private slots:
     void firstOpening_noStoredOptions_allUntickedViewerAndNameHidden();
     void tickingOption_storesItsForm_data();
     void tickingOption_storesItsForm();
-    void activeLogs_showsViewerButtonExactlyWhileTicked();
+    void activeLogs_viewerButtonAndNextLineFollowTheBox();
     void authentification_showsSipUserName_refreshedAtEachOpening();
     void nextOpening_readsStoredOptionsAgain();
     void viewerButton_opensLogFileWithBlanksInPath_createsEmptyLog();
@@ -159,14 +160,18 @@ void TestConfiguration::tickingOption_storesItsForm()
     QCOMPARE(storedLine(expected.section(QLatin1Char('='), 0, 0)), expected);
 }
 
-void TestConfiguration::activeLogs_showsViewerButtonExactlyWhileTicked()
+void TestConfiguration::activeLogs_viewerButtonAndNextLineFollowTheBox()
 {
+    QFile::remove(activityLogPath());
     dialog = openDialog();
     auto *activeLogs = child<QCheckBox>("C_activeLogs");
     QTest::mouseClick(activeLogs, Qt::LeftButton);
     QVERIFY(child<QPushButton>("B_LOG_VISUALISATION")->isVisible());
+    writeActivityLog(QStringLiteral("ticked"));
     QTest::mouseClick(activeLogs, Qt::LeftButton);
     QVERIFY(!child<QPushButton>("B_LOG_VISUALISATION")->isVisible());
+    writeActivityLog(QStringLiteral("unticked"));
+    QCOMPARE(activityLogMessagesIn(activityLogPath()), QStringList{"ticked"});
 }
 
 void TestConfiguration::authentification_showsSipUserName_refreshedAtEachOpening()
