@@ -93,6 +93,7 @@
     </message>
     <message>
         <location line="+22"/>
+        <location filename="../windows/Configuration.cpp" line="+221"/>
         <source>Essayer</source>
         <translation>Proberen</translation>
     </message>
@@ -122,7 +123,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+34"/>
+        <location filename="../windows/Configuration.cpp" line="-187"/>
         <source>Par défaut du système</source>
         <translation>Systeemstandaard</translation>
     </message>
@@ -132,9 +133,14 @@
         <translation>%1 (niet aangesloten)</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+123"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Geen programma kon het logboek openen. Het bestand:</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Arrêter</source>
+        <translation>Stoppen</translation>
     </message>
 </context>
 <context>
@@ -483,7 +489,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+118"/>
+        <location line="+119"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Au prochain démarrage, l&apos;inscription reprendra où elle en était avant.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Bij de volgende start gaat de registratie verder waar ze eerder was.</translation>
     </message>

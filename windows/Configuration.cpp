@@ -114,6 +114,9 @@ void Configuration::hideEvent(QHideEvent *event)
         if (!VisitHistory().keepDays(storedHistoryDays(*settings), QDateTime::currentDateTimeUtc(), &error))
             writeActivityLog(error);
     }
+    // Heard with no options in sight, a try-out is taken for a visitor.
+    if (ringtoneTrying)
+        emit ringtoneTryStopped();
     QDialog::hideEvent(event);
 }
 
@@ -206,7 +209,16 @@ void Configuration::on_ringtone_volume_valueChanged(int volume)
 
 void Configuration::on_B_RINGTONE_TRY_clicked()
 {
-    emit ringtoneTried();
+    if (ringtoneTrying)
+        emit ringtoneTryStopped();
+    else
+        emit ringtoneTried();
+}
+
+void Configuration::showRingtoneTrying(bool trying)
+{
+    ringtoneTrying = trying;
+    ui->B_RINGTONE_TRY->setText(trying ? tr("Arrêter") : tr("Essayer"));
 }
 
 void Configuration::on_ringer_device_activated(int index)
