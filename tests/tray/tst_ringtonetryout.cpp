@@ -6,16 +6,23 @@
 #include "ControllerTestSupport.h"
 #include "PulseAudioServer.h"
 #include "Ringtone.h"
+#include "SoundAnalysis.h"
 #include "TestMain.h"
 #include "UserSettings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QWindow>
+
+namespace {
+// How long the sink is heard after the closing.
+constexpr int SilenceMs = 1500;
+} // namespace
 
 class TestRingtoneTryOut : public QObject
 {
@@ -66,11 +73,13 @@ void TestRingtoneTryOut::optionsGone_tryOutStops()
     auto *player = ringtone->findChild<QMediaPlayer *>(QStringLiteral("player"));
     QCOMPARE(button->text(), QStringLiteral("Essayer"));
 
+    const QString recording = QDir::tempPath() + QLatin1String("/tried.wav");
+    QVERIFY2(server.startRecording(QLatin1String(PulseAudioServer::SinkName), recording),
+             qPrintable(server.errorString()));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(ringtone->isPlaying());
     QCOMPARE(button->text(), QStringLiteral("Arrêter"));
-    // Heard at the sound server: the chime moves on.
-    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 500, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 1500, 10000);
     QCOMPARE(player->state(), QMediaPlayer::PlayingState);
 
     if (how == QLatin1String("Fermer"))
@@ -85,6 +94,21 @@ void TestRingtoneTryOut::optionsGone_tryOutStops()
     QVERIFY(!ringtone->isPlaying());
     QCOMPARE(player->state(), QMediaPlayer::StoppedState);
     QCOMPARE(button->text(), QStringLiteral("Essayer"));
+
+    // What the sink played: the chime up to the closing, then silence.
+    server.stopRecording();
+    int rate = 0;
+    const QVector<double> heard = wavSamples(recording, &rate);
+    const QString silence = QDir::tempPath() + QLatin1String("/after.wav");
+    QVERIFY2(server.startRecording(QLatin1String(PulseAudioServer::SinkName), silence),
+             qPrintable(server.errorString()));
+    QTest::qWait(SilenceMs);
+    server.stopRecording();
+    const QVector<double> after = wavSamples(silence, &rate);
+    const QString missing = chimeMissing(heard, rate);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY2(after.size() > rate * SilenceMs / 2000, "the sink's monitor gave nothing to hear");
+    QVERIFY2(rms(after) < 0.001, qPrintable(QStringLiteral("still heard after the closing: rms %1").arg(rms(after))));
 }
 
 DOMIVOX_TEST_MAIN(TestRingtoneTryOut, QApplication)
