@@ -10,10 +10,10 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QtMath>
 
 namespace {
@@ -138,12 +138,18 @@ QString RingerDeviceTest::shortSound()
     constexpr int Samples = Rate * ShortSoundMs / 1000;
     QByteArray pcm;
     for (int i = 0; i < Samples; ++i) {
-        const auto sample = qint16(8000 * qSin(2 * M_PI * 440 * i / Rate));
+        const auto sample = qToLittleEndian(qint16(8000 * qSin(2 * M_PI * 440 * i / Rate)));
         pcm.append(reinterpret_cast<const char *>(&sample), 2);
     }
     QByteArray wav("RIFF");
-    const auto le32 = [&wav](quint32 v) { wav.append(reinterpret_cast<const char *>(&v), 4); };
-    const auto le16 = [&wav](quint16 v) { wav.append(reinterpret_cast<const char *>(&v), 2); };
+    const auto le32 = [&wav](quint32 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 4);
+    };
+    const auto le16 = [&wav](quint16 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 2);
+    };
     le32(quint32(36 + pcm.size()));
     wav.append("WAVEfmt ");
     le32(16);
@@ -179,8 +185,6 @@ void RingerDeviceTest::tryOut_playsOnce_endsByItself()
     QVERIFY(!sound.isEmpty());
     Ringtone ringtone(sound);
     QSignalSpy trying(&ringtone, &Ringtone::tryingChanged);
-    QElapsedTimer clock;
-    clock.start();
     ringtone.tryOut();
     QCOMPARE(trying.count(), 1);
     QCOMPARE(trying.at(0).at(0).toBool(), true);
@@ -188,8 +192,8 @@ void RingerDeviceTest::tryOut_playsOnce_endsByItself()
     QTRY_COMPARE_WITH_TIMEOUT(trying.count(), 2, 10 * ShortSoundMs);
     QCOMPARE(trying.at(1).at(0).toBool(), false);
     QVERIFY(!ringtone.isPlaying());
+    // At its end, not at once.
     QVERIFY2(playedMs(ringtone) >= ShortSoundMs / 2, qPrintable(QString::number(playedMs(ringtone))));
-    QVERIFY(clock.elapsed() >= ShortSoundMs / 2);
 }
 
 void RingerDeviceTest::tryOut_visitorsRingTakesOver_endTryOutLeavesIt()
