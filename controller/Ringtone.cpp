@@ -54,7 +54,39 @@ QString Ringtone::installedFile()
 
 void Ringtone::play()
 {
+    ring(false);
+}
+
+void Ringtone::tryOut()
+{
+    if (ringing && !trying)
+        return;
+    ring(true);
+}
+
+void Ringtone::endTryOut()
+{
+    if (trying)
+        stop();
+}
+
+void Ringtone::setTrying(bool on)
+{
+    if (trying == on)
+        return;
+    trying = on;
+    emit tryingChanged(on);
+}
+
+void Ringtone::ring(bool once)
+{
     stop();
+    startRing();
+    setTrying(once && ringing);
+}
+
+void Ringtone::startRing()
+{
     if (!QFileInfo::exists(file)) {
         qWarning().noquote() << "No ringtone: the file" << file << "is missing";
         return;
@@ -107,7 +139,7 @@ void Ringtone::startOutput()
     if (!ringing)
         return;
     if (decoded.isEmpty()) {
-        ringing = false;
+        endRing();
         qWarning().noquote() << "No ringtone: nothing could be decoded from" << file;
         return;
     }
@@ -115,13 +147,13 @@ void Ringtone::startOutput()
     output->setObjectName(QStringLiteral("output"));
     output->setVolume(ringtoneVolume() / 100.0);
     connect(output, &QAudioOutput::stateChanged, this, &Ringtone::reportOutputState);
-    sound->start(decoded);
+    sound->start(decoded, !trying);
     output->start(sound);
 }
 
 void Ringtone::stop()
 {
-    ringing = false;
+    endRing();
     player->stop();
     decoder->stop();
     if (output) {
@@ -135,9 +167,19 @@ void Ringtone::stop()
 
 void Ringtone::playAgainAtEnd(int status)
 {
-    // The chime lasts some ten seconds, the offer longer.
-    if (ringing && status == QMediaPlayer::EndOfMedia)
+    if (!ringing || status != QMediaPlayer::EndOfMedia)
+        return;
+    // A try-out is the chime once; the chime lasts some ten seconds, an offer longer.
+    if (trying)
+        endRing();
+    else
         player->play();
+}
+
+void Ringtone::endRing()
+{
+    ringing = false;
+    setTrying(false);
 }
 
 bool Ringtone::isPlaying() const
@@ -148,21 +190,24 @@ bool Ringtone::isPlaying() const
 
 void Ringtone::reportPlayerError()
 {
-    ringing = false;
+    endRing();
     qWarning().noquote() << "No ringtone:" << player->errorString() << "(" + file + ")";
 }
 
 void Ringtone::reportDecoderError()
 {
-    ringing = false;
+    endRing();
     qWarning().noquote() << "No ringtone:" << decoder->errorString() << "(" + file + ")";
 }
 
 void Ringtone::reportOutputState(QAudio::State state)
 {
+    // Once the try-out's chime is all handed over, the output has nothing more to play.
+    if (state == QAudio::IdleState && trying)
+        return endRing();
     if (state != QAudio::StoppedState || output->error() == QAudio::NoError)
         return;
-    ringing = false;
+    endRing();
     qWarning().noquote() << "No ringtone: the ringing device" << chosen.deviceName() << "failed, error"
                          << output->error();
 }

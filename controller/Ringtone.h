@@ -11,9 +11,10 @@ class QAudioDecoder;
 class QAudioOutput;
 class QMediaPlayer;
 
-// The ringtone of an offered call: it rings, over and over, until stopped. When it
-// cannot be heard (file missing, no audio output, player failure) it says why in
-// the debug output and the offer goes on without it.
+// The ringtone of an offered call: it rings, over and over, until stopped; the
+// options' try-out plays it once on the same player. When it cannot be heard (file
+// missing, no audio output, player failure) it says why in the debug output and
+// the offer goes on without it.
 //
 // It rings on the ringing device chosen in the options ("ringer_device"): the file
 // is decoded and played on that device. With none chosen, or one that is gone (a
@@ -30,12 +31,28 @@ public:
     // The doorbell file of this installation.
     static QString installedFile();
 
-    // At the stored volume (ringtoneVolume()).
+    // At the stored volume (ringtoneVolume()). A visitor's ring: it ends a try-out and
+    // rings on in its place.
     void play();
     void stop();
     bool isPlaying() const;
 
+    // The resident's try-out from the options: the chime once, at the stored volume.
+    // Nothing while a visitor's ring plays: that one goes on as it is.
+    void tryOut();
+    // Ends a try-out, never a visitor's ring.
+    void endTryOut();
+
+signals:
+    // A try-out began, or ended (stopped, the chime over, a failure or a visitor's ring).
+    void tryingChanged(bool trying);
+
 private:
+    void ring(bool once);
+    void startRing();
+    // Silent from now on, for whatever reason.
+    void endRing();
+    void setTrying(bool on);
     void playOnDefault();
     void playOn(const QAudioDeviceInfo &device);
     void startOutput();
@@ -53,4 +70,5 @@ private:
     QByteArray decoded;
     LoopedSound *sound;
     bool ringing = false;
+    bool trying = false;
 };

@@ -164,8 +164,9 @@ UserSettings::UserSettings(QWidget *parent)
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
     trayVisits = new TrayVisits(visitRecorder, this);
     connect(trayVisits, &TrayVisits::missedVisitsChanged, connectionStatus, &ConnectionStatus::showMissedVisits);
-    connect(configuration.get(), &Configuration::ringtoneTried, player,
-            [this] { player->isPlaying() ? player->stop() : player->play(); });
+    connect(configuration.get(), &Configuration::ringtoneTried, player, &Ringtone::tryOut);
+    connect(configuration.get(), &Configuration::ringtoneTryStopped, player, &Ringtone::endTryOut);
+    connect(player, &Ringtone::tryingChanged, configuration.get(), &Configuration::showRingtoneTrying);
     connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
     timer_quiet_ring = joinTimer(QStringLiteral("timer_quiet_ring"));
     timer_refused_ring = joinTimer(QStringLiteral("timer_refused_ring"));

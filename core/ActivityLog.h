@@ -10,6 +10,11 @@
 // "C_activeLogs" option is on. Callable from any thread; lines never mix.
 void writeActivityLog(const QString &message);
 
+// The option as the next line follows it, at once. It is read from the store at the
+// first line and then kept in memory: whoever switches it in the store (the options
+// dialog) says so here too.
+void setActivityLogOn(bool on);
+
 // The log is kept within this size, so that a flood of events (a server answering
 // thousands of pings a second) cannot fill the disk and a viewer still opens it: a
 // line that would take it over moves it to activityLogOldPath(), replacing the part
@@ -21,7 +26,8 @@ QString activityLogPath();
 // "<user temp>/<application name>_log.old.txt": the part of the log before the last
 // time it reached its size.
 QString activityLogOldPath();
-// Opens the log for appending; a log created here is readable by its owner alone.
+// Opens the log for appending, each write reaching the file at once; a log created
+// here is readable by its owner alone.
 bool openActivityLog(QFile &file);
 
 // The bytes of one line as written at the given time; control characters in the

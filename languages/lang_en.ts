@@ -93,6 +93,7 @@
     </message>
     <message>
         <location line="+22"/>
+        <location filename="../windows/Configuration.cpp" line="+231"/>
         <source>Essayer</source>
         <translation>Try</translation>
     </message>
@@ -122,7 +123,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+34"/>
+        <location filename="../windows/Configuration.cpp" line="-197"/>
         <source>Par défaut du système</source>
         <translation>System default</translation>
     </message>
@@ -132,9 +133,14 @@
         <translation>%1 (not connected)</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+123"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>No program could open the log. Its file:</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>Arrêter</source>
+        <translation>Stop</translation>
     </message>
 </context>
 <context>
@@ -499,7 +505,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+143"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. They apply until the program is closed.</translation>
     </message>

@@ -93,6 +93,7 @@
     </message>
     <message>
         <location line="+22"/>
+        <location filename="../windows/Configuration.cpp" line="+231"/>
         <source>Essayer</source>
         <translation>Proberen</translation>
     </message>
@@ -122,7 +123,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="+34"/>
+        <location filename="../windows/Configuration.cpp" line="-197"/>
         <source>Par défaut du système</source>
         <translation>Systeemstandaard</translation>
     </message>
@@ -132,9 +133,14 @@
         <translation>%1 (niet aangesloten)</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+123"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Geen programma kon het logboek openen. Het bestand:</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>Arrêter</source>
+        <translation>Stoppen</translation>
     </message>
 </context>
 <context>
@@ -499,7 +505,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+143"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Ze gelden tot het programma wordt gesloten.</translation>
     </message>

@@ -63,6 +63,8 @@ void Configuration::showEvent(QShowEvent *event)
     const bool modeDisplayCall = settings->value(SettingsKey::ModeDisplayCall).toBool();
     const bool auth = settings->value(SettingsKey::Auth).toBool();
 
+    // What the box shows is what the log does, even after the store was edited by hand.
+    setActivityLogOn(activeLogs);
     ui->C_activeLogs->setChecked(activeLogs);
     ui->B_LOG_VISUALISATION->setVisible(activeLogs);
     ui->mode_display_call->setChecked(modeDisplayCall);
@@ -112,6 +114,9 @@ void Configuration::hideEvent(QHideEvent *event)
         if (!VisitHistory().keepDays(storedHistoryDays(*settings), QDateTime::currentDateTimeUtc(), &error))
             writeActivityLog(error);
     }
+    // Heard with no options in sight, a try-out is taken for a visitor.
+    if (ringtoneTrying)
+        emit ringtoneTryStopped();
     QDialog::hideEvent(event);
 }
 
@@ -137,6 +142,7 @@ void Configuration::on_C_activeLogs_clicked(bool checked)
 {
     ui->B_LOG_VISUALISATION->setVisible(checked);
     store(SettingsKey::ActiveLogs, storedFlag(checked));
+    setActivityLogOn(checked);
 }
 
 void Configuration::on_B_LOG_VISUALISATION_clicked()
@@ -213,7 +219,16 @@ void Configuration::on_ringtone_volume_valueChanged(int volume)
 
 void Configuration::on_B_RINGTONE_TRY_clicked()
 {
-    emit ringtoneTried();
+    if (ringtoneTrying)
+        emit ringtoneTryStopped();
+    else
+        emit ringtoneTried();
+}
+
+void Configuration::showRingtoneTrying(bool trying)
+{
+    ringtoneTrying = trying;
+    ui->B_RINGTONE_TRY->setText(trying ? tr("Arrêter") : tr("Essayer"));
 }
 
 void Configuration::on_ringer_device_activated(int index)

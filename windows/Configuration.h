@@ -24,9 +24,15 @@ public:
     explicit Configuration(QWidget *parent = nullptr);
     ~Configuration() override;
 
+public slots:
+    // The ringtone's try-out began or ended, whatever ended it: the button offers the other.
+    void showRingtoneTrying(bool trying);
+
 signals:
-    // The resident wants to hear the ringtone at the volume chosen (again: to stop it).
+    // The resident wants to hear the ringtone at the volume chosen.
     void ringtoneTried();
+    // No more of it: the resident said so, or the options went away.
+    void ringtoneTryStopped();
     // The quiet hours were switched on or off, or moved.
     void quietHoursChanged();
 
@@ -63,4 +69,5 @@ private:
     FileViewer *viewer;
     // Opened afresh at each showing, so that the boxes show what others stored.
     std::unique_ptr<SettingsStore> settings;
+    bool ringtoneTrying = false;
 };

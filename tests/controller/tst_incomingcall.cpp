@@ -7,9 +7,9 @@
 #include "ActivityLog.h"
 #include "CallWindows.h"
 #include "Configuration.h"
-#include "FileViewer.h"
 #include "ControllerTestSupport.h"
 #include "DoorPanelProcess.h"
+#include "FileViewer.h"
 #include "LinphoneLogging.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
@@ -133,6 +133,7 @@ private slots:
     void decline();
     void secondRingDuringTheFirst_oneEngine_answerPlacesTheCall();
     void quitWhileRinging_engineEndsNothingCalled();
+    void ringDuringRingtoneTryOut_rings_closingTheOptionsLeavesIt();
     void requestWithoutLv_afterLv0_waitsForClickToTalk();
     void burstOfRequests_joinsOneOffer_latestRequestAnswered();
     void automaticAnswerOn_opensWindowAtOnce_withoutRingOrPopup();
@@ -441,6 +442,32 @@ void IncomingCallTest::decline()
     icon->contextMenu()->popup(QPoint(0, 0));
     icon->contextMenu()->hide();
     QCOMPARE(icon->toolTip(), loggedInTip);
+}
+
+// The try-out and a visitor's ring share the one ringtone: the visitor's takes it over,
+// and neither "Essayer" nor the options closing may silence a visitor.
+void IncomingCallTest::ringDuringRingtoneTryOut_rings_closingTheOptionsLeavesIt()
+{
+    QAction *entry = m_controller->findChild<QSystemTrayIcon *>()->contextMenu()->actions().at(4);
+    QCOMPARE(entry->text(), QStringLiteral("Configuration"));
+    entry->trigger();
+    QCOMPARE(topLevel<Configuration>().size(), 1);
+    Configuration *options = topLevel<Configuration>().first();
+    QPushButton *tryOut = button(options, "B_RINGTONE_TRY");
+    auto *ringtone = m_controller->findChild<Ringtone *>();
+    tryOut->click();
+    QVERIFY(ringtone->isPlaying());
+    QCOMPARE(tryOut->text(), QStringLiteral("Arrêter"));
+
+    offer();
+    QVERIFY(ringtone->isPlaying());
+    QCOMPARE(tryOut->text(), QStringLiteral("Essayer"));
+    tryOut->click();
+    QCOMPARE(tryOut->text(), QStringLiteral("Essayer"));
+    button(options, "B_Close")->click();
+    QVERIFY(!options->isVisible());
+    QVERIFY(ringtone->isPlaying());
+    QVERIFY(popup()->isVisible());
 }
 
 void IncomingCallTest::requestWithoutLv_afterLv0_waitsForClickToTalk()

@@ -67,6 +67,7 @@ public:
         QFile::remove(activityLogPath());
         SettingsStore store;
         store.setValue(SettingsKey::ActiveLogs, 1);
+        setActivityLogOn(true);
         return store.sync();
     }
 
@@ -188,6 +189,7 @@ void TestPages::storedSituation()
     QFile::remove(activityLogPath());
     SettingsStore store;
     store.setValue(SettingsKey::ActiveLogs, 1);
+    setActivityLogOn(true);
     store.setValue(SettingsKey::Etat, etat);
     store.setValue(SettingsKey::Tel, QStringLiteral("0601020304"));
     store.setValue(SettingsKey::Mail, QStringLiteral("a@b.fr"));

@@ -12,10 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtMath>
 
 namespace {
 constexpr char RingerSink[] = "sonnette";
 constexpr int Volume = 80;
+constexpr int ShortSoundMs = 1500;
 } // namespace
 
 // The ringtone on the ringing device of the options, through a real PulseAudio
@@ -32,9 +36,14 @@ private slots:
     void init();
     void ringsOnTheChosenDeviceOnly_data();
     void ringsOnTheChosenDeviceOnly();
+    void tryOut_playsOnce_endsByItself_data();
+    void tryOut_playsOnce_endsByItself();
+    void tryOut_visitorsRingTakesOver_endTryOutLeavesIt();
 
 private:
     static qint64 playedMs(const Ringtone &ringtone);
+    // A short tone, for what happens at the end of the sound.
+    static QString shortSound();
 
     PulseAudioServer server{PulseAudioServer::NullSink};
 };
@@ -121,6 +130,90 @@ void RingerDeviceTest::ringsOnTheChosenDeviceOnly()
     }
     const QStringList log = activityLogMessagesIn(activityLogPath());
     QCOMPARE(log.filter(QStringLiteral("Sonnerie choisie")), logged.isEmpty() ? QStringList() : QStringList{logged});
+}
+
+QString RingerDeviceTest::shortSound()
+{
+    constexpr int Rate = 48000;
+    constexpr int Samples = Rate * ShortSoundMs / 1000;
+    QByteArray pcm;
+    for (int i = 0; i < Samples; ++i) {
+        const auto sample = qToLittleEndian(qint16(8000 * qSin(2 * M_PI * 440 * i / Rate)));
+        pcm.append(reinterpret_cast<const char *>(&sample), 2);
+    }
+    QByteArray wav("RIFF");
+    const auto le32 = [&wav](quint32 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 4);
+    };
+    const auto le16 = [&wav](quint16 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char *>(&v), 2);
+    };
+    le32(quint32(36 + pcm.size()));
+    wav.append("WAVEfmt ");
+    le32(16);
+    le16(1); // PCM
+    le16(1); // mono
+    le32(Rate);
+    le32(Rate * 2);
+    le16(2);
+    le16(16);
+    wav.append("data");
+    le32(quint32(pcm.size()));
+    wav.append(pcm);
+    const QString path = QDir::tempPath() + QLatin1String("/short.wav");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(wav) != wav.size())
+        return QString();
+    return path;
+}
+
+void RingerDeviceTest::tryOut_playsOnce_endsByItself_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the system's default: the media player") << QString();
+    QTest::newRow("a chosen device: decoded") << QString::fromLatin1(RingerSink);
+}
+
+// An offer's ring goes on over and over; a try-out is heard once, and the options learn of its end.
+void RingerDeviceTest::tryOut_playsOnce_endsByItself()
+{
+    QFETCH(QString, chosen);
+    SettingsStore().setValue(SettingsKey::RingerDevice, chosen);
+    const QString sound = shortSound();
+    QVERIFY(!sound.isEmpty());
+    Ringtone ringtone(sound);
+    QSignalSpy trying(&ringtone, &Ringtone::tryingChanged);
+    ringtone.tryOut();
+    QCOMPARE(trying.count(), 1);
+    QCOMPARE(trying.at(0).at(0).toBool(), true);
+    QVERIFY(ringtone.isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(trying.count(), 2, 10 * ShortSoundMs);
+    QCOMPARE(trying.at(1).at(0).toBool(), false);
+    QVERIFY(!ringtone.isPlaying());
+    // At its end, not at once.
+    QVERIFY2(playedMs(ringtone) >= ShortSoundMs / 2, qPrintable(QString::number(playedMs(ringtone))));
+}
+
+void RingerDeviceTest::tryOut_visitorsRingTakesOver_endTryOutLeavesIt()
+{
+    Ringtone ringtone(Ringtone::installedFile());
+    QSignalSpy trying(&ringtone, &Ringtone::tryingChanged);
+    ringtone.tryOut();
+    ringtone.play();
+    QCOMPARE(trying.count(), 2);
+    QCOMPARE(trying.at(1).at(0).toBool(), false);
+    QVERIFY(ringtone.isPlaying());
+
+    // The options closing, or "Essayer" again: the visitor's ring goes on, as it was.
+    ringtone.endTryOut();
+    ringtone.tryOut();
+    QVERIFY(ringtone.isPlaying());
+    QCOMPARE(trying.count(), 2);
+    ringtone.stop();
+    QVERIFY(!ringtone.isPlaying());
+    QCOMPARE(trying.count(), 2);
 }
 
 DOMIVOX_TEST_MAIN(RingerDeviceTest, QCoreApplication)

@@ -1,4 +1,5 @@
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TestMain.h"
@@ -18,7 +19,12 @@ class ActivityLogTest : public QObject
         | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
-    static void setLogging(bool on) { SettingsStore().setValue(SettingsKey::ActiveLogs, on ? 1 : 0); }
+    // As the options dialog switches it.
+    static void setLogging(bool on)
+    {
+        SettingsStore().setValue(SettingsKey::ActiveLogs, on ? 1 : 0);
+        setActivityLogOn(on);
+    }
 
     static QByteArray logContent()
     {
@@ -47,6 +53,7 @@ private slots:
         QFile::remove(activityLogPath());
         QFile::remove(activityLogOldPath());
         QFile::remove(TestEnvironment::current().settingsFile());
+        setActivityLogOn(false);
     }
 
     void pathIsInTheUsersOwnFolder()
@@ -90,6 +97,29 @@ private slots:
         setLogging(true);
         writeActivityLog(QStringLiteral("one"));
         QCOMPARE(QFile::permissions(activityLogPath()) & AnyonesAccess, OwnersAccess);
+    }
+
+    // The log is kept open between lines: a file that left its path is not written on.
+    void logGoneWhileRunning_newOneBeginsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("movedAway");
+        QTest::newRow("removed by the user") << false;
+        QTest::newRow("moved away by another program") << true;
+    }
+
+    void logGoneWhileRunning_newOneBeginsOwnerOnly()
+    {
+        QFETCH(bool, movedAway);
+        setLogging(true);
+        writeActivityLog(QStringLiteral("one"));
+        const QString elsewhere = activityLogPath() + QLatin1String(".moved");
+        QFile::remove(elsewhere);
+        QVERIFY(movedAway ? QFile::rename(activityLogPath(), elsewhere) : QFile::remove(activityLogPath()));
+        writeActivityLog(QStringLiteral("two"));
+        QCOMPARE(activityLogMessagesIn(activityLogPath()), QStringList{"two"});
+        QCOMPARE(QFile::permissions(activityLogPath()) & AnyonesAccess, OwnersAccess);
+        if (movedAway)
+            QCOMPARE(activityLogMessagesIn(elsewhere), QStringList{"one"});
     }
 
     void noUsableFolderWritesNothing()

@@ -1,4 +1,5 @@
 #include "ActivityLog.h"
+#include "ActivityLogFile.h"
 #include "Configuration.h"
 #include "PulseAudioServer.h"
 #include "SessionStart.h"
@@ -44,7 +45,7 @@ private slots:
     void firstOpening_noStoredOptions_allUntickedViewerAndNameHidden();
     void tickingOption_storesItsForm_data();
     void tickingOption_storesItsForm();
-    void activeLogs_showsViewerButtonExactlyWhileTicked();
+    void activeLogs_viewerButtonAndNextLineFollowTheBox();
     void authentification_showsSipUserName_refreshedAtEachOpening();
     void nextOpening_readsStoredOptionsAgain();
     void viewerButton_opensLogFileWithBlanksInPath_createsEmptyLog();
@@ -56,7 +57,7 @@ private slots:
     void residentOption_changed_storesItsForm();
     void historyDays_appliedWhenClosed_zeroRemovesEveryVisitAndStill();
     void startWithSession_writesAndRemovesTheUsersEntry();
-    void ringtoneTry_asksForTheRingtoneAtEachClick();
+    void ringtoneTry_buttonFollowsThePlayer_hidingStopsOnlyATryOut();
     void startWithSession_entryCannotBeWritten_saysSo();
     void soundDevices_defaultFirstThenDescriptions_storedSelected_data();
     void soundDevices_defaultFirstThenDescriptions_storedSelected();
@@ -159,14 +160,18 @@ void TestConfiguration::tickingOption_storesItsForm()
     QCOMPARE(storedLine(expected.section(QLatin1Char('='), 0, 0)), expected);
 }
 
-void TestConfiguration::activeLogs_showsViewerButtonExactlyWhileTicked()
+void TestConfiguration::activeLogs_viewerButtonAndNextLineFollowTheBox()
 {
+    QFile::remove(activityLogPath());
     dialog = openDialog();
     auto *activeLogs = child<QCheckBox>("C_activeLogs");
     QTest::mouseClick(activeLogs, Qt::LeftButton);
     QVERIFY(child<QPushButton>("B_LOG_VISUALISATION")->isVisible());
+    writeActivityLog(QStringLiteral("ticked"));
     QTest::mouseClick(activeLogs, Qt::LeftButton);
     QVERIFY(!child<QPushButton>("B_LOG_VISUALISATION")->isVisible());
+    writeActivityLog(QStringLiteral("unticked"));
+    QCOMPARE(activityLogMessagesIn(activityLogPath()), QStringList{"ticked"});
 }
 
 void TestConfiguration::authentification_showsSipUserName_refreshedAtEachOpening()
@@ -380,12 +385,35 @@ void TestConfiguration::historyDays_appliedWhenClosed_zeroRemovesEveryVisitAndSt
     QVERIFY(!QFile::exists(history.stillPath(left.at(0).id)));
 }
 
-void TestConfiguration::ringtoneTry_asksForTheRingtoneAtEachClick()
+// The player answers with showRingtoneTrying(); here the test stands in for it.
+void TestConfiguration::ringtoneTry_buttonFollowsThePlayer_hidingStopsOnlyATryOut()
 {
     dialog = openDialog();
+    auto *button = child<QPushButton>("B_RINGTONE_TRY");
     QSignalSpy tried(dialog.get(), &Configuration::ringtoneTried);
-    QTest::mouseClick(child<QPushButton>("B_RINGTONE_TRY"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>("B_RINGTONE_TRY"), Qt::LeftButton);
+    QSignalSpy stopped(dialog.get(), &Configuration::ringtoneTryStopped);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(tried.count(), 1);
+    // Nothing heard (no file, no sound): asked again at the next click.
+    QCOMPARE(button->text(), QStringLiteral("Essayer"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(tried.count(), 2);
+
+    dialog->showRingtoneTrying(true);
+    QCOMPARE(button->text(), QStringLiteral("Arrêter"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(tried.count(), 2);
+    dialog->showRingtoneTrying(false);
+    QCOMPARE(button->text(), QStringLiteral("Essayer"));
+
+    // Hidden while no try-out plays (a visitor's ring perhaps): nothing to stop.
+    dialog->hide();
+    QCOMPARE(stopped.count(), 1);
+    dialog->show();
+    dialog->showRingtoneTrying(true);
+    dialog->hide();
+    QCOMPARE(stopped.count(), 2);
     QCOMPARE(tried.count(), 2);
 }
 
