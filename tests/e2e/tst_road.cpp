@@ -31,9 +31,8 @@ constexpr char Telephone[] = "0612345678";
 constexpr char RegistrationTitle[] = "Domivox - Configuration";
 constexpr char PopupTitle[] = "Domivox - Appel";
 constexpr char KeypadTitle[] = "Codes";
-// The call window has no title of its own: the platform shows the application's
-// name, as on the tray's message balloons, which are much smaller.
-constexpr char CallWindowTitle[] = "Domivox";
+// The tray's message balloons, much smaller, carry the application's name alone.
+constexpr char CallWindowTitle[] = "Domivox - Appel de l'interphone";
 constexpr QSize CallWindowAtLeast(400, 400);
 constexpr char PanelUser[] = "panel";
 constexpr char DoorCode[] = "1234"; // the one code of the default call request
