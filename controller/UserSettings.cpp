@@ -149,6 +149,7 @@ UserSettings::UserSettings(QWidget *parent)
     connect(timer_opening, &QTimer::timeout, this, &UserSettings::timer_opening_timeout);
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    linkClock.start();
     initSocket();
 
     warning = std::make_unique<dialog_error>();
@@ -385,8 +386,6 @@ void UserSettings::onWSTextMessageReceived(QString message)
     // Garbage is not an answer: read as an empty object it would count as an acceptance.
     if (!isObject)
         return;
-    // A server that speaks is back: the next loss starts with short pauses again.
-    reconnectDelay.reset();
     const IncomingAction action = incomingAction(etat, answer);
     if (action != IncomingAction::PingAnswer)
         answerAwaited = false;
@@ -765,6 +764,7 @@ void UserSettings::onConnected()
     qDebug() << "Web Socket Connect";
     writeActivityLog(QStringLiteral("Connecte au serveur"));
     linkUp = true;
+    reconnectDelay.linkConnected(linkClock.elapsed());
     serverUnreachable = false;
     timer_opening->stop();
     // The pending request first: looking for a microphone takes tens of milliseconds.
@@ -779,6 +779,7 @@ void UserSettings::onWSDisconnected()
     // A link that never connected is a failed attempt: the server is out of reach.
     if (!linkUp)
         serverUnreachable = true;
+    reconnectDelay.linkLost(linkClock.elapsed());
     releaseLink();
     timer_opening->stop();
     scheduleReconnect();
