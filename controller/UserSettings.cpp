@@ -809,7 +809,9 @@ void UserSettings::timer_test_connexion_timeout()
         pingState = PingState::Sent;
         link->sendMessage(pingMessage());
     } else {
-        link->close(); // no answer since the last tick: the loss handling takes over
+        // No answer since the last tick: the loss handling takes over.
+        writeActivityLog(QStringLiteral("Pas de reponse au ping : lien ferme"));
+        link->close();
     }
     qDebug() << "timer_test_connexion_timeout 2";
     closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());

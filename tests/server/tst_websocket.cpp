@@ -2,6 +2,7 @@
 #include "ActivityLog.h"
 #include "ActivityLogFile.h"
 #include "Deployment.h"
+#include "KeepAlive.h"
 #include "OperatorServer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -39,6 +41,11 @@ struct Spies
     QSignalSpy disconnected;
 };
 
+QTimer *timer(websocket &link, const char *name)
+{
+    return link.findChild<QTimer *>(QLatin1String(name));
+}
+
 } // namespace
 
 class TestWebsocket : public QObject
@@ -53,6 +60,8 @@ private slots:
     void send_leavesAtOnce_whileTheSenderIsBusy();
     void close_reportsDisconnection();
     void refusedPort_reportsLossAndErrorZero();
+    void keepAlive_onlyWhileConnected_answeredPingsKeepTheLink();
+    void keepAlive_silentServer_linkAbortedAtTheDeadline();
     void certificate_data();
     void certificate();
 
@@ -189,6 +198,62 @@ void TestWebsocket::refusedPort_reportsLossAndErrorZero()
     QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
     QVERIFY(spies.disconnected.count() >= 1);
     QCOMPARE(spies.connected.count(), 0);
+}
+
+void TestWebsocket::keepAlive_onlyWhileConnected_answeredPingsKeepTheLink()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QTimer *ping = timer(link, "timer_keepalive_ping");
+    QTimer *pong = timer(link, "timer_keepalive_pong");
+    QVERIFY(ping && pong);
+    QVERIFY(!ping->isActive());
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QVERIFY(ping->isActive());
+    QCOMPARE(ping->interval(), KeepAlive::PingIntervalMs);
+    QCOMPARE(pong->interval(), KeepAlive::PongTimeoutMs);
+
+    // Each ping's deadline runs until Qt's server answers by itself.
+    auto *keepAlive = link.findChild<KeepAlive *>();
+    for (int i = 0; i < 3; ++i) {
+        keepAlive->timer_keepalive_ping_timeout();
+        QVERIFY(pong->isActive());
+        QTRY_VERIFY(!pong->isActive());
+    }
+    QVERIFY(link.isValid());
+    QCOMPARE(spies.disconnected.count(), 0);
+
+    link.close();
+    QTRY_VERIFY(spies.disconnected.count() >= 1);
+    QVERIFY(!ping->isActive());
+    QVERIFY(!activityLog().contains("socket fermee"));
+}
+
+void TestWebsocket::keepAlive_silentServer_linkAbortedAtTheDeadline()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QTRY_COMPARE(server.clientCount(), 1);
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QCOMPARE(server.silenceConnections(), 1);
+    auto *keepAlive = link.findChild<KeepAlive *>();
+    keepAlive->timer_keepalive_ping_timeout();
+    QTest::qWait(500); // a pong on loopback takes a millisecond
+    QVERIFY(timer(link, "timer_keepalive_pong")->isActive());
+    QCOMPARE(server.clientCount(), 1); // TCP is still up
+
+    keepAlive->timer_keepalive_pong_timeout();
+    // At once: no closing handshake waits on the silent peer.
+    QCOMPARE(spies.disconnected.count(), 1);
+    QVERIFY(!link.isValid());
+    QVERIFY(!timer(link, "timer_keepalive_ping")->isActive());
+    QVERIFY(activityLog().contains("Pas de reponse au keep-alive : lien coupe\r\n"));
+    QVERIFY(!activityLog().contains("socket fermee"));
+    QTRY_COMPARE(server.clientCount(), 0); // the server sees the cut too
 }
 
 void TestWebsocket::certificate_data()
