@@ -7,12 +7,14 @@
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TestCertificates.h"
+#include "TestEnvironment.h"
 #include "TestMain.h"
 #include "websocket.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
@@ -62,6 +64,7 @@ private slots:
     void refusedPort_reportsLossAndErrorZero();
     void keepAlive_onlyWhileConnected_answeredPingsKeepTheLink();
     void keepAlive_silentServer_linkAbortedAtTheDeadline();
+    void keepAlive_independentServer_answersThePing();
     void certificate_data();
     void certificate();
 
@@ -254,6 +257,33 @@ void TestWebsocket::keepAlive_silentServer_linkAbortedAtTheDeadline()
     QVERIFY(activityLog().contains("Pas de reponse au keep-alive : lien coupe\r\n"));
     QVERIFY(!activityLog().contains("socket fermee"));
     QTRY_COMPARE(server.clientCount(), 0); // the server sees the cut too
+}
+
+// Not only Qt's server: another stack's answers the protocol's ping by itself too.
+void TestWebsocket::keepAlive_independentServer_answersThePing()
+{
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {TestEnvironment::sourceDir() + QLatin1String("/tools/independent-server/websocket-server.py"),
+                  m_certs->certificateFile(), m_certs->keyFile()});
+    QVERIFY(server.waitForReadyRead(10000));
+    const int port = server.readLine().trimmed().toInt();
+    QVERIFY(port > 0);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(port)), nullptr);
+    Spies spies(&link);
+    QTRY_COMPARE(spies.connected.count(), 1);
+    auto *keepAlive = link.findChild<KeepAlive *>();
+    QTimer *pong = timer(link, "timer_keepalive_pong");
+    for (int i = 0; i < 2; ++i) {
+        keepAlive->timer_keepalive_ping_timeout();
+        QVERIFY(pong->isActive());
+        QTRY_VERIFY(!pong->isActive());
+    }
+    QVERIFY(link.isValid());
+    QCOMPARE(spies.disconnected.count(), 0);
+    server.kill();
+    server.waitForFinished();
 }
 
 void TestWebsocket::certificate_data()
