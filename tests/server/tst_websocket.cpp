@@ -48,6 +48,20 @@ QTimer *timer(websocket &link, const char *name)
     return link.findChild<QTimer *>(QLatin1String(name));
 }
 
+// Pings through the keep-alive's own slot, one after the other: whether each got
+// its pong (the deadline stopped) and the link stayed.
+bool pingsAnswered(websocket &link, int pings)
+{
+    auto *keepAlive = link.findChild<KeepAlive *>();
+    QTimer *pong = timer(link, "timer_keepalive_pong");
+    for (int i = 0; i < pings; ++i) {
+        keepAlive->timer_keepalive_ping_timeout();
+        if (!pong->isActive() || !QTest::qWaitFor([pong] { return !pong->isActive(); }))
+            return false;
+    }
+    return link.isValid();
+}
+
 } // namespace
 
 class TestWebsocket : public QObject
@@ -219,13 +233,7 @@ void TestWebsocket::keepAlive_onlyWhileConnected_answeredPingsKeepTheLink()
     QCOMPARE(pong->interval(), KeepAlive::PongTimeoutMs);
 
     // Each ping's deadline runs until Qt's server answers by itself.
-    auto *keepAlive = link.findChild<KeepAlive *>();
-    for (int i = 0; i < 3; ++i) {
-        keepAlive->timer_keepalive_ping_timeout();
-        QVERIFY(pong->isActive());
-        QTRY_VERIFY(!pong->isActive());
-    }
-    QVERIFY(link.isValid());
+    QVERIFY(pingsAnswered(link, 3));
     QCOMPARE(spies.disconnected.count(), 0);
 
     link.close();
@@ -273,14 +281,7 @@ void TestWebsocket::keepAlive_independentServer_answersThePing()
     websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(port)), nullptr);
     Spies spies(&link);
     QTRY_COMPARE(spies.connected.count(), 1);
-    auto *keepAlive = link.findChild<KeepAlive *>();
-    QTimer *pong = timer(link, "timer_keepalive_pong");
-    for (int i = 0; i < 2; ++i) {
-        keepAlive->timer_keepalive_ping_timeout();
-        QVERIFY(pong->isActive());
-        QTRY_VERIFY(!pong->isActive());
-    }
-    QVERIFY(link.isValid());
+    QVERIFY(pingsAnswered(link, 2));
     QCOMPARE(spies.disconnected.count(), 0);
     server.kill();
     server.waitForFinished();
