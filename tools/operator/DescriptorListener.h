@@ -10,8 +10,9 @@
 class DescriptorListener : public QTcpServer
 {
 public:
-    explicit DescriptorListener(std::function<void(qintptr)> onIncoming)
-        : m_onIncoming(std::move(onIncoming))
+    explicit DescriptorListener(std::function<void(qintptr)> onIncoming, QObject *parent = nullptr)
+        : QTcpServer(parent)
+        , m_onIncoming(std::move(onIncoming))
     {
     }
 

@@ -67,7 +67,7 @@ OperatorServer::Account accountFromJson(const QJsonObject &object)
 
 OperatorServer::OperatorServer(QObject *parent)
     : QObject(parent)
-    , m_listener(std::make_unique<DescriptorListener>([this](qintptr descriptor) { onIncoming(descriptor); }))
+    , m_listener(new DescriptorListener([this](qintptr descriptor) { onIncoming(descriptor); }, this))
     , m_server(new QWebSocketServer(QStringLiteral("domivox-operator"), QWebSocketServer::NonSecureMode, this))
 {
     // Accepting by default; the texts are those of a refusal.
@@ -307,7 +307,7 @@ void OperatorServer::clearReceived()
 
 void OperatorServer::onIncoming(qintptr descriptor)
 {
-    auto *socket = new QSslSocket(m_listener.get());
+    auto *socket = new QSslSocket(m_listener);
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
         return;

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 class DescriptorListener;
@@ -136,7 +135,8 @@ private:
     void saveAccounts();
 
     // TLS is ours, WebSocket is Qt's: the server holds each link's socket and can stop reading it.
-    std::unique_ptr<DescriptorListener> m_listener;
+    // A child, so that it moves with the server to another thread.
+    DescriptorListener *m_listener;
     QWebSocketServer *m_server;
     QSslConfiguration m_tls;
     QHash<QWebSocket *, Session> m_sessions;
