@@ -262,17 +262,19 @@ void OperatorServer::dropConnections()
 
 int OperatorServer::silenceConnections()
 {
-    const QList<QWebSocket *> clients = speakingClients();
-    for (QWebSocket *client : clients) {
+    int silenced = 0;
+    for (QWebSocket *client : speakingClients()) {
         Session &session = m_sessions[client];
-        session.silent = true;
+        if (!session.transport)
+            continue;
         // Qt's link reads only when told that bytes came: untold, it reads nothing
         // and answers nothing, while the socket below keeps TCP up and still reports
         // the client's going.
-        if (session.transport)
-            disconnect(session.transport, &QIODevice::readyRead, nullptr, nullptr);
+        disconnect(session.transport, &QIODevice::readyRead, nullptr, nullptr);
+        session.silent = true;
+        ++silenced;
     }
-    return clients.size();
+    return silenced;
 }
 
 void OperatorServer::setCloseAfterLogin(bool close)
