@@ -152,6 +152,7 @@ UserSettings::UserSettings(QWidget *parent)
     connect(timer_opening, &QTimer::timeout, this, &UserSettings::timer_opening_timeout);
 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    linkClock.start();
     initSocket();
 
     warning = std::make_unique<dialog_error>();
@@ -411,8 +412,6 @@ void UserSettings::onWSTextMessageReceived(QString message)
     // Garbage is not an answer: read as an empty object it would count as an acceptance.
     if (!isObject)
         return;
-    // A server that speaks is back: the next loss starts with short pauses again.
-    reconnectDelay.reset();
     const IncomingAction action = incomingAction(etat, answer);
     if (action != IncomingAction::PingAnswer)
         answerAwaited = false;
@@ -817,6 +816,7 @@ void UserSettings::onConnected()
     qDebug() << "Web Socket Connect";
     writeActivityLog(QStringLiteral("Connecte au serveur"));
     linkUp = true;
+    reconnectDelay.linkConnected(linkClock.elapsed());
     serverUnreachable = false;
     timer_opening->stop();
     // The pending request first: looking for a microphone takes tens of milliseconds.
@@ -831,6 +831,7 @@ void UserSettings::onWSDisconnected()
     // A link that never connected is a failed attempt: the server is out of reach.
     if (!linkUp)
         serverUnreachable = true;
+    reconnectDelay.linkLost(linkClock.elapsed());
     releaseLink();
     timer_opening->stop();
     scheduleReconnect();
@@ -860,7 +861,9 @@ void UserSettings::timer_test_connexion_timeout()
         pingState = PingState::Sent;
         link->sendMessage(pingMessage());
     } else {
-        link->close(); // no answer since the last tick: the loss handling takes over
+        // No answer since the last tick: the loss handling takes over.
+        writeActivityLog(QStringLiteral("Pas de reponse au ping : lien ferme"));
+        link->close();
     }
     qDebug() << "timer_test_connexion_timeout 2";
     closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());

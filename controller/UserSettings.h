@@ -5,6 +5,7 @@
 #include "ReconnectDelay.h"
 #include "SettingsStore.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QString>
 #include <QTranslator>
@@ -172,6 +173,8 @@ private:
     // far: a second one would have its answer taken for the first one's.
     bool answerAwaited = false;
     ReconnectDelay reconnectDelay;
+    // The steady clock of the reconnection pauses.
+    QElapsedTimer linkClock;
     QTimer *timer_reconnect = nullptr;
     QTimer *timer_opening = nullptr;
     // Requests that come while these run join the silent ring, or the refused request, before them.

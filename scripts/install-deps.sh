@@ -27,6 +27,8 @@ PACKAGES=(
   x11-utils imagemagick xdotool iproute2 sox libsox-fmt-mp3 lame desktop-file-utils
   # a door panel on another SIP stack: VP8, and H.264 through FFmpeg
   baresip-core baresip-ffmpeg
+  # a WebSocket server on another stack than Qt's, for the link's keep-alive
+  python3-websockets
   # a window manager, so that typed keys reach the focused window of the end-to-end test
   openbox
   # the run command reads the emulator's accounts with it

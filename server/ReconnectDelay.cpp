@@ -9,7 +9,14 @@ int ReconnectDelay::next()
     return pause;
 }
 
-void ReconnectDelay::reset()
+void ReconnectDelay::linkConnected(qint64 nowMs)
 {
-    pauseMs = FirstMs;
+    connectedAtMs = nowMs;
+}
+
+void ReconnectDelay::linkLost(qint64 nowMs)
+{
+    if (connectedAtMs && nowMs - *connectedAtMs >= HeldMs)
+        pauseMs = FirstMs;
+    connectedAtMs.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "ActivityLog.h"
 #include "Deployment.h"
+#include "KeepAlive.h"
 #include "Messages.h"
 
 #include <QDebug>
@@ -29,7 +30,9 @@ QList<QSslCertificate> trustedAuthorities()
 websocket::websocket(const QUrl &url, QObject *parent)
     : QObject(parent)
     , m_webSocket(QString(), QWebSocketProtocol::Version13, nullptr)
+    , m_keepAlive(new KeepAlive(&m_webSocket, this))
 {
+    connect(m_keepAlive, &KeepAlive::unanswered, this, &websocket::onKeepAliveUnanswered);
     connect(&m_webSocket, &QWebSocket::connected, this, &websocket::onConnected);
     connect(&m_webSocket, &QWebSocket::sslErrors, this, &websocket::onSslErrors);
     connect(&m_webSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
@@ -65,6 +68,7 @@ qint64 websocket::sendMessage(const QJsonObject &message)
 
 void websocket::close()
 {
+    m_endedHere = true;
     m_webSocket.close(QWebSocketProtocol::CloseCodeNormal, QString());
 }
 
@@ -73,6 +77,8 @@ void websocket::onConnected()
     writeActivityLog(QStringLiteral("Network connected"));
     qDebug() << "WebSocket connected";
     connect(&m_webSocket, &QWebSocket::textMessageReceived, this, &websocket::onTextMessageReceived);
+    m_connected = true;
+    m_keepAlive->start();
     emit onWSConnected();
 }
 
@@ -95,6 +101,8 @@ void websocket::onSslErrors(QList<QSslError> errors)
 
 void websocket::onNetworkError(QAbstractSocket::SocketError error)
 {
+    m_keepAlive->stop();
+    m_socketFailed = true;
     emit onWSDisconnected();
     writeActivityLog(QStringLiteral("socket erreur (QAbstractSocket::SocketError):%1").arg(int(error)));
     qDebug() << "socket error !";
@@ -102,15 +110,27 @@ void websocket::onNetworkError(QAbstractSocket::SocketError error)
 
 void websocket::onNetworkDisconnect()
 {
+    m_keepAlive->stop();
     const QWebSocketProtocol::CloseCode code = m_webSocket.closeCode();
     // Qt closes with 1001 itself when a frame stays incomplete for 5 s: the debug
     // output tells that from the server's own 1001.
     qDebug() << "socket disconnect !" << int(code) << m_webSocket.closeReason();
-    // A link that we closed on a protocol fault of the server (a message over the
-    // size limit, text that is not UTF-8) says why; plain losses read 1000 or 1001.
-    if (code != QWebSocketProtocol::CloseCodeNormal && code != QWebSocketProtocol::CloseCodeGoingAway)
+    // A closing handshake that the server began, or that Qt began on a protocol
+    // fault of the server (a message over the size limit, text that is not UTF-8),
+    // says its code. A link that never connected, failed as a socket or was ended
+    // here has none to tell.
+    if (m_connected && !m_endedHere && !m_socketFailed)
         writeActivityLog(QStringLiteral("socket fermee (QWebSocketProtocol::CloseCode):%1 %2")
                              .arg(int(code))
                              .arg(m_webSocket.closeReason()));
     emit onWSDisconnected();
+}
+
+void websocket::onKeepAliveUnanswered()
+{
+    writeActivityLog(QStringLiteral("Pas de reponse au keep-alive : lien coupe"));
+    qDebug() << "no pong within" << KeepAlive::PongTimeoutMs << "ms: link aborted";
+    m_endedHere = true;
+    // A close handshake would wait on a peer that no longer reads.
+    m_webSocket.abort();
 }

@@ -8,9 +8,12 @@
 #include <QUrl>
 #include <QWebSocket>
 
+class KeepAlive;
+
 // One attempt at a link to the operator's WebSocket server: opened at once on
 // construction, over TLS with the peer verified, never reopened. Its events become
-// three signals; a loss may be reported twice.
+// three signals; a loss may be reported twice. Once connected, a peer that stops
+// answering the protocol's pings is cut off.
 class websocket : public QObject
 {
     Q_OBJECT
@@ -38,9 +41,15 @@ private slots:
     void onSslErrors(QList<QSslError> errors);
     void onNetworkError(QAbstractSocket::SocketError error);
     void onNetworkDisconnect();
+    void onKeepAliveUnanswered();
 
 private:
     QWebSocket m_webSocket;
+    KeepAlive *m_keepAlive;
+    bool m_connected = false;
+    // Closed or aborted by us: the activity log names only the ends we did not choose.
+    bool m_endedHere = false;
+    bool m_socketFailed = false;
 };
 
 // The system's trusted authorities plus those of the deployment's extra file.

@@ -17,6 +17,7 @@
 #include "websocket.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,14 @@ void storeRegistration(int etat)
     store(SettingsKey::Etat, etat);
 }
 
+// The loss's own line, with the cause's line right before it.
+bool lossLogged(const QString &cause)
+{
+    const QStringList messages = activityLogMessagesIn(activityLogPath());
+    const int at = messages.indexOf(cause);
+    return at >= 0 && messages.value(at + 1) == QLatin1String("Deconnecte au serveur");
+}
+
 OperatorServer::Account account()
 {
     return {Tel, Mail, deviceId(), Code};
@@ -137,6 +146,8 @@ private slots:
     void refusedLoginAtRestart_registrationPageCanBeFilledIn();
     void serverRestart_logsInAgainAtNextTick();
     void silentServer_pingThenCloseThenReopen();
+    void silentLink_keepAliveCutsIt_trayRed_loggedInOnNewLinkWithin25s();
+    void flappingServer_pausesGrowToTheMinute();
     void lateReportFromReplacedLink_keepsCurrentLink();
     void refusedConnection_situationMinus1_showsOneUnreachablePage();
     void lossAwaitingCode_keepsSituation2_showsCodePageAtNextConnection();
@@ -394,11 +405,58 @@ void TestRegistration::silentServer_pingThenCloseThenReopen()
     QCOMPARE(m_server->clientCount(), 1);
     controller->timer_test_connexion_timeout(); // unanswered since the last tick: closed
     QTRY_COMPARE(m_server->clientCount(), 0);
+    QVERIFY(lossLogged("Pas de reponse au ping : lien ferme"));
     QTRY_VERIFY(!linked(*controller));
     QCOMPARE(m_server->received().size(), 4);
     controller->timer_test_connexion_timeout(); // reopened
     QTRY_COMPARE(m_server->received().size(), 5);
     QCOMPARE(m_server->received().at(4), expectedWithCode("login"));
+}
+
+// Real seconds: the keep-alive's ping interval and pong deadline are what is tested.
+void TestRegistration::silentLink_keepAliveCutsIt_trayRed_loggedInOnNewLinkWithin25s()
+{
+    constexpr int NewLoginWithinMs = 25000;
+    auto controller = loggedIn();
+    QTRY_VERIFY(iconIs(*controller, ":/img/img/phoneon"));
+    QCOMPARE(m_server->silenceConnections(), 1);
+    QElapsedTimer silent;
+    silent.start();
+
+    // Between the loss and the new login (a pause of a second at least) the tray is red.
+    QTRY_VERIFY_WITH_TIMEOUT(!linked(*controller), NewLoginWithinMs);
+    QVERIFY(iconIs(*controller, ":/img/img/phoneoff"));
+    QCOMPARE(trayIcon(*controller)->toolTip(), QStringLiteral("Connexion au serveur en cours…"));
+    QVERIFY2(lossLogged("Pas de reponse au keep-alive : lien coupe"), qPrintable(activityLog()));
+    QCOMPARE(m_server->received(), QStringList{expectedWithCode("login")}); // nothing read on the silent link
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->received().size() == 2, int(NewLoginWithinMs - silent.elapsed()));
+    QCOMPARE(m_server->received().at(1), expectedWithCode("login"));
+    qInfo("silent at 0 ms, new login at %lld ms", silent.elapsed());
+    QTRY_VERIFY(iconIs(*controller, ":/img/img/phoneon"));
+    QTRY_COMPARE(m_server->clientCount(), 1); // the silent link's TCP was cut by the client
+    QVERIFY(!activityLog().contains("socket fermee"));
+}
+
+// A server that closes each link right after the login: the pauses before the next
+// attempts grow as when it is down, so that it is not asked every second.
+void TestRegistration::flappingServer_pausesGrowToTheMinute()
+{
+    m_server->setCloseAfterLogin(true);
+    auto controller = loggedIn();
+    auto *reconnect = controller->findChild<QTimer *>(QStringLiteral("timer_reconnect"));
+    QList<int> pauses;
+    for (int logins = 1; logins <= 6; ++logins) {
+        QTRY_VERIFY(reconnect->isActive());
+        pauses << reconnect->interval();
+        controller->timer_reconnect_timeout();
+        QTRY_COMPARE(count(m_server->received(), "login"), logins + 1);
+    }
+    QCOMPARE(pauses, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000}));
+    // The next pause is the minute: the one-minute test makes that attempt.
+    QTRY_COMPARE(activityLog().count("Deconnecte au serveur"), 7);
+    QVERIFY(!reconnect->isActive());
+    QCOMPARE(activityLog().count("socket fermee (QWebSocketProtocol::CloseCode):1001 closing after the login\r\n"), 7);
 }
 
 void TestRegistration::lateReportFromReplacedLink_keepsCurrentLink()

@@ -2,18 +2,22 @@
 #include "ActivityLog.h"
 #include "ActivityLogFile.h"
 #include "Deployment.h"
+#include "KeepAlive.h"
 #include "OperatorServer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TestCertificates.h"
+#include "TestEnvironment.h"
 #include "TestMain.h"
 #include "websocket.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -39,6 +43,25 @@ struct Spies
     QSignalSpy disconnected;
 };
 
+QTimer *timer(websocket &link, const char *name)
+{
+    return link.findChild<QTimer *>(QLatin1String(name));
+}
+
+// Pings through the keep-alive's own slot, one after the other: whether each got
+// its pong (the deadline stopped) and the link stayed.
+bool pingsAnswered(websocket &link, int pings)
+{
+    auto *keepAlive = link.findChild<KeepAlive *>();
+    QTimer *pong = timer(link, "timer_keepalive_pong");
+    for (int i = 0; i < pings; ++i) {
+        keepAlive->timer_keepalive_ping_timeout();
+        if (!pong->isActive() || !QTest::qWaitFor([pong] { return !pong->isActive(); }))
+            return false;
+    }
+    return link.isValid();
+}
+
 } // namespace
 
 class TestWebsocket : public QObject
@@ -53,6 +76,9 @@ private slots:
     void send_leavesAtOnce_whileTheSenderIsBusy();
     void close_reportsDisconnection();
     void refusedPort_reportsLossAndErrorZero();
+    void keepAlive_onlyWhileConnected_answeredPingsKeepTheLink();
+    void keepAlive_silentServer_linkAbortedAtTheDeadline();
+    void keepAlive_independentServer_answersThePing();
     void certificate_data();
     void certificate();
 
@@ -189,6 +215,76 @@ void TestWebsocket::refusedPort_reportsLossAndErrorZero()
     QTRY_VERIFY(activityLog().contains("socket erreur (QAbstractSocket::SocketError):0\r\n"));
     QVERIFY(spies.disconnected.count() >= 1);
     QCOMPARE(spies.connected.count(), 0);
+}
+
+void TestWebsocket::keepAlive_onlyWhileConnected_answeredPingsKeepTheLink()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QTimer *ping = timer(link, "timer_keepalive_ping");
+    QTimer *pong = timer(link, "timer_keepalive_pong");
+    QVERIFY(ping && pong);
+    QVERIFY(!ping->isActive());
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QVERIFY(ping->isActive());
+    QCOMPARE(ping->interval(), KeepAlive::PingIntervalMs);
+    QCOMPARE(pong->interval(), KeepAlive::PongTimeoutMs);
+
+    // Each ping's deadline runs until Qt's server answers by itself.
+    QVERIFY(pingsAnswered(link, 3));
+    QCOMPARE(spies.disconnected.count(), 0);
+
+    link.close();
+    QTRY_VERIFY(spies.disconnected.count() >= 1);
+    QVERIFY(!ping->isActive());
+    QVERIFY(!activityLog().contains("socket fermee"));
+}
+
+void TestWebsocket::keepAlive_silentServer_linkAbortedAtTheDeadline()
+{
+    OperatorServer server;
+    listen(server, *m_certs);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(server.port())), nullptr);
+    Spies spies(&link);
+    QTRY_COMPARE(server.clientCount(), 1);
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QCOMPARE(server.silenceConnections(), 1);
+    auto *keepAlive = link.findChild<KeepAlive *>();
+    keepAlive->timer_keepalive_ping_timeout();
+    QTest::qWait(500); // a pong on loopback takes a millisecond
+    QVERIFY(timer(link, "timer_keepalive_pong")->isActive());
+    QCOMPARE(server.clientCount(), 1); // TCP is still up
+
+    keepAlive->timer_keepalive_pong_timeout();
+    // At once: no closing handshake waits on the silent peer.
+    QCOMPARE(spies.disconnected.count(), 1);
+    QVERIFY(!link.isValid());
+    QVERIFY(!timer(link, "timer_keepalive_ping")->isActive());
+    QVERIFY(activityLog().contains("Pas de reponse au keep-alive : lien coupe\r\n"));
+    QVERIFY(!activityLog().contains("socket fermee"));
+    QTRY_COMPARE(server.clientCount(), 0); // the server sees the cut too
+}
+
+// Not only Qt's server: another stack's answers the protocol's ping by itself too.
+void TestWebsocket::keepAlive_independentServer_answersThePing()
+{
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(QStringLiteral("/usr/bin/python3"),
+                 {TestEnvironment::sourceDir() + QLatin1String("/tools/independent-server/websocket-server.py"),
+                  m_certs->certificateFile(), m_certs->keyFile()});
+    QVERIFY(server.waitForReadyRead(10000));
+    const int port = server.readLine().trimmed().toInt();
+    QVERIFY(port > 0);
+    websocket link(QUrl(QStringLiteral("wss://localhost:%1").arg(port)), nullptr);
+    Spies spies(&link);
+    QTRY_COMPARE(spies.connected.count(), 1);
+    QVERIFY(pingsAnswered(link, 2));
+    QCOMPARE(spies.disconnected.count(), 0);
+    server.kill();
+    server.waitForFinished();
 }
 
 void TestWebsocket::certificate_data()

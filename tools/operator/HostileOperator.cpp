@@ -1,14 +1,14 @@
 #include "HostileOperator.h"
 
+#include "DescriptorListener.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslSocket>
-#include <QTcpServer>
 #include <QtEndian>
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -21,22 +21,6 @@ constexpr char AcceptSalt[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr quint64 MaxClientFrame = 1 << 20;
 constexpr int MaxUpgradeRequest = 16 * 1024;
 const QStringList answeredRequests = {"register", "registercode", "login"};
-
-// Hands each accepted descriptor over before Qt wraps it in a plain socket.
-class Listener : public QTcpServer
-{
-public:
-    explicit Listener(std::function<void(qintptr)> onIncoming)
-        : m_onIncoming(std::move(onIncoming))
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
-
-private:
-    std::function<void(qintptr)> m_onIncoming;
-};
 
 template<typename T>
 QByteArray bigEndian(T value)
@@ -145,7 +129,7 @@ QByteArray HostileOperator::invalidUtf8Ping()
 
 HostileOperator::HostileOperator(QObject *parent)
     : QObject(parent)
-    , m_listener(std::make_unique<Listener>([this](qintptr descriptor) { onIncoming(descriptor); }))
+    , m_listener(std::make_unique<DescriptorListener>([this](qintptr descriptor) { onIncoming(descriptor); }))
 {
 }
 

@@ -1,5 +1,7 @@
 #include "OperatorServer.h"
 
+#include "DescriptorListener.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -8,8 +10,11 @@
 #include <QSaveFile>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QSslSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,7 +67,8 @@ OperatorServer::Account accountFromJson(const QJsonObject &object)
 
 OperatorServer::OperatorServer(QObject *parent)
     : QObject(parent)
-    , m_server(new QWebSocketServer(QStringLiteral("domivox-operator"), QWebSocketServer::SecureMode, this))
+    , m_listener(new DescriptorListener([this](qintptr descriptor) { onIncoming(descriptor); }, this))
+    , m_server(new QWebSocketServer(QStringLiteral("domivox-operator"), QWebSocketServer::NonSecureMode, this))
 {
     // Accepting by default; the texts are those of a refusal.
     m_answers[Request::Register] = {0, QStringLiteral("Inscription refusée par l'opérateur")};
@@ -103,29 +109,32 @@ bool OperatorServer::serverTls(const QString &certFile, const QString &keyFile, 
 
 bool OperatorServer::listen(const QSslConfiguration &tls, const QHostAddress &address, quint16 port)
 {
-    m_server->setSslConfiguration(tls);
-    return m_server->listen(address, port);
+    m_tls = tls;
+    return m_listener->listen(address, port);
 }
 
 void OperatorServer::close()
 {
-    m_server->close();
-    dropConnections();
+    m_listener->close();
+    // Links and connections still in their TLS handshake alike.
+    const QList<QSslSocket *> sockets = m_listener->findChildren<QSslSocket *>();
+    for (QSslSocket *socket : sockets)
+        socket->abort();
 }
 
 bool OperatorServer::isListening() const
 {
-    return m_server->isListening();
+    return m_listener->isListening();
 }
 
 quint16 OperatorServer::port() const
 {
-    return m_server->serverPort();
+    return m_listener->serverPort();
 }
 
 QString OperatorServer::errorString() const
 {
-    return m_server->errorString();
+    return m_listener->errorString();
 }
 
 void OperatorServer::setAnswer(Request request, int error, const QString &mess)
@@ -215,9 +224,9 @@ QJsonObject OperatorServer::callMessage(const CallRequest &call)
 int OperatorServer::sendCall(const CallRequest &call)
 {
     int sent = 0;
-    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it) {
-        if (it.value().loggedIn) {
-            send(it.key(), callMessage(call));
+    for (QWebSocket *client : speakingClients()) {
+        if (m_sessions.value(client).loggedIn) {
+            send(client, callMessage(call));
             ++sent;
         }
     }
@@ -226,20 +235,22 @@ int OperatorServer::sendCall(const CallRequest &call)
 
 int OperatorServer::sendText(const QString &text)
 {
-    for (QWebSocket *client : m_sessions.keys()) {
+    const QList<QWebSocket *> clients = speakingClients();
+    for (QWebSocket *client : clients) {
         record("out", client, text);
         client->sendTextMessage(text);
     }
-    return m_sessions.size();
+    return clients.size();
 }
 
 int OperatorServer::sendBinary(const QByteArray &data)
 {
-    for (QWebSocket *client : m_sessions.keys()) {
+    const QList<QWebSocket *> clients = speakingClients();
+    for (QWebSocket *client : clients) {
         record("out", client, QStringLiteral("<binary %1 bytes>").arg(data.size()));
         client->sendBinaryMessage(data);
     }
-    return m_sessions.size();
+    return clients.size();
 }
 
 void OperatorServer::dropConnections()
@@ -247,6 +258,38 @@ void OperatorServer::dropConnections()
     const QList<QWebSocket *> clients = m_sessions.keys();
     for (QWebSocket *client : clients)
         client->abort();
+}
+
+int OperatorServer::silenceConnections()
+{
+    int silenced = 0;
+    for (QWebSocket *client : speakingClients()) {
+        Session &session = m_sessions[client];
+        if (!session.transport)
+            continue;
+        // Qt's link reads only when told that bytes came: untold, it reads nothing
+        // and answers nothing, while the socket below keeps TCP up and still reports
+        // the client's going.
+        disconnect(session.transport, &QIODevice::readyRead, nullptr, nullptr);
+        session.silent = true;
+        ++silenced;
+    }
+    return silenced;
+}
+
+void OperatorServer::setCloseAfterLogin(bool close)
+{
+    m_closeAfterLogin = close;
+}
+
+QList<QWebSocket *> OperatorServer::speakingClients() const
+{
+    QList<QWebSocket *> clients;
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it) {
+        if (!it.value().silent)
+            clients << it.key();
+    }
+    return clients;
 }
 
 int OperatorServer::clientCount() const
@@ -264,10 +307,35 @@ void OperatorServer::clearReceived()
     m_received.clear();
 }
 
+void OperatorServer::onIncoming(qintptr descriptor)
+{
+    auto *socket = new QSslSocket(m_listener);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    // Once a link, the WebSocket server deletes its socket when it goes; before, we do.
+    connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] { m_server->handleConnection(socket); });
+    socket->setSslConfiguration(m_tls);
+    socket->startServerEncryption();
+}
+
+QSslSocket *OperatorServer::transportOf(const QWebSocket *client) const
+{
+    const QList<QSslSocket *> sockets = m_listener->findChildren<QSslSocket *>();
+    const auto found = std::find_if(sockets.cbegin(), sockets.cend(), [client](const QSslSocket *socket) {
+        return socket->peerPort() == client->peerPort() && socket->peerAddress() == client->peerAddress();
+    });
+    return found == sockets.cend() ? nullptr : *found;
+}
+
 void OperatorServer::onNewConnection()
 {
     while (QWebSocket *client = m_server->nextPendingConnection()) {
-        m_sessions.insert(client, Session());
+        Session session;
+        session.transport = transportOf(client);
+        m_sessions.insert(client, session);
         connect(client, &QWebSocket::textMessageReceived, this,
                 [this, client](const QString &text) { onTextMessage(client, text); });
         connect(client, &QWebSocket::disconnected, this, [this, client] { onClientGone(client); });
@@ -294,8 +362,11 @@ void OperatorServer::onTextMessage(QWebSocket *client, const QString &text)
     const QJsonObject reply = handle(client, doc.object());
     if (!reply.isEmpty())
         send(client, reply);
-    if (reply.value("type") == QLatin1String("login") && reply.value("error").toInt() == 0 && m_ringAfterLogin)
+    const bool loginAccepted = reply.value("type") == QLatin1String("login") && reply.value("error").toInt() == 0;
+    if (loginAccepted && m_ringAfterLogin)
         send(client, callMessage(*m_ringAfterLogin));
+    if (loginAccepted && m_closeAfterLogin)
+        client->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("closing after the login"));
 }
 
 QJsonObject OperatorServer::handle(QWebSocket *client, const QJsonObject &message)

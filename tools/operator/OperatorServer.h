@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class DescriptorListener;
+class QSslSocket;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -83,6 +85,13 @@ public:
     int sendBinary(const QByteArray &data);
     // Cuts every client without a closing handshake.
     void dropConnections();
+    // The links open now stop being read, as by a hung server: no pong, no answer,
+    // nothing sent, while TCP stays up. Later links are served as ever; returns how
+    // many went silent.
+    int silenceConnections();
+    // Each link is closed (1001) right after its accepted login, as by a server
+    // that keeps failing.
+    void setCloseAfterLogin(bool close);
 
     int clientCount() const;
     // Raw texts received, in order.
@@ -104,10 +113,16 @@ private:
     };
     struct Session
     {
+        // The TLS socket under the link, which the server reads.
+        QSslSocket *transport = nullptr;
         bool loggedIn = false;
+        bool silent = false;
     };
 
+    void onIncoming(qintptr descriptor);
     void onNewConnection();
+    QSslSocket *transportOf(const QWebSocket *client) const;
+    QList<QWebSocket *> speakingClients() const;
     void onTextMessage(QWebSocket *client, const QString &text);
     void onClientGone(QWebSocket *client);
     QJsonObject handle(QWebSocket *client, const QJsonObject &message);
@@ -119,13 +134,18 @@ private:
     QString newCode() const;
     void saveAccounts();
 
+    // TLS is ours, WebSocket is Qt's: the server holds each link's socket and can stop reading it.
+    // A child, so that it moves with the server to another thread.
+    DescriptorListener *m_listener;
     QWebSocketServer *m_server;
+    QSslConfiguration m_tls;
     QHash<QWebSocket *, Session> m_sessions;
     QMap<Request, Answer> m_answers;
     // Registrations waiting for their code, by tel and e-mail.
     QHash<QString, Account> m_pending;
     QList<Account> m_accounts;
     bool m_answerPings = true;
+    bool m_closeAfterLogin = false;
     QString m_latestVersion;
     QString m_fixedCode;
     QString m_codeFile;

@@ -29,6 +29,8 @@ const char commandHelp[] = "commands:\n"
                            "  version PC|none                                  the \"pc\" of accepted logins\n"
                            "  send TEXT...                                     send TEXT unchanged to every client\n"
                            "  drop                                             cut every connection\n"
+                           "  silence                                          stop reading the links open now (TCP kept up)\n"
+                           "  flap on|off                                      close each link right after its login\n"
                            "  status | help | quit\n";
 
 std::optional<OperatorServer::CallRequest> parseRing(const QStringList &words)
@@ -54,6 +56,14 @@ std::optional<OperatorServer::Request> parseRequest(const QString &word)
         return OperatorServer::Request::RegisterCode;
     if (word == QLatin1String("login"))
         return OperatorServer::Request::Login;
+    return std::nullopt;
+}
+
+// The argument of a switch command: "on" or "off" alone.
+std::optional<bool> onOrOff(const QStringList &words)
+{
+    if (words == QStringList{"on"} || words == QStringList{"off"})
+        return words[0] == QLatin1String("on");
     return std::nullopt;
 }
 
@@ -84,8 +94,9 @@ QString runCommand(OperatorServer &server, const QString &line,
         server.setAnswer(*request, error, rest(verb == QLatin1String("error") ? 2 : 1));
         return QStringLiteral("ok");
     }
-    if (verb == QLatin1String("pings") && (words == QStringList{"on"} || words == QStringList{"off"})) {
-        server.setAnswerPings(words[0] == QLatin1String("on"));
+    const std::optional<bool> on = onOrOff(words);
+    if (verb == QLatin1String("pings") && on) {
+        server.setAnswerPings(*on);
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("version") && words.size() == 1) {
@@ -96,6 +107,12 @@ QString runCommand(OperatorServer &server, const QString &line,
         return QStringLiteral("sent to %1 client(s)").arg(server.sendText(rest(0)));
     if (verb == QLatin1String("drop")) {
         server.dropConnections();
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("silence"))
+        return QStringLiteral("%1 link(s) silent").arg(server.silenceConnections());
+    if (verb == QLatin1String("flap") && on) {
+        server.setCloseAfterLogin(*on);
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("status"))
