@@ -1,5 +1,7 @@
 #include "CallNotification.h"
 
+#include "d_trayinfo.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -18,6 +20,8 @@ constexpr char DeclineAction[] = "decline";
 constexpr char InformationIcon[] = "dialog-information";
 constexpr int DurationMs = 10000;
 constexpr uchar LowUrgency = 0;
+// A ring asks for attention, and stays for as long as the popup offers it.
+constexpr uchar CriticalUrgency = 2;
 
 QDBusMessage notificationCall(const char *method)
 {
@@ -104,12 +108,16 @@ void CallNotification::send(const Message &message)
     // Replacing our previous notification keeps one on screen, like the single balloon.
     QDBusMessage notify = notificationCall("Notify");
     QVariantMap hints;
+    const bool ring = message.kind == Kind::Offer;
     if (message.quiet) {
         hints.insert(QStringLiteral("suppress-sound"), true);
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(LowUrgency));
+    } else if (ring) {
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(CriticalUrgency));
     }
     notify << QCoreApplication::applicationName() << shownId << QLatin1String(InformationIcon)
-           << QCoreApplication::applicationName() << message.text << message.actions << hints << DurationMs;
+           << QCoreApplication::applicationName() << message.text << message.actions << hints
+           << (ring ? d_trayinfo::HideDelayMs : DurationMs);
     pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(notify), this);
     pendingMessage = message;
     withdrawOnReply = false;

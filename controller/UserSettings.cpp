@@ -120,6 +120,11 @@ UserSettings::UserSettings(QWidget *parent)
     connect(callNotification, &CallNotification::clicked, this, &UserSettings::messageClicked);
     connect(callNotification, &CallNotification::noticeClicked, this, &UserSettings::noticeClicked);
     connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
+    // The icon's own activation (a click, or the keyboard in the panel) answers a ring on offer.
+    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && trayInfo && trayInfo->isVisible())
+            messageClicked();
+    });
 
     timer_test_call = new QTimer(this);
     timer_test_call->setObjectName(QStringLiteral("timer_test_call"));

@@ -4,16 +4,32 @@
 #include "PopupPlacement.h"
 #include "ui_d_trayinfo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+
+namespace {
+// Screen readers meet the popup as an alert, not as the splash window it is to the desktop.
+QAccessibleInterface *alertAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("d_trayinfo") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+} // namespace
 
 d_trayinfo::d_trayinfo(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::d_trayinfo>())
 {
     ui->setupUi(this);
+    static const bool alertInstalled = (QAccessible::installFactory(alertAccessible), true);
+    Q_UNUSED(alertInstalled)
+    // Its name is what it tells the visitor's coming by.
+    setAccessibleName(ui->label->text());
     bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher"));
     bindButtonKey(ui->Raccroche, tr("Esc", "key of the decline button"), tr("Raccrocher"));
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
@@ -29,6 +45,8 @@ d_trayinfo::~d_trayinfo() = default;
 
 void d_trayinfo::showEvent(QShowEvent *event)
 {
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     t_hide->start(HideDelayMs);
     event->accept();
 }

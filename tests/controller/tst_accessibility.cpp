@@ -47,6 +47,7 @@ void TestAccessibility::controls_named_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
 
+    QTest::newRow("popup: itself") << "popup" << "" << "Nouvel appel";
     QTest::newRow("popup: answer") << "popup" << "decroche" << "Décrocher";
     QTest::newRow("popup: decline") << "popup" << "Raccroche" << "Raccrocher";
     QTest::newRow("call: talk") << "call" << "B_MUTE_OFF" << "Parler au visiteur";
@@ -94,6 +95,9 @@ void TestAccessibility::controls_named()
     QWidget *target = control.isEmpty() ? shown.get() : shown->findChild<QWidget *>(control);
     QVERIFY2(target, qPrintable(control));
     QCOMPARE(accessibleName(target), name);
+    // The popup is an alert to screen readers.
+    if (window == QLatin1String("popup") && control.isEmpty())
+        QCOMPARE(QAccessible::queryAccessibleInterface(target)->role(), QAccessible::AlertMessage);
     if (auto *call = qobject_cast<Mainappli *>(shown.get())) {
         QPointer<Mainappli> closing = call;
         shown.release()->close(); // it deletes itself once its engine has stopped

@@ -53,7 +53,7 @@ private slots:
     void daemon_actionChosen_data();
     void daemon_actionChosen();
     void daemon_notice_replacesOffer_clickToldApart_noDecrocher();
-    void daemon_quietNotice_lowUrgency_offerNormal();
+    void daemon_quietNotice_lowUrgency_offerCritical();
     void daemon_withdraw_takesOfferBack();
     void daemon_actionSignalFromAnotherSender_isIgnored();
     void daemon_status_noActions_clickStartsNothing();
@@ -153,7 +153,9 @@ void CallNotificationTest::daemon_offer_carriesTextTitleDurationAndActions()
     QCOMPARE(shown.value(QStringLiteral("body")).toString(), OfferText);
     QCOMPARE(shown.value(QStringLiteral("summary")).toString(), QStringLiteral("Domivox"));
     QCOMPARE(shown.value(QStringLiteral("appname")).toString(), QStringLiteral("Domivox"));
-    QCOMPARE(shown.value(QStringLiteral("timeout")).toString(), QStringLiteral("10000"));
+    // As long as the popup, and asking for attention.
+    QCOMPARE(shown.value(QStringLiteral("timeout")).toString(), QStringLiteral("15000"));
+    QCOMPARE(shown.value(QStringLiteral("urgency")).toString(), QStringLiteral("CRITICAL"));
     const QVariantMap actions = shown.value(QStringLiteral("actions")).toMap();
     QCOMPARE(actions.value(QStringLiteral("default")).toString(), QStringLiteral("Décrocher"));
     QCOMPARE(actions.value(QStringLiteral("answer")).toString(), QStringLiteral("Décrocher"));
@@ -219,7 +221,7 @@ void CallNotificationTest::daemon_notice_replacesOffer_clickToldApart_noDecroche
     QCOMPARE(clicked->count(), 0);
 }
 
-void CallNotificationTest::daemon_quietNotice_lowUrgency_offerNormal()
+void CallNotificationTest::daemon_quietNotice_lowUrgency_offerCritical()
 {
     QVERIFY2(daemonReady(), "dunst did not start");
     const int before = daemon.received().size();
@@ -228,7 +230,7 @@ void CallNotificationTest::daemon_quietNotice_lowUrgency_offerNormal()
     notification->quietNotice(QStringLiteral("Visite pendant « Ne pas déranger »"));
     QTRY_COMPARE(daemon.received().size(), before + 2);
     const QList<QVariantMap> received = daemon.received();
-    QCOMPARE(received.at(before).value(QStringLiteral("urgency")).toString(), QStringLiteral("NORMAL"));
+    QCOMPARE(received.at(before).value(QStringLiteral("urgency")).toString(), QStringLiteral("CRITICAL"));
     const QVariantMap quiet = received.at(before + 1);
     QCOMPARE(quiet.value(QStringLiteral("urgency")).toString(), QStringLiteral("LOW"));
     QCOMPARE(quiet.value(QStringLiteral("actions")).toMap().keys(), QStringList{QStringLiteral("default")});

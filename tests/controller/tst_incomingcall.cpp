@@ -345,6 +345,8 @@ void IncomingCallTest::answer_data()
     QTest::newRow("popup pick-up while a warning is open") << QStringLiteral("warning");
     QTest::newRow("click on the tray message") << QStringLiteral("click");
     QTest::newRow("Décrocher on the tray message") << QStringLiteral("#Décrocher");
+    // What the panel does at a click on the icon, or at its keyboard's activation.
+    QTest::newRow("the tray icon activated") << QStringLiteral("icon");
 }
 
 void IncomingCallTest::answer()
@@ -362,6 +364,8 @@ void IncomingCallTest::answer()
         clickThroughWindow(button(popup(), "decroche"));
     else if (by == QLatin1String("click"))
         QVERIFY(m_daemon.click());
+    else if (by == QLatin1String("icon"))
+        emit m_controller->findChild<QSystemTrayIcon *>()->activated(QSystemTrayIcon::Trigger);
     else
         QVERIFY(m_daemon.choose(by));
 
