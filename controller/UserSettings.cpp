@@ -352,15 +352,50 @@ void UserSettings::on_telephone_returnPressed()
     confirmRegistration();
 }
 
+void UserSettings::on_email_returnPressed()
+{
+    confirmRegistration();
+}
+
 void UserSettings::confirmRegistration()
 {
-    if (answerAwaited || ui->telephone->text().isEmpty() || ui->email->text().isEmpty())
+    if (answerAwaited || !entriesAccepted())
         return;
     loginRefused = false;
     settings.setValue(SettingsKey::Tel, ui->telephone->text());
     settings.setValue(SettingsKey::Mail, ui->email->text());
     storeSituation(ETAT_ENREGISTREMENT);
     situation();
+}
+
+QString UserSettings::inputProblemText(RegistrationInput input)
+{
+    switch (input) {
+    case RegistrationInput::EmailMissing:
+        return tr("Saisissez votre adresse e-mail.");
+    case RegistrationInput::EmailMalformed:
+        return tr("Cette adresse e-mail n'est pas valide : elle s'écrit comme nom@exemple.fr.");
+    case RegistrationInput::NumberMissing:
+        return tr("Saisissez le numéro de téléphone appelé par la platine.");
+    case RegistrationInput::NumberMalformed:
+        return tr("Ce numéro n'est pas valide : il s'écrit avec des chiffres, un « + » en tête s'il le faut.");
+    case RegistrationInput::Valid:
+        break;
+    }
+    return QString();
+}
+
+bool UserSettings::entriesAccepted()
+{
+    const RegistrationInput input = checkRegistrationInput(ui->email->text(), ui->telephone->text());
+    const QString problem = inputProblemText(input);
+    ui->inputProblem->setText(problem);
+    ui->inputProblem->setVisible(!problem.isEmpty());
+    if (problem.isEmpty())
+        return true;
+    const bool emailWrong = input == RegistrationInput::EmailMissing || input == RegistrationInput::EmailMalformed;
+    (emailWrong ? ui->email : ui->telephone)->setFocus();
+    return false;
 }
 
 void UserSettings::sB_CODE_NEXT(QString code)

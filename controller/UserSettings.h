@@ -2,6 +2,7 @@
 
 #include "ConnectionStatus.h"
 #include "QuietHours.h"
+#include "RegistrationInput.h"
 #include "ReconnectDelay.h"
 #include "SettingsStore.h"
 
@@ -94,6 +95,7 @@ public slots:
     void noticeClicked();
     void initSocket();
     void on_telephone_returnPressed();
+    void on_email_returnPressed();
     void timer_quit_timeout();
     // The next attempt after a loss, at a growing pause.
     void timer_reconnect_timeout();
@@ -117,6 +119,9 @@ private:
     // Writes what is pending to the settings file, and tells the resident when it cannot.
     void saveSettings();
     void confirmRegistration();
+    // Says on the page what is wrong with the entries, if anything.
+    bool entriesAccepted();
+    static QString inputProblemText(RegistrationInput input);
     void showCodePage();
     void showRegistrationPage();
     void setRegistrationFieldsEnabled(bool enabled);

@@ -4,7 +4,7 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+44"/>
+        <location filename="../controller/CallNotification.cpp" line="+48"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
     </message>
@@ -314,7 +314,7 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+40"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+42"/>
         <source>Microphone détecté</source>
         <translation>Mikrofon erkannt</translation>
     </message>
@@ -490,7 +490,7 @@
         <translation>Telefon</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+63"/>
         <source>Suivant</source>
         <translation>Weiter</translation>
     </message>
@@ -505,7 +505,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+149"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Sie gelten, bis das Programm beendet wird.</translation>
     </message>
@@ -515,7 +515,27 @@
         <translation>Beim nächsten Start wird die Registrierung dort fortgesetzt, wo sie vorher war.</translation>
     </message>
     <message>
-        <location line="+224"/>
+        <location line="+108"/>
+        <source>Saisissez votre adresse e-mail.</source>
+        <translation>Geben Sie Ihre E-Mail-Adresse ein.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cette adresse e-mail n&apos;est pas valide : elle s&apos;écrit comme nom@exemple.fr.</source>
+        <translation>Diese E-Mail-Adresse ist ungültig: Sie wird wie name@beispiel.de geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Saisissez le numéro de téléphone appelé par la platine.</source>
+        <translation>Geben Sie die Telefonnummer ein, die die Türstation anruft.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ce numéro n&apos;est pas valide : il s&apos;écrit avec des chiffres, un « + » en tête s&apos;il le faut.</source>
+        <translation>Diese Nummer ist ungültig: Sie besteht aus Ziffern, bei Bedarf mit einem „+“ am Anfang.</translation>
+    </message>
+    <message>
+        <location line="+143"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
     </message>
@@ -560,7 +580,7 @@
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+195"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -680,7 +700,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+150"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+152"/>
         <source>Effacer l&apos;historique</source>
         <translation>Verlauf löschen</translation>
     </message>
@@ -776,7 +796,7 @@
         <translation>Neuer Anruf</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+17"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+33"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>
@@ -843,7 +863,7 @@
         <translation>Neu einrichten</translation>
     </message>
     <message>
-        <location filename="../windows/userInfo.cpp" line="+11"/>
+        <location filename="../windows/userInfo.cpp" line="+13"/>
         <source>Domivox - Reconfigurer</source>
         <translation>Domivox - Neu einrichten</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+44"/>
+        <location filename="../controller/CallNotification.cpp" line="+48"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
     </message>
@@ -314,7 +314,7 @@
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+40"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+42"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -490,7 +490,7 @@
         <translation>Telephone</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+63"/>
         <source>Suivant</source>
         <translation>Next</translation>
     </message>
@@ -505,7 +505,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+149"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. They apply until the program is closed.</translation>
     </message>
@@ -515,7 +515,27 @@
         <translation>At the next start, the registration will resume where it was before.</translation>
     </message>
     <message>
-        <location line="+224"/>
+        <location line="+108"/>
+        <source>Saisissez votre adresse e-mail.</source>
+        <translation>Enter your e-mail address.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cette adresse e-mail n&apos;est pas valide : elle s&apos;écrit comme nom@exemple.fr.</source>
+        <translation>This e-mail address is not valid: it is written like name@example.com.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Saisissez le numéro de téléphone appelé par la platine.</source>
+        <translation>Enter the telephone number that the door panel calls.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ce numéro n&apos;est pas valide : il s&apos;écrit avec des chiffres, un « + » en tête s&apos;il le faut.</source>
+        <translation>This number is not valid: it is written with digits, with a leading “+” if needed.</translation>
+    </message>
+    <message>
+        <location line="+143"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
     </message>
@@ -560,7 +580,7 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+195"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
@@ -680,7 +700,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+150"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+152"/>
         <source>Effacer l&apos;historique</source>
         <translation>Clear the history</translation>
     </message>
@@ -776,7 +796,7 @@
         <translation>New call</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+17"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+33"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>
@@ -843,7 +863,7 @@
         <translation>Set up again</translation>
     </message>
     <message>
-        <location filename="../windows/userInfo.cpp" line="+11"/>
+        <location filename="../windows/userInfo.cpp" line="+13"/>
         <source>Domivox - Reconfigurer</source>
         <translation>Domivox - Reconfigure</translation>
     </message>

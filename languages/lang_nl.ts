@@ -4,7 +4,7 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+44"/>
+        <location filename="../controller/CallNotification.cpp" line="+48"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
     </message>
@@ -314,7 +314,7 @@
         <translation>Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+40"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+42"/>
         <source>Microphone détecté</source>
         <translation>Microfoon gedetecteerd</translation>
     </message>
@@ -490,7 +490,7 @@
         <translation>Telefoon</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+63"/>
         <source>Suivant</source>
         <translation>Volgende</translation>
     </message>
@@ -505,7 +505,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+143"/>
+        <location line="+149"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Ze gelden tot het programma wordt gesloten.</translation>
     </message>
@@ -515,7 +515,27 @@
         <translation>Bij de volgende start gaat de registratie verder waar die was.</translation>
     </message>
     <message>
-        <location line="+224"/>
+        <location line="+108"/>
+        <source>Saisissez votre adresse e-mail.</source>
+        <translation>Voer uw e-mailadres in.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cette adresse e-mail n&apos;est pas valide : elle s&apos;écrit comme nom@exemple.fr.</source>
+        <translation>Dit e-mailadres is niet geldig: het wordt geschreven als naam@voorbeeld.nl.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Saisissez le numéro de téléphone appelé par la platine.</source>
+        <translation>Voer het telefoonnummer in dat het deurpaneel belt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ce numéro n&apos;est pas valide : il s&apos;écrit avec des chiffres, un « + » en tête s&apos;il le faut.</source>
+        <translation>Dit nummer is niet geldig: het bestaat uit cijfers, zo nodig met een ‘+’ vooraan.</translation>
+    </message>
+    <message>
+        <location line="+143"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
     </message>
@@ -560,7 +580,7 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+191"/>
+        <location line="+195"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
@@ -680,7 +700,7 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+150"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+152"/>
         <source>Effacer l&apos;historique</source>
         <translation>Geschiedenis wissen</translation>
     </message>
@@ -776,7 +796,7 @@
         <translation>Nieuwe oproep</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+17"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+33"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>
@@ -843,7 +863,7 @@
         <translation>Opnieuw instellen</translation>
     </message>
     <message>
-        <location filename="../windows/userInfo.cpp" line="+11"/>
+        <location filename="../windows/userInfo.cpp" line="+13"/>
         <source>Domivox - Reconfigurer</source>
         <translation>Domivox - Opnieuw instellen</translation>
     </message>

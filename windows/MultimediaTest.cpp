@@ -1,6 +1,7 @@
 #include "MultimediaTest.h"
 
 #include "AudioDevices.h"
+#include "EscapeCloses.h"
 #include "MicrophoneLevel.h"
 #include "MicrophonePresence.h"
 #include "QtAudioDevice.h"
@@ -22,6 +23,7 @@ MultimediaTest::MultimediaTest(QWidget *parent)
     , meter(new MicrophoneLevel(this))
 {
     ui->setupUi(this);
+    closeOnEscape(this);
     connect(meter, &MicrophoneLevel::level, ui->niveau, &QProgressBar::setValue);
 }
 

@@ -1,5 +1,6 @@
 #include "VisitHistoryWindow.h"
 
+#include "EscapeCloses.h"
 #include "SettingsStore.h"
 #include "ui_VisitHistoryWindow.h"
 
@@ -20,6 +21,7 @@ VisitHistoryWindow::VisitHistoryWindow(const QString &folder, QWidget *parent)
     , history(folder)
 {
     ui->setupUi(this);
+    closeOnEscape(this);
     ui->problems->setStyleSheet(QStringLiteral("color: #b00020"));
     ui->problems->hide();
 }

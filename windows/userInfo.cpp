@@ -1,5 +1,6 @@
 #include "userInfo.h"
 
+#include "EscapeCloses.h"
 #include "SettingsKeys.h"
 #include "ui_userInfo.h"
 
@@ -8,6 +9,7 @@ userInfo::userInfo(QWidget *parent)
     , ui(std::make_unique<Ui::userInfo>())
 {
     ui->setupUi(this);
+    closeOnEscape(this);
     setWindowTitle(tr("Domivox - Reconfigurer"));
 }
 

@@ -1,10 +1,12 @@
 // What a screen reader is told of the windows, as Qt's accessibility layer hands it
-// to the desktop's: a name for each control, in the program's language. On the
-// offscreen platform.
+// to the desktop's: a name for each control, in the program's language; and the
+// windows that Escape closes. On the offscreen platform.
 #include "ControllerTestSupport.h"
 #include "Mainappli.h"
+#include "MultimediaTest.h"
 #include "TestMain.h"
 #include "UserSettings.h"
+#include "VisitHistoryWindow.h"
 #include "d_trayinfo.h"
 #include "dialog_error.h"
 #include "userInfo.h"
@@ -33,6 +35,8 @@ private slots:
     void initTestCase();
     void controls_named_data();
     void controls_named();
+    void escape_closesTheWindow_data();
+    void escape_closesTheWindow();
 };
 
 void TestAccessibility::initTestCase()
@@ -103,6 +107,31 @@ void TestAccessibility::controls_named()
         shown.release()->close(); // it deletes itself once its engine has stopped
         QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 15000);
     }
+}
+
+void TestAccessibility::escape_closesTheWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("microphone test") << "microphone";
+    QTest::newRow("visits") << "visits";
+    QTest::newRow("reconfigure") << "reconfigure";
+}
+
+void TestAccessibility::escape_closesTheWindow()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<QWidget> shown;
+    if (window == QLatin1String("microphone"))
+        shown = std::make_unique<MultimediaTest>();
+    else if (window == QLatin1String("visits"))
+        shown = std::make_unique<VisitHistoryWindow>();
+    else
+        shown = std::make_unique<userInfo>();
+    shown->show();
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+    QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown->isVisible());
 }
 
 DOMIVOX_TEST_MAIN(TestAccessibility, QApplication)

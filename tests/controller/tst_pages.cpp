@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -212,32 +213,53 @@ void TestPages::confirm_data()
 {
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("telephone");
-    QTest::addColumn<bool>("withReturn");
-    QTest::addColumn<bool>("stored");
-    QTest::newRow("Suivant, both filled") << "a@b.fr" << "0601" << false << true;
-    QTest::newRow("Return, both filled") << "a@b.fr" << "0601" << true << true;
-    QTest::newRow("Suivant, no telephone") << "a@b.fr" << "" << false << false;
-    QTest::newRow("Return, no e-mail") << "" << "0601" << true << false;
+    // "suivant", or the field in which Return is pressed.
+    QTest::addColumn<QString>("by");
+    // What the page says is wrong; empty when the entries are taken.
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Suivant, both filled") << "a@b.fr" << "0601" << "suivant" << "" << "";
+    QTest::newRow("Return in the number") << "a@b.fr" << "+33 6 01-02.03" << "telephone" << "" << "";
+    QTest::newRow("Return in the e-mail") << "a@b.fr" << "0601" << "email" << "" << "";
+    QTest::newRow("Suivant, no telephone") << "a@b.fr" << "" << "suivant"
+                                           << "Saisissez le numéro de téléphone appelé par la platine."
+                                           << "telephone";
+    QTest::newRow("Return, no e-mail") << "" << "0601" << "telephone" << "Saisissez votre adresse e-mail."
+                                       << "email";
+    QTest::newRow("e-mail without a domain")
+        << "resident" << "0601" << "suivant"
+        << "Cette adresse e-mail n'est pas valide : elle s'écrit comme nom@exemple.fr." << "email";
+    QTest::newRow("number with letters")
+        << "a@b.fr" << "06 AB" << "email"
+        << "Ce numéro n'est pas valide : il s'écrit avec des chiffres, un « + » en tête s'il le faut." << "telephone";
 }
 
 void TestPages::confirm()
 {
     QFETCH(QString, email);
     QFETCH(QString, telephone);
-    QFETCH(bool, withReturn);
-    QFETCH(bool, stored);
+    QFETCH(QString, by);
+    QFETCH(QString, problem);
+    QFETCH(QString, focused);
     UserSettings controller;
+    controller.show();
     QTest::keyClicks(child<QLineEdit>(&controller, "email"), email);
-    auto *phone = child<QLineEdit>(&controller, "telephone");
-    QTest::keyClicks(phone, telephone);
-    if (withReturn)
-        QTest::keyClick(phone, Qt::Key_Return);
-    else
+    QTest::keyClicks(child<QLineEdit>(&controller, "telephone"), telephone);
+    if (by == QLatin1String("suivant"))
         QTest::mouseClick(child<QPushButton>(&controller, "B_SUIVANT"), Qt::LeftButton);
+    else
+        QTest::keyClick(child<QLineEdit>(&controller, by.toLatin1().constData()), Qt::Key_Return);
 
+    const bool stored = problem.isEmpty();
     QCOMPARE(storedValue(SettingsKey::Etat).toInt(), stored ? 1 : 0);
     QCOMPARE(storedValue(SettingsKey::Tel).toString(), stored ? telephone : QString());
     QCOMPARE(storedValue(SettingsKey::Mail).toString(), stored ? email : QString());
+    auto *said = child<QLabel>(&controller, "inputProblem");
+    QCOMPARE(said->isVisible(), !stored);
+    if (!stored) {
+        QCOMPARE(said->text(), problem);
+        QCOMPARE(controller.focusWidget(), child<QLineEdit>(&controller, focused.toLatin1().constData()));
+    }
 }
 
 void TestPages::settingsNotSaved_warnsNamingTheFolder_fileKeepsPreviousState_data()
