@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QTextStream>
 #include <QTranslator>
@@ -87,8 +88,11 @@ void writeVersionFile()
 void installStartupTranslator(QTranslator &translator, const SettingsStore &store)
 {
     const QString code = store.value(SettingsKey::Lang).toString();
-    if (translator.load(QStringLiteral("lang_%1").arg(code), translationFolder() + QLatin1Char('/')))
-        QCoreApplication::installTranslator(&translator);
+    if (!translator.load(QStringLiteral("lang_%1").arg(code), translationFolder() + QLatin1Char('/')))
+        return;
+    QCoreApplication::installTranslator(&translator);
+    // Dates and times too, as in the visits, in the language chosen rather than the system's.
+    QLocale::setDefault(QLocale(code));
 }
 } // namespace
 

@@ -521,7 +521,9 @@ void UserSettings::checkVersion(const QJsonObject &message)
     const bool newer = newerClientAnnounced(readObject(message, "versions"), QCoreApplication::applicationVersion());
     if (updateNoticeShown || !newer)
         return;
-    warning->showMessage(tr("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>")
+    // The link says where it leads: a screen reader lists the links of a window by their texts.
+    warning->showMessage(tr("Une mise à jour est disponible.<br/><a href='%1'>Télécharger la nouvelle "
+                            "version</a>")
                              .arg(linkInApostrophes(deployment().setupDownload)),
                          dialog_error::Kind::Information);
     updateNoticeShown = true;
@@ -598,7 +600,7 @@ void UserSettings::offerCall()
 {
     callWindows->prepareEngine();
     player->play();
-    callNotification->offerCall(tr("Appel en cours. Cliquez pour décrocher"));
+    callNotification->offerCall(tr("Un visiteur sonne. Cliquez pour décrocher"));
     trayInfo->show();
 }
 

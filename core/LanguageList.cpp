@@ -31,5 +31,16 @@ QString languageCode(const QString &fileName)
 
 QString languageName(const QString &code)
 {
-    return QLocale::languageToString(QLocale(code).language());
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C)
+        return code;
+    // Qt names English after a country ("American English"); in English, its English name is its own.
+    if (locale.language() == QLocale::English)
+        return QLocale::languageToString(QLocale::English);
+    QString name = locale.nativeLanguageName();
+    if (name.isEmpty())
+        return code;
+    // As it starts a menu entry: "français" is "Français" there.
+    name.replace(0, 1, locale.toUpper(name.left(1)));
+    return name;
 }

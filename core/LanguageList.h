@@ -16,5 +16,6 @@ QStringList languageCodes(const QString &folder);
 // The code in a translation file name: lang_fr.qm gives fr, lang_pt_BR.qm gives pt_BR.
 QString languageCode(const QString &fileName);
 
-// Qt's English name of the code's language ("French"); the "C" locale's for an unknown code.
+// The code's language named in itself, as a menu entry starts ("Français", "Deutsch"),
+// so that whoever reads it finds their own; the code itself when Qt knows no such language.
 QString languageName(const QString &code);

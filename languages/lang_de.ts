@@ -535,12 +535,7 @@
         <translation>Diese Nummer ist ungültig: Sie besteht aus Ziffern, bei Bedarf mit einem „+“ am Anfang.</translation>
     </message>
     <message>
-        <location line="+143"/>
-        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
-        <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Hier klicken&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <location line="+50"/>
+        <location line="+195"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>Ein Besuch während der Ruhezeiten. Klicken zum Abheben</translation>
     </message>
@@ -555,9 +550,14 @@
         <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Appel en cours. Cliquez pour décrocher</source>
-        <translation>Eingehender Anruf. Zum Annehmen klicken</translation>
+        <location line="-69"/>
+        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
+        <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Neue Version herunterladen&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Un visiteur sonne. Cliquez pour décrocher</source>
+        <translation>Ein Besucher klingelt. Zum Annehmen klicken</translation>
     </message>
     <message>
         <location line="+120"/>
@@ -638,7 +638,7 @@
     <message>
         <location line="+2"/>
         <source>issue inconnue</source>
-        <translation>unbekannter Ausgang</translation>
+        <translation>unbekanntes Ergebnis</translation>
     </message>
     <message>
         <location line="+76"/>
@@ -686,7 +686,7 @@
     <message>
         <location line="+5"/>
         <source>Issue</source>
-        <translation>Ausgang</translation>
+        <translation>Ergebnis</translation>
     </message>
     <message>
         <location line="+5"/>

@@ -535,12 +535,7 @@
         <translation>This number is not valid: it is written with digits, with a leading “+” if needed.</translation>
     </message>
     <message>
-        <location line="+143"/>
-        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
-        <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Click here&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <location line="+50"/>
+        <location line="+195"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>A visit during the quiet hours. Click to answer</translation>
     </message>
@@ -555,9 +550,14 @@
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Appel en cours. Cliquez pour décrocher</source>
-        <translation>Incoming call. Click to answer</translation>
+        <location line="-69"/>
+        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
+        <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Download the new version&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Un visiteur sonne. Cliquez pour décrocher</source>
+        <translation>A visitor is ringing. Click to answer</translation>
     </message>
     <message>
         <location line="+120"/>

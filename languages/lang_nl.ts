@@ -535,12 +535,7 @@
         <translation>Dit nummer is niet geldig: het bestaat uit cijfers, zo nodig met een ‘+’ vooraan.</translation>
     </message>
     <message>
-        <location line="+143"/>
-        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Cliquez-ici&lt;/a&gt;</source>
-        <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Klik hier&lt;/a&gt;</translation>
-    </message>
-    <message>
-        <location line="+50"/>
+        <location line="+195"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>Een bezoek tijdens de stille uren. Klik om op te nemen</translation>
     </message>
@@ -555,9 +550,14 @@
         <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>Appel en cours. Cliquez pour décrocher</source>
-        <translation>Inkomende oproep. Klik om op te nemen</translation>
+        <location line="-69"/>
+        <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
+        <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;De nieuwe versie downloaden&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>Un visiteur sonne. Cliquez pour décrocher</source>
+        <translation>Er belt een bezoeker. Klik om op te nemen</translation>
     </message>
     <message>
         <location line="+120"/>

@@ -14,7 +14,7 @@
 #include <QTimer>
 
 namespace {
-const QString OfferText = QStringLiteral("Appel en cours. Cliquez pour décrocher");
+const QString OfferText = QStringLiteral("Un visiteur sonne. Cliquez pour décrocher");
 
 QWidget *visibleBalloon()
 {

@@ -50,7 +50,7 @@ constexpr int CallTimeoutMs = 15000;
 const QString Tel = QStringLiteral("0601020304");
 const QString Mail = QStringLiteral("resident@example.org");
 const QString Code = QStringLiteral("58213947");
-const QString OfferText = QStringLiteral("Appel en cours. Cliquez pour décrocher");
+const QString OfferText = QStringLiteral("Un visiteur sonne. Cliquez pour décrocher");
 
 template<typename T>
 QList<T *> topLevel()

@@ -642,11 +642,12 @@ void TestRegistration::updateNotice_oncePerRun()
         auto controller = loggedIn();
         QTRY_VERIFY(warningWindow()->isVisible());
         QCOMPARE(warningText(),
-                 QStringLiteral("Une mise à jour est disponible.<br/><a href='%1'>Cliquez-ici</a>").arg(href));
+                 QStringLiteral("Une mise à jour est disponible.<br/><a href='%1'>Télécharger la nouvelle version</a>")
+                     .arg(href));
         // The link, read as the window reads it, is the whole address.
         QTextDocument notice;
         notice.setHtml(warningText());
-        QTextCursor linkText = notice.find(QStringLiteral("Cliquez-ici"));
+        QTextCursor linkText = notice.find(QStringLiteral("Télécharger la nouvelle version"));
         QVERIFY(!linkText.isNull());
         QCOMPARE(linkText.charFormat().anchorHref(), href);
         warningWindow()->close();

@@ -63,12 +63,12 @@ void TestLanguageList::languageName_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("fr") << "fr" << "French";
+    QTest::newRow("fr") << "fr" << "Français";
     QTest::newRow("en") << "en" << "English";
-    QTest::newRow("de") << "de" << "German";
-    QTest::newRow("nl") << "nl" << "Dutch";
-    QTest::newRow("with region") << "pt_BR" << "Portuguese";
-    QTest::newRow("unknown to Qt: the C locale") << "xx" << "C";
+    QTest::newRow("de") << "de" << "Deutsch";
+    QTest::newRow("nl") << "nl" << "Nederlands";
+    QTest::newRow("with region") << "pt_BR" << "Português";
+    QTest::newRow("unknown to Qt: its code") << "xx" << "xx";
 }
 
 void TestLanguageList::languageName()

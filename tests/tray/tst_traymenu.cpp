@@ -184,14 +184,14 @@ void TestTrayMenu::languageEntries_data()
     QTest::addColumn<int>("current"); // index of the checked entry, -1 for none
 
     const QStringList four{"lang_de.qm", "lang_en.qm", "lang_fr.qm", "lang_nl.qm"};
-    const QStringList fourNames{"German", "English", "French", "Dutch"};
+    const QStringList fourNames{"Deutsch", "English", "Français", "Nederlands"};
     const QStringList fourCodes{"de", "en", "fr", "nl"};
     QTest::newRow("no Lang stored: French") << four << QVariant() << fourNames << fourCodes << 2;
     QTest::newRow("Lang fr") << four << QVariant("fr") << fourNames << fourCodes << 2;
     QTest::newRow("Lang de") << four << QVariant("de") << fourNames << fourCodes << 0;
     QTest::newRow("Lang FR in capitals: none") << four << QVariant("FR") << fourNames << fourCodes << -1;
     QTest::newRow("Qt's files are not languages")
-        << QStringList{"lang_fr.qm", "qt_fr.qm", "qtbase_fr.qm"} << QVariant("fr") << QStringList{"French"}
+        << QStringList{"lang_fr.qm", "qt_fr.qm", "qtbase_fr.qm"} << QVariant("fr") << QStringList{"Français"}
         << QStringList{"fr"} << 0;
     QTest::newRow("empty folder") << QStringList() << QVariant("fr") << QStringList() << QStringList() << -1;
 }
@@ -405,7 +405,7 @@ void TestTrayMenu::languageList_activated_changesLanguage()
     UserSettings controller;
     QComboBox *list = languageList(controller);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentText(), QStringLiteral("Dutch"));
+    QCOMPARE(list->currentText(), QStringLiteral("Nederlands"));
     QCOMPARE(SettingsStore().value(SettingsKey::Lang).toString(), QStringLiteral("nl"));
     QVERIFY(warningWindow()->isVisible());
     QLocale::setDefault(QLocale::c());
