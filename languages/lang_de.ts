@@ -23,28 +23,28 @@
     </message>
     <message>
         <location line="+6"/>
-        <source>Authentification sécurisée</source>
-        <translation>Sichere Authentifizierung</translation>
+        <source>&amp;Authentification sécurisée</source>
+        <translation>&amp;Sichere Authentifizierung</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>Décroché automatique</source>
-        <translation>Automatisch annehmen</translation>
+        <source>&amp;Décroché automatique</source>
+        <translation>&amp;Automatisch annehmen</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Activer les logs</source>
-        <translation>Protokoll aktivieren</translation>
+        <source>Activer les &amp;logs</source>
+        <translation>&amp;Protokoll aktivieren</translation>
     </message>
     <message>
         <location line="+7"/>
-        <source>VOIR</source>
-        <translation>ANZEIGEN</translation>
+        <source>&amp;VOIR</source>
+        <translation>A&amp;NZEIGEN</translation>
     </message>
     <message>
         <location line="+11"/>
-        <source>Garder les visites</source>
-        <translation>Besuche aufbewahren</translation>
+        <source>&amp;Garder les visites</source>
+        <translation>&amp;Besuche aufbewahren</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -63,18 +63,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <source>Heures calmes</source>
-        <translation>Ruhezeiten</translation>
+        <source>&amp;Heures calmes</source>
+        <translation>&amp;Ruhezeiten</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>De</source>
-        <translation>Von</translation>
+        <source>D&amp;e</source>
+        <translation>&amp;Von</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>à</source>
-        <translation>bis</translation>
+        <source>&amp;à</source>
+        <translation>b&amp;is</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -83,44 +83,44 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Sonnerie</source>
-        <translation>Klingelton</translation>
+        <source>&amp;Sonnerie</source>
+        <translation>&amp;Klingelton</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Volume de la sonnerie</source>
-        <translation>Lautstärke des Klingeltons</translation>
+        <source>V&amp;olume de la sonnerie</source>
+        <translation>Lautstärke des Klingel&amp;tons</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../windows/Configuration.cpp" line="+231"/>
-        <source>Essayer</source>
-        <translation>Probieren</translation>
+        <source>Essa&amp;yer</source>
+        <translation>Pr&amp;obieren</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Haut-parleur</source>
-        <translation>Lautsprecher</translation>
+        <source>Haut-&amp;parleur</source>
+        <translation>&amp;Lautsprecher</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Volume de la conversation</source>
-        <translation>Gesprächslautstärke</translation>
+        <source>Volume de la &amp;conversation</source>
+        <translation>&amp;Gesprächslautstärke</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Microphone</source>
-        <translation>Mikrofon</translation>
+        <source>&amp;Microphone</source>
+        <translation>&amp;Mikrofon</translation>
     </message>
     <message>
         <location line="+23"/>
-        <source>Démarrer avec la session</source>
-        <translation>Mit der Sitzung starten</translation>
+        <source>Démarrer avec la sessio&amp;n</source>
+        <translation>Mit der Sit&amp;zung starten</translation>
     </message>
     <message>
         <location line="+30"/>
-        <source>Fermer</source>
-        <translation>Schließen</translation>
+        <source>&amp;Fermer</source>
+        <translation>S&amp;chließen</translation>
     </message>
     <message>
         <location filename="../windows/Configuration.cpp" line="-197"/>
@@ -139,8 +139,8 @@
     </message>
     <message>
         <location line="+70"/>
-        <source>Arrêter</source>
-        <translation>Stopp</translation>
+        <source>Arrê&amp;ter</source>
+        <translation>St&amp;opp</translation>
     </message>
 </context>
 <context>
@@ -310,8 +310,8 @@
     </message>
     <message>
         <location line="+44"/>
-        <source>Fermer</source>
-        <translation>Schließen</translation>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Schließen</translation>
     </message>
     <message>
         <location filename="../windows/MultimediaTest.cpp" line="+42"/>
@@ -466,13 +466,13 @@
     </message>
     <message>
         <location line="+23"/>
-        <source>Langue</source>
-        <translation>Sprache</translation>
+        <source>&amp;Langue</source>
+        <translation>&amp;Sprache</translation>
     </message>
     <message>
         <location line="+10"/>
-        <source>Merci de saisir votre adresse e-mail</source>
-        <translation>Bitte geben Sie Ihre E-Mail-Adresse ein</translation>
+        <source>Merci de saisir votre adresse &amp;e-mail</source>
+        <translation>Bitte geben Sie Ihre &amp;E-Mail-Adresse ein</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -481,8 +481,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>Le numéro de téléphone appelé par la platine</source>
-        <translation>Die Telefonnummer, die die Türstation anruft</translation>
+        <source>Le &amp;numéro de téléphone appelé par la platine</source>
+        <translation>Die &amp;Telefonnummer, die die Türstation anruft</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -491,8 +491,8 @@
     </message>
     <message>
         <location line="+63"/>
-        <source>Suivant</source>
-        <translation>Weiter</translation>
+        <source>&amp;Suivant</source>
+        <translation>&amp;Weiter</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -700,17 +700,16 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+152"/>
-        <source>Effacer l&apos;historique</source>
-        <translation>Verlauf löschen</translation>
+        <source>&amp;Effacer l&apos;historique</source>
+        <translation>Verlauf &amp;löschen</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Fermer</source>
-        <translation>Schließen</translation>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-112"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+40"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Verpasst (nicht stören)</translation>
     </message>
@@ -778,7 +777,12 @@
         <translation>Kein Bild von diesem Besuch.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+11"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Verlauf löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Effacer toutes les visites et leurs images ?</source>
         <translation>Alle Besuche und ihre Bilder löschen?</translation>
     </message>
@@ -828,8 +832,8 @@
     </message>
     <message>
         <location line="+71"/>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <location filename="../windows/dialog_error.cpp" line="+0"/>
@@ -859,8 +863,8 @@
     </message>
     <message>
         <location line="+25"/>
-        <source>Reconfigurer</source>
-        <translation>Neu einrichten</translation>
+        <source>&amp;Reconfigurer</source>
+        <translation>&amp;Neu einrichten</translation>
     </message>
     <message>
         <location filename="../windows/userInfo.cpp" line="+13"/>
@@ -882,13 +886,13 @@
     </message>
     <message>
         <location line="+62"/>
-        <source>Précedent</source>
-        <translation>Zurück</translation>
+        <source>&amp;Précedent</source>
+        <translation>&amp;Zurück</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Suivant</source>
-        <translation>Weiter</translation>
+        <source>&amp;Suivant</source>
+        <translation>&amp;Weiter</translation>
     </message>
     <message>
         <location filename="../controller/usersettings_code.cpp" line="+11"/>

@@ -23,28 +23,28 @@
     </message>
     <message>
         <location line="+6"/>
-        <source>Authentification sécurisée</source>
-        <translation>Secure authentication</translation>
+        <source>&amp;Authentification sécurisée</source>
+        <translation>&amp;Secure authentication</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>Décroché automatique</source>
-        <translation>Automatic answer</translation>
+        <source>&amp;Décroché automatique</source>
+        <translation>&amp;Automatic answer</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Activer les logs</source>
-        <translation>Enable logs</translation>
+        <source>Activer les &amp;logs</source>
+        <translation>Enable &amp;logs</translation>
     </message>
     <message>
         <location line="+7"/>
-        <source>VOIR</source>
-        <translation>VIEW</translation>
+        <source>&amp;VOIR</source>
+        <translation>&amp;VIEW</translation>
     </message>
     <message>
         <location line="+11"/>
-        <source>Garder les visites</source>
-        <translation>Keep visits</translation>
+        <source>&amp;Garder les visites</source>
+        <translation>&amp;Keep visits</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -63,18 +63,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <source>Heures calmes</source>
-        <translation>Quiet hours</translation>
+        <source>&amp;Heures calmes</source>
+        <translation>&amp;Quiet hours</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>De</source>
-        <translation>From</translation>
+        <source>D&amp;e</source>
+        <translation>&amp;From</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>à</source>
-        <translation>to</translation>
+        <source>&amp;à</source>
+        <translation>t&amp;o</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -83,44 +83,44 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Sonnerie</source>
-        <translation>Ringtone</translation>
+        <source>&amp;Sonnerie</source>
+        <translation>&amp;Ringtone</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Volume de la sonnerie</source>
-        <translation>Ringtone volume</translation>
+        <source>V&amp;olume de la sonnerie</source>
+        <translation>Ringtone volu&amp;me</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../windows/Configuration.cpp" line="+231"/>
-        <source>Essayer</source>
-        <translation>Try</translation>
+        <source>Essa&amp;yer</source>
+        <translation>&amp;Try</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Haut-parleur</source>
-        <translation>Speaker</translation>
+        <source>Haut-&amp;parleur</source>
+        <translation>S&amp;peaker</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Volume de la conversation</source>
-        <translation>Call volume</translation>
+        <source>Volume de la &amp;conversation</source>
+        <translation>Call vol&amp;ume</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Microphone</source>
-        <translation>Microphone</translation>
+        <source>&amp;Microphone</source>
+        <translation>M&amp;icrophone</translation>
     </message>
     <message>
         <location line="+23"/>
-        <source>Démarrer avec la session</source>
-        <translation>Start with the session</translation>
+        <source>Démarrer avec la sessio&amp;n</source>
+        <translation>Start &amp;with the session</translation>
     </message>
     <message>
         <location line="+30"/>
-        <source>Fermer</source>
-        <translation>Close</translation>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <location filename="../windows/Configuration.cpp" line="-197"/>
@@ -139,8 +139,8 @@
     </message>
     <message>
         <location line="+70"/>
-        <source>Arrêter</source>
-        <translation>Stop</translation>
+        <source>Arrê&amp;ter</source>
+        <translation>S&amp;top</translation>
     </message>
 </context>
 <context>
@@ -310,8 +310,8 @@
     </message>
     <message>
         <location line="+44"/>
-        <source>Fermer</source>
-        <translation>Close</translation>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <location filename="../windows/MultimediaTest.cpp" line="+42"/>
@@ -466,13 +466,13 @@
     </message>
     <message>
         <location line="+23"/>
-        <source>Langue</source>
-        <translation>Language</translation>
+        <source>&amp;Langue</source>
+        <translation>&amp;Language</translation>
     </message>
     <message>
         <location line="+10"/>
-        <source>Merci de saisir votre adresse e-mail</source>
-        <translation>Please enter your e-mail address</translation>
+        <source>Merci de saisir votre adresse &amp;e-mail</source>
+        <translation>Please enter your &amp;e-mail address</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -481,8 +481,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>Le numéro de téléphone appelé par la platine</source>
-        <translation>The telephone number that the door panel calls</translation>
+        <source>Le &amp;numéro de téléphone appelé par la platine</source>
+        <translation>The &amp;telephone number that the door panel calls</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -491,8 +491,8 @@
     </message>
     <message>
         <location line="+63"/>
-        <source>Suivant</source>
-        <translation>Next</translation>
+        <source>&amp;Suivant</source>
+        <translation>&amp;Next</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -700,17 +700,16 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+152"/>
-        <source>Effacer l&apos;historique</source>
-        <translation>Clear the history</translation>
+        <source>&amp;Effacer l&apos;historique</source>
+        <translation>&amp;Clear the history</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Fermer</source>
-        <translation>Close</translation>
+        <source>&amp;Fermer</source>
+        <translation>Cl&amp;ose</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-112"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+40"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Missed (do not disturb)</translation>
     </message>
@@ -778,7 +777,12 @@
         <translation>No picture of this visit.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+11"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Clear the history</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Effacer toutes les visites et leurs images ?</source>
         <translation>Clear every visit and its picture?</translation>
     </message>
@@ -828,8 +832,8 @@
     </message>
     <message>
         <location line="+71"/>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <location filename="../windows/dialog_error.cpp" line="+0"/>
@@ -859,8 +863,8 @@
     </message>
     <message>
         <location line="+25"/>
-        <source>Reconfigurer</source>
-        <translation>Set up again</translation>
+        <source>&amp;Reconfigurer</source>
+        <translation>&amp;Set up again</translation>
     </message>
     <message>
         <location filename="../windows/userInfo.cpp" line="+13"/>
@@ -882,13 +886,13 @@
     </message>
     <message>
         <location line="+62"/>
-        <source>Précedent</source>
-        <translation>Back</translation>
+        <source>&amp;Précedent</source>
+        <translation>&amp;Back</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Suivant</source>
-        <translation>Next</translation>
+        <source>&amp;Suivant</source>
+        <translation>&amp;Next</translation>
     </message>
     <message>
         <location filename="../controller/usersettings_code.cpp" line="+11"/>

@@ -23,28 +23,28 @@
     </message>
     <message>
         <location line="+6"/>
-        <source>Authentification sécurisée</source>
-        <translation>Beveiligde authenticatie</translation>
+        <source>&amp;Authentification sécurisée</source>
+        <translation>&amp;Beveiligde authenticatie</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>Décroché automatique</source>
-        <translation>Automatisch opnemen</translation>
+        <source>&amp;Décroché automatique</source>
+        <translation>&amp;Automatisch opnemen</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Activer les logs</source>
-        <translation>Logboek inschakelen</translation>
+        <source>Activer les &amp;logs</source>
+        <translation>&amp;Logboek inschakelen</translation>
     </message>
     <message>
         <location line="+7"/>
-        <source>VOIR</source>
-        <translation>BEKIJKEN</translation>
+        <source>&amp;VOIR</source>
+        <translation>B&amp;EKIJKEN</translation>
     </message>
     <message>
         <location line="+11"/>
-        <source>Garder les visites</source>
-        <translation>Bezoeken bewaren</translation>
+        <source>&amp;Garder les visites</source>
+        <translation>Bezoeken be&amp;waren</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -63,18 +63,18 @@
     </message>
     <message>
         <location line="+12"/>
-        <source>Heures calmes</source>
-        <translation>Stille uren</translation>
+        <source>&amp;Heures calmes</source>
+        <translation>&amp;Stille uren</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>De</source>
-        <translation>Van</translation>
+        <source>D&amp;e</source>
+        <translation>&amp;Van</translation>
     </message>
     <message>
         <location line="+17"/>
-        <source>à</source>
-        <translation>tot</translation>
+        <source>&amp;à</source>
+        <translation>t&amp;ot</translation>
     </message>
     <message>
         <location line="+19"/>
@@ -83,44 +83,44 @@
     </message>
     <message>
         <location line="+9"/>
-        <source>Sonnerie</source>
-        <translation>Beltoon</translation>
+        <source>&amp;Sonnerie</source>
+        <translation>Bel&amp;toon</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Volume de la sonnerie</source>
-        <translation>Volume van de beltoon</translation>
+        <source>V&amp;olume de la sonnerie</source>
+        <translation>Vol&amp;ume van de beltoon</translation>
     </message>
     <message>
         <location line="+22"/>
         <location filename="../windows/Configuration.cpp" line="+231"/>
-        <source>Essayer</source>
-        <translation>Proberen</translation>
+        <source>Essa&amp;yer</source>
+        <translation>&amp;Proberen</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>Haut-parleur</source>
-        <translation>Luidspreker</translation>
+        <source>Haut-&amp;parleur</source>
+        <translation>Lu&amp;idspreker</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Volume de la conversation</source>
-        <translation>Gespreksvolume</translation>
+        <source>Volume de la &amp;conversation</source>
+        <translation>&amp;Gespreksvolume</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Microphone</source>
-        <translation>Microfoon</translation>
+        <source>&amp;Microphone</source>
+        <translation>&amp;Microfoon</translation>
     </message>
     <message>
         <location line="+23"/>
-        <source>Démarrer avec la session</source>
-        <translation>Starten met de sessie</translation>
+        <source>Démarrer avec la sessio&amp;n</source>
+        <translation>Sta&amp;rten met de sessie</translation>
     </message>
     <message>
         <location line="+30"/>
-        <source>Fermer</source>
-        <translation>Sluiten</translation>
+        <source>&amp;Fermer</source>
+        <translation>Sluite&amp;n</translation>
     </message>
     <message>
         <location filename="../windows/Configuration.cpp" line="-197"/>
@@ -139,8 +139,8 @@
     </message>
     <message>
         <location line="+70"/>
-        <source>Arrêter</source>
-        <translation>Stoppen</translation>
+        <source>Arrê&amp;ter</source>
+        <translation>Sto&amp;ppen</translation>
     </message>
 </context>
 <context>
@@ -310,8 +310,8 @@
     </message>
     <message>
         <location line="+44"/>
-        <source>Fermer</source>
-        <translation>Sluiten</translation>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Sluiten</translation>
     </message>
     <message>
         <location filename="../windows/MultimediaTest.cpp" line="+42"/>
@@ -466,13 +466,13 @@
     </message>
     <message>
         <location line="+23"/>
-        <source>Langue</source>
-        <translation>Taal</translation>
+        <source>&amp;Langue</source>
+        <translation>&amp;Taal</translation>
     </message>
     <message>
         <location line="+10"/>
-        <source>Merci de saisir votre adresse e-mail</source>
-        <translation>Voer uw e-mailadres in</translation>
+        <source>Merci de saisir votre adresse &amp;e-mail</source>
+        <translation>Voer uw &amp;e-mailadres in</translation>
     </message>
     <message>
         <location line="+7"/>
@@ -481,8 +481,8 @@
     </message>
     <message>
         <location line="+7"/>
-        <source>Le numéro de téléphone appelé par la platine</source>
-        <translation>Het telefoonnummer dat het deurpaneel belt</translation>
+        <source>Le &amp;numéro de téléphone appelé par la platine</source>
+        <translation>Het telefoon&amp;nummer dat het deurpaneel belt</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -491,8 +491,8 @@
     </message>
     <message>
         <location line="+63"/>
-        <source>Suivant</source>
-        <translation>Volgende</translation>
+        <source>&amp;Suivant</source>
+        <translation>&amp;Volgende</translation>
     </message>
     <message>
         <location line="+20"/>
@@ -700,17 +700,16 @@
     </message>
     <message>
         <location line="+36"/>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+152"/>
-        <source>Effacer l&apos;historique</source>
-        <translation>Geschiedenis wissen</translation>
+        <source>&amp;Effacer l&apos;historique</source>
+        <translation>Geschiedenis &amp;wissen</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Fermer</source>
-        <translation>Sluiten</translation>
+        <source>&amp;Fermer</source>
+        <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="-112"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+40"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Gemist (niet storen)</translation>
     </message>
@@ -778,7 +777,12 @@
         <translation>Geen beeld van dit bezoek.</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+11"/>
+        <source>Effacer l&apos;historique</source>
+        <translation>Geschiedenis wissen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Effacer toutes les visites et leurs images ?</source>
         <translation>Alle bezoeken en hun beelden wissen?</translation>
     </message>
@@ -828,8 +832,8 @@
     </message>
     <message>
         <location line="+71"/>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <location filename="../windows/dialog_error.cpp" line="+0"/>
@@ -859,8 +863,8 @@
     </message>
     <message>
         <location line="+25"/>
-        <source>Reconfigurer</source>
-        <translation>Opnieuw instellen</translation>
+        <source>&amp;Reconfigurer</source>
+        <translation>&amp;Opnieuw instellen</translation>
     </message>
     <message>
         <location filename="../windows/userInfo.cpp" line="+13"/>
@@ -882,13 +886,13 @@
     </message>
     <message>
         <location line="+62"/>
-        <source>Précedent</source>
-        <translation>Vorige</translation>
+        <source>&amp;Précedent</source>
+        <translation>V&amp;orige</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>Suivant</source>
-        <translation>Volgende</translation>
+        <source>&amp;Suivant</source>
+        <translation>&amp;Volgende</translation>
     </message>
     <message>
         <location filename="../controller/usersettings_code.cpp" line="+11"/>

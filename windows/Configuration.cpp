@@ -228,7 +228,7 @@ void Configuration::on_B_RINGTONE_TRY_clicked()
 void Configuration::showRingtoneTrying(bool trying)
 {
     ringtoneTrying = trying;
-    ui->B_RINGTONE_TRY->setText(trying ? tr("Arrêter") : tr("Essayer"));
+    ui->B_RINGTONE_TRY->setText(trying ? tr("Arrê&ter") : tr("Essa&yer"));
 }
 
 void Configuration::on_ringer_device_activated(int index)

@@ -1,6 +1,8 @@
 // What a screen reader is told of the windows, as Qt's accessibility layer hands it
 // to the desktop's: a name for each control, in the program's language; and the
-// windows that Escape closes. On the offscreen platform.
+// windows that Escape closes; a mnemonic for each button and labelled field, in
+// every language. On the offscreen platform.
+#include "Configuration.h"
 #include "ControllerTestSupport.h"
 #include "Mainappli.h"
 #include "MultimediaTest.h"
@@ -12,8 +14,11 @@
 #include "userInfo.h"
 #include "usersettings_code.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QTranslator>
 #include <QPointer>
 
 
@@ -23,6 +28,20 @@ QString accessibleName(QWidget *widget)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
+// The letters marked with "&" ("&&" is an ampersand, not a mark).
+QStringList mnemonics(const QString &text)
+{
+    QStringList marked;
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            marked << text.at(i + 1).toLower();
+        ++i;
+    }
+    return marked;
 }
 
 } // namespace
@@ -35,6 +54,8 @@ private slots:
     void initTestCase();
     void controls_named_data();
     void controls_named();
+    void mnemonics_oneEach_distinctInTheWindow_data();
+    void mnemonics_oneEach_distinctInTheWindow();
     void escape_closesTheWindow_data();
     void escape_closesTheWindow();
 };
@@ -107,6 +128,63 @@ void TestAccessibility::controls_named()
         shown.release()->close(); // it deletes itself once its engine has stopped
         QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 15000);
     }
+}
+
+void TestAccessibility::mnemonics_oneEach_distinctInTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    const QStringList windows{"registration", "code", "options", "microphone", "visits", "warning", "reconfigure"};
+    for (const char *language : {"fr", "en", "de", "nl"})
+        for (const QString &window : windows)
+            QTest::addRow("%s, %s", language, qPrintable(window)) << QString::fromLatin1(language) << window;
+}
+
+void TestAccessibility::mnemonics_oneEach_distinctInTheWindow()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    QTranslator translation;
+    if (language != QLatin1String("fr")) {
+        QVERIFY(translation.load(QStringLiteral("lang_") + language, TestEnvironment::runDir() + QStringLiteral("/languages")));
+        QCoreApplication::installTranslator(&translation);
+    }
+    clearStore();
+    std::unique_ptr<QWidget> shown;
+    if (window == QLatin1String("registration"))
+        shown = std::make_unique<UserSettings>();
+    else if (window == QLatin1String("code"))
+        shown = std::make_unique<usersettings_code>(nullptr);
+    else if (window == QLatin1String("options"))
+        shown = std::make_unique<Configuration>();
+    else if (window == QLatin1String("microphone"))
+        shown = std::make_unique<MultimediaTest>();
+    else if (window == QLatin1String("visits"))
+        shown = std::make_unique<VisitHistoryWindow>();
+    else if (window == QLatin1String("warning"))
+        shown = std::make_unique<dialog_error>();
+    else
+        shown = std::make_unique<userInfo>();
+    shown->show();
+
+    // Each button with a text, and each label that names a field, has one letter to
+    // reach it by, and no two of them share it.
+    QStringList texts;
+    for (QAbstractButton *button : shown->findChildren<QAbstractButton *>())
+        if (button->isVisibleTo(shown.get()) && !button->text().isEmpty())
+            texts << button->text();
+    for (QLabel *label : shown->findChildren<QLabel *>())
+        if (label->buddy() && label->isVisibleTo(shown.get()))
+            texts << label->text();
+    QVERIFY(!texts.isEmpty());
+    QStringList letters;
+    for (const QString &text : texts) {
+        const QStringList marked = mnemonics(text);
+        QVERIFY2(marked.size() == 1, qPrintable(text));
+        QVERIFY2(!letters.contains(marked.first()), qPrintable(text + QLatin1String(" shares its letter")));
+        letters << marked.first();
+    }
+    QCoreApplication::removeTranslator(&translation);
 }
 
 void TestAccessibility::escape_closesTheWindow_data()

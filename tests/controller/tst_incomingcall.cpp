@@ -461,13 +461,13 @@ void IncomingCallTest::ringDuringRingtoneTryOut_rings_closingTheOptionsLeavesIt(
     auto *ringtone = m_controller->findChild<Ringtone *>();
     tryOut->click();
     QVERIFY(ringtone->isPlaying());
-    QCOMPARE(tryOut->text(), QStringLiteral("Arrêter"));
+    QCOMPARE(tryOut->text(), QStringLiteral("Arrê&ter"));
 
     offer();
     QVERIFY(ringtone->isPlaying());
-    QCOMPARE(tryOut->text(), QStringLiteral("Essayer"));
+    QCOMPARE(tryOut->text(), QStringLiteral("Essa&yer"));
     tryOut->click();
-    QCOMPARE(tryOut->text(), QStringLiteral("Essayer"));
+    QCOMPARE(tryOut->text(), QStringLiteral("Essa&yer"));
     button(options, "B_Close")->click();
     QVERIFY(!options->isVisible());
     QVERIFY(ringtone->isPlaying());

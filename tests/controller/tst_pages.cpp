@@ -161,7 +161,7 @@ void TestPages::emptyStore_registrationPageShownCentredAndEnabled()
     QCOMPARE(email->placeholderText(), QStringLiteral("E-mail"));
     QCOMPARE(telephone->placeholderText(), QStringLiteral("Téléphone"));
     QCOMPARE(telephone->maxLength(), 20);
-    QCOMPARE(next->text(), QStringLiteral("Suivant"));
+    QCOMPARE(next->text(), QStringLiteral("&Suivant"));
     QVERIFY(email->text().isEmpty() && telephone->text().isEmpty());
     QVERIFY(email->isEnabled() && telephone->isEnabled() && next->isEnabled());
 }
@@ -404,7 +404,7 @@ void TestPages::codePage_limitsReturnKeyAndSignals()
     QCOMPARE(next.count(), 2);
     QTest::mouseClick(child<QPushButton>(&page, "B_CODE_PREC"), Qt::LeftButton);
     QCOMPARE(back.count(), 1);
-    QCOMPARE(child<QPushButton>(&page, "B_CODE_PREC")->text(), QStringLiteral("Précedent"));
+    QCOMPARE(child<QPushButton>(&page, "B_CODE_PREC")->text(), QStringLiteral("&Précedent"));
 }
 
 void TestPages::codePage_backAndNext()

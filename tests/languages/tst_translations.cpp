@@ -37,10 +37,10 @@ void TestTranslations::applicationTranslation_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("de") << "de" << "Configuration" << "Fermer" << "Schließen";
+    QTest::newRow("de") << "de" << "Configuration" << "&Fermer" << "S&chließen";
     QTest::newRow("en") << "en" << "MultimediaTest" << "Microphone absent" << "No microphone";
-    QTest::newRow("nl") << "nl" << "Configuration" << "Décroché automatique" << "Automatisch opnemen";
-    QTest::newRow("fr: the source texts stand") << "fr" << "Configuration" << "Fermer" << "Fermer";
+    QTest::newRow("nl") << "nl" << "Configuration" << "&Décroché automatique" << "&Automatisch opnemen";
+    QTest::newRow("fr: the source texts stand") << "fr" << "Configuration" << "&Fermer" << "&Fermer";
 }
 
 void TestTranslations::applicationTranslation()

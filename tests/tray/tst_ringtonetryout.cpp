@@ -71,14 +71,14 @@ void TestRingtoneTryOut::optionsGone_tryOutStops()
     auto *button = options->findChild<QPushButton *>(QStringLiteral("B_RINGTONE_TRY"));
     auto *ringtone = controller.findChild<Ringtone *>();
     auto *player = ringtone->findChild<QMediaPlayer *>(QStringLiteral("player"));
-    QCOMPARE(button->text(), QStringLiteral("Essayer"));
+    QCOMPARE(button->text(), QStringLiteral("Essa&yer"));
 
     const QString recording = QDir::tempPath() + QLatin1String("/tried.wav");
     QVERIFY2(server.startRecording(QLatin1String(PulseAudioServer::SinkName), recording),
              qPrintable(server.errorString()));
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(ringtone->isPlaying());
-    QCOMPARE(button->text(), QStringLiteral("Arrêter"));
+    QCOMPARE(button->text(), QStringLiteral("Arrê&ter"));
     QTRY_VERIFY_WITH_TIMEOUT(player->position() >= 1500, 10000);
     QCOMPARE(player->state(), QMediaPlayer::PlayingState);
 
@@ -93,7 +93,7 @@ void TestRingtoneTryOut::optionsGone_tryOutStops()
     QVERIFY(!options->isVisible());
     QVERIFY(!ringtone->isPlaying());
     QCOMPARE(player->state(), QMediaPlayer::StoppedState);
-    QCOMPARE(button->text(), QStringLiteral("Essayer"));
+    QCOMPARE(button->text(), QStringLiteral("Essa&yer"));
 
     // What the sink played: the chime up to the closing, then silence.
     server.stopRecording();

@@ -420,12 +420,12 @@ void TestTrayMenu::languageChangeEvent_setsFormTextsAgain()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(controller.windowTitle(), QCoreApplication::translate("UserSettings", "Domivox - Configuration"));
     QVERIFY(controller.windowTitle() != QStringLiteral("Domivox - Configuration"));
-    QCOMPARE(controller.findChild<QPushButton *>(QStringLiteral("B_SUIVANT"))->text(), QStringLiteral("Weiter"));
+    QCOMPARE(controller.findChild<QPushButton *>(QStringLiteral("B_SUIVANT"))->text(), QStringLiteral("&Weiter"));
     QCOMPARE(controller.findChild<QLineEdit *>(QStringLiteral("telephone"))->placeholderText(),
              QStringLiteral("Telefon"));
     QCoreApplication::removeTranslator(&german);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-    QCOMPARE(controller.findChild<QPushButton *>(QStringLiteral("B_SUIVANT"))->text(), QStringLiteral("Suivant"));
+    QCOMPARE(controller.findChild<QPushButton *>(QStringLiteral("B_SUIVANT"))->text(), QStringLiteral("&Suivant"));
 }
 
 void TestTrayMenu::reconfigure_fromInformationWindow_storesSituation0_enablesFields_showsWindow()

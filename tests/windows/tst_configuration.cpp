@@ -395,17 +395,17 @@ void TestConfiguration::ringtoneTry_buttonFollowsThePlayer_hidingStopsOnlyATryOu
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(tried.count(), 1);
     // Nothing heard (no file, no sound): asked again at the next click.
-    QCOMPARE(button->text(), QStringLiteral("Essayer"));
+    QCOMPARE(button->text(), QStringLiteral("Essa&yer"));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(tried.count(), 2);
 
     dialog->showRingtoneTrying(true);
-    QCOMPARE(button->text(), QStringLiteral("Arrêter"));
+    QCOMPARE(button->text(), QStringLiteral("Arrê&ter"));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(stopped.count(), 1);
     QCOMPARE(tried.count(), 2);
     dialog->showRingtoneTrying(false);
-    QCOMPARE(button->text(), QStringLiteral("Essayer"));
+    QCOMPARE(button->text(), QStringLiteral("Essa&yer"));
 
     // Hidden while no try-out plays (a visitor's ring perhaps): nothing to stop.
     dialog->hide();

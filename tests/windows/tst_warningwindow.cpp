@@ -50,7 +50,7 @@ void TestWarningWindow::closesBy()
     QVERIFY(QTest::qWaitForWindowExposed(&warning));
     auto *ok = warning.findChild<QPushButton *>(QStringLiteral("B_OK"));
     QVERIFY(ok);
-    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(ok->text(), QStringLiteral("&OK"));
     if (key == 0)
         QTest::mouseClick(ok, Qt::LeftButton);
     else
