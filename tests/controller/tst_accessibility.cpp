@@ -56,6 +56,8 @@ private slots:
     void controls_named();
     void mnemonics_oneEach_distinctInTheWindow_data();
     void mnemonics_oneEach_distinctInTheWindow();
+    void iconButtons_showTheirFocus_data();
+    void iconButtons_showTheirFocus();
     void escape_closesTheWindow_data();
     void escape_closesTheWindow();
 };
@@ -185,6 +187,44 @@ void TestAccessibility::mnemonics_oneEach_distinctInTheWindow()
         letters << marked.first();
     }
     QCoreApplication::removeTranslator(&translation);
+}
+
+void TestAccessibility::iconButtons_showTheirFocus_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("popup: answer") << "popup" << "decroche";
+    QTest::newRow("popup: decline") << "popup" << "Raccroche";
+    QTest::newRow("call: talk") << "call" << "B_MUTE_OFF";
+    QTest::newRow("call: door") << "call" << "B_OFF";
+    QTest::newRow("call: hang up") << "call" << "B_RACCROCHE";
+}
+
+void TestAccessibility::iconButtons_showTheirFocus()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QPointer<QWidget> shown;
+    if (window == QLatin1String("popup"))
+        shown = new d_trayinfo;
+    else
+        shown = new Mainappli;
+    shown->show();
+    shown->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    auto *target = shown->findChild<QAbstractButton *>(button);
+    QVERIFY(target);
+    shown->setFocus(); // away from the button
+    const QImage without = target->grab().toImage();
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    QVERIFY2(target->grab().toImage() != without, "the focus does not show");
+    if (qobject_cast<Mainappli *>(shown)) {
+        shown->close(); // it deletes itself once its engine has stopped
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 15000);
+    } else {
+        delete shown;
+    }
 }
 
 void TestAccessibility::escape_closesTheWindow_data()
