@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QNetworkConfigurationManager>
 #include <QNetworkProxyFactory>
@@ -57,6 +58,8 @@ constexpr int OpeningNoticeMs = 5000;
 constexpr qint16 ClickToTalk = 1;
 constexpr char TestCallUser[] = "tls:test_call_auth@";
 constexpr char TestCallCode[] = "*";
+// Grey that stays at 7:1 on a white field.
+constexpr QRgb PlaceholderColour = 0x595959;
 
 // The data of the tray menu's fixed entries; a language entry carries its code as text.
 enum MenuEntry { MenuQuit = 1, MenuReconfigure = 2, MenuMicrophoneTest = 3, MenuVersion = 4, MenuConfiguration = 5 };
@@ -110,6 +113,12 @@ UserSettings::UserSettings(QWidget *parent)
     ui->label_3->setBuddy(ui->list_lang);
     ui->label->setBuddy(ui->email);
     ui->label_2->setBuddy(ui->telephone);
+    // Qt draws placeholders half-transparent, too faint to read (4:1 on white): darker.
+    for (QLineEdit *field : {ui->email, ui->telephone}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::PlaceholderText, QColor(PlaceholderColour));
+        field->setPalette(palette);
+    }
     hide();
     QCoreApplication::setApplicationName(tr("Domivox"));
     writeActivityLog(QStringLiteral("APP START "));

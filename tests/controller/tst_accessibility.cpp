@@ -18,7 +18,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTranslator>
+
+#include <cmath>
 #include <QPointer>
 
 
@@ -56,6 +59,7 @@ private slots:
     void controls_named();
     void mnemonics_oneEach_distinctInTheWindow_data();
     void mnemonics_oneEach_distinctInTheWindow();
+    void placeholders_readable();
     void iconButtons_showTheirFocus_data();
     void iconButtons_showTheirFocus();
     void escape_closesTheWindow_data();
@@ -187,6 +191,37 @@ void TestAccessibility::mnemonics_oneEach_distinctInTheWindow()
         letters << marked.first();
     }
     QCoreApplication::removeTranslator(&translation);
+}
+
+// WCAG's contrast ratio of two colours: at least 4.5 for a text to be read.
+static double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void TestAccessibility::placeholders_readable()
+{
+    clearStore();
+    UserSettings controller;
+    for (const char *name : {"email", "telephone"}) {
+        auto *field = controller.findChild<QLineEdit *>(QLatin1String(name));
+        QVERIFY(field && !field->placeholderText().isEmpty());
+        const QPalette palette = field->palette();
+        // Drawn over the field's background: a half-transparent black is a grey.
+        const QColor base = palette.color(QPalette::Base);
+        const QColor text = palette.color(QPalette::PlaceholderText);
+        const double a = text.alphaF();
+        const QColor drawn = QColor::fromRgbF(a * text.redF() + (1 - a) * base.redF(),
+                                              a * text.greenF() + (1 - a) * base.greenF(),
+                                              a * text.blueF() + (1 - a) * base.blueF());
+        const double ratio = contrast(drawn, base);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(ratio)));
+    }
 }
 
 void TestAccessibility::iconButtons_showTheirFocus_data()
