@@ -6,6 +6,7 @@
 #include "KeyGuard.h"
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
+#include "ScreenFit.h"
 #include "TLinphone.h"
 #include "VideoPictureWidget.h"
 #include "VisitHistory.h"
@@ -28,6 +29,7 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    ScreenFit::applyOnEveryShow(this);
     bindButtonKeys();
     keyGuard = new KeyGuard(this);
     // The keyboard starts on talk, never on the door: Space would open it.

@@ -15,6 +15,7 @@
 #include "MultimediaTest.h"
 #include "QuietHours.h"
 #include "Ringtone.h"
+#include "ScreenFit.h"
 #include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
@@ -108,6 +109,7 @@ UserSettings::UserSettings(QWidget *parent)
     , ui(std::make_unique<Ui::UserSettings>())
 {
     ui->setupUi(this);
+    ScreenFit::applyOnEveryShow(this);
     hide();
     QCoreApplication::setApplicationName(tr("Domivox"));
     writeActivityLog(QStringLiteral("APP START "));

@@ -2,6 +2,7 @@
 
 #include "ButtonKey.h"
 #include "PopupPlacement.h"
+#include "ScreenFit.h"
 #include "ui_d_trayinfo.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ d_trayinfo::~d_trayinfo() = default;
 
 void d_trayinfo::showEvent(QShowEvent *event)
 {
+    ScreenFit::apply(this);
     t_hide->start(HideDelayMs);
     event->accept();
 }

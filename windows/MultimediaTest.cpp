@@ -4,6 +4,7 @@
 #include "MicrophoneLevel.h"
 #include "MicrophonePresence.h"
 #include "QtAudioDevice.h"
+#include "ScreenFit.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "ui_MultimediaTest.h"
@@ -43,6 +44,7 @@ void MultimediaTest::showEvent(QShowEvent *event)
         ui->information->setText(tr("Microphone absent"));
     }
     startLevel();
+    ScreenFit::apply(this);
     event->accept();
 }
 

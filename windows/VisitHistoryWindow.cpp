@@ -1,5 +1,6 @@
 #include "VisitHistoryWindow.h"
 
+#include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "ui_VisitHistoryWindow.h"
 
@@ -66,6 +67,7 @@ QString VisitHistoryWindow::doorText(const QString &doorKey)
 void VisitHistoryWindow::showEvent(QShowEvent *event)
 {
     refresh();
+    ScreenFit::apply(this);
     QWidget::showEvent(event);
 }
 

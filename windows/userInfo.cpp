@@ -1,5 +1,6 @@
 #include "userInfo.h"
 
+#include "ScreenFit.h"
 #include "SettingsKeys.h"
 #include "ui_userInfo.h"
 
@@ -16,6 +17,7 @@ void userInfo::showEvent(QShowEvent *event)
 {
     settings.sync(); // the number is written through the controller's own store object
     ui->PhoneNumber->setText(settings.value(SettingsKey::Tel).toString());
+    ScreenFit::apply(this);
     QWidget::showEvent(event);
 }
 
