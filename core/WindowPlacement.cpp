@@ -14,12 +14,15 @@ int keepInside(int wanted, int length, int first, int room)
 } // namespace
 
 WindowPlacement placeWindow(const QRect &wanted, bool hasPlace, const QSize &minimum, const QRect &available,
-                            const QMargins &frame)
+                            const QMargins &frame, int scrollBar)
 {
     const QSize room = available.marginsRemoved(frame).size().expandedTo(QSize(1, 1));
+    const bool taller = minimum.height() > room.height();
+    const bool wider = minimum.width() > room.width();
     WindowPlacement placement;
-    placement.scrolls = minimum.width() > room.width() || minimum.height() > room.height();
-    const QSize size = wanted.size().expandedTo(minimum).boundedTo(room);
+    placement.scrolls = taller || wider;
+    const QSize least(minimum.width() + (taller ? scrollBar : 0), minimum.height() + (wider ? scrollBar : 0));
+    const QSize size = wanted.size().expandedTo(least).boundedTo(room);
 
     QPoint place = wanted.topLeft();
     if (!hasPlace)

@@ -21,6 +21,7 @@ constexpr QMargins AssumedWindowFrame(8, 40, 8, 8);
 // The window at the size it asks for (wanted's size) as far as the available area,
 // frame included, allows it, never below its minimum unless even that does not fit;
 // at wanted's place, or centred when it has none, moved only as far as it takes
-// to lie wholly on the available area.
+// to lie wholly on the available area. A content that scrolls one way gets room
+// for the scroll bar (scrollBar pixels) the other way, where there is some.
 WindowPlacement placeWindow(const QRect &wanted, bool hasPlace, const QSize &minimum, const QRect &available,
-                            const QMargins &frame);
+                            const QMargins &frame, int scrollBar);

@@ -6,8 +6,11 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,9 @@ void scrollContent(QWidget *window)
     QLayout *content = window->layout();
     if (!content)
         return;
+    // A move hides a widget, and Qt would show it again only after this show event.
+    QList<QWidget *> shown = window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [](QWidget *w) { return w->isHidden(); }), shown.end());
     auto *inner = new QWidget;
     inner->setLayout(content); // takes the layout and its widgets from the window
     auto *area = new QScrollArea(window);
@@ -44,6 +50,10 @@ void scrollContent(QWidget *window)
     auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
+    area->show();
+    for (QWidget *widget : qAsConst(shown))
+        if (widget->parentWidget() == inner)
+            widget->show();
 }
 
 class EveryShow : public QObject
@@ -66,15 +76,21 @@ void ScreenFit::apply(QWidget *window)
 {
     if (QLayout *layout = window->layout())
         layout->activate(); // its minimum for what the window shows now
-    // Qt centres a child dialog over its parent: that is its place.
-    const bool hasPlace = window->testAttribute(Qt::WA_Moved) || window->parentWidget();
-    const WindowPlacement placement = placeWindow(window->geometry(), hasPlace, window->minimumSizeHint(),
-                                                  window->screen()->availableGeometry(), frameOf(window));
+    const bool placed = window->testAttribute(Qt::WA_Moved);
+    QRect wanted = window->geometry();
+    // A window with a parent (the keypad) belongs over it, as Qt centres a dialog.
+    if (!placed && window->parentWidget())
+        wanted.moveCenter(window->parentWidget()->window()->geometry().center());
+    const WindowPlacement placement = placeWindow(wanted, placed || window->parentWidget(), window->minimumSizeHint(),
+                                                  window->screen()->availableGeometry(), frameOf(window),
+                                                  window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     if (placement.scrolls) {
         scrollContent(window);
         window->layout()->activate(); // the window's minimum is now the scroll area's
     }
     window->setGeometry(placement.geometry);
+    // Placed here, not by its caller: the next showing places it afresh, as Qt does a dialog.
+    window->setAttribute(Qt::WA_Moved, placed);
 }
 
 void ScreenFit::applyOnEveryShow(QWidget *window)

@@ -20,6 +20,8 @@ QRect screenAt(int width, int height, qreal scale, int panel = 0)
     return QRect(0, panel, qRound(width / scale), qRound(height / scale) - panel);
 }
 
+constexpr int ScrollBar = 16;
+
 } // namespace
 
 void TestWindowPlacement::window_onScreenAtFittingSize_data()
@@ -68,6 +70,9 @@ void TestWindowPlacement::window_onScreenAtFittingSize_data()
     QTest::newRow("minimum taller than the room: the room, scrolling")
         << QRect(0, 0, 300, 640) << false << QSize(200, 400) << screenAt(1024, 600, 2) << true
         << QRect(106, 40, 300, 252) << true;
+    QTest::newRow("options, 1024x600 at 1: taller than the room, widened for the scroll bar")
+        << QRect(0, 0, 300, 640) << false << QSize(290, 600) << screenAt(1024, 600, 1) << true
+        << QRect(359, 40, 306, 552) << true;
     QTest::newRow("minimum wider than the room: the room, scrolling")
         << QRect(0, 0, 662, 388) << false << QSize(600, 200) << screenAt(1024, 600, 2) << true
         << QRect(8, 40, 496, 252) << true;
@@ -87,7 +92,7 @@ void TestWindowPlacement::window_onScreenAtFittingSize()
     QFETCH(bool, scrolls);
 
     const QMargins frame = framed ? AssumedWindowFrame : QMargins();
-    const WindowPlacement placement = placeWindow(wanted, hasPlace, minimum, available, frame);
+    const WindowPlacement placement = placeWindow(wanted, hasPlace, minimum, available, frame, ScrollBar);
     QCOMPARE(placement.geometry, geometry);
     QCOMPARE(placement.scrolls, scrolls);
     QVERIFY(available.contains(placement.geometry.marginsAdded(frame)));
