@@ -19,6 +19,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {

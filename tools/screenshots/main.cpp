@@ -16,10 +16,10 @@
 #include "TestEnvironment.h"
 #include "TrayHost.h"
 #include "UserSettings.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
 #include "VideoFrameSink.h"
 #include "VideoPictureWidget.h"
+#include "VisitHistory.h"
+#include "VisitHistoryWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -278,10 +278,11 @@ bool shootFit(UserSettings &controller, const QString &folder, const QString &co
         ->sink()
         ->putFrame(QImage(QStringLiteral(DOMIVOX_RUN_DIR "/visitor.jpg")));
     call->linphone_state(STATE_STREAMS_RUNNING);
-    const bool shot = saveScreen(folder, QStringLiteral("fit-call"), code);
+    if (!saveScreen(folder, QStringLiteral("fit-call"), code))
+        return false;
     call->close();
-    if (!shot || !waitFor([&] { return call.isNull(); }))
-        return shot && fail(QStringLiteral("the call window did not close"));
+    if (!waitFor([&] { return call.isNull(); }))
+        return fail(QStringLiteral("the call window did not close"));
     menuEntry(controller.findChild<QSystemTrayIcon *>()->contextMenu(), 5)->trigger();
     return saveScreen(folder, QStringLiteral("fit-configuration"), code);
 }
