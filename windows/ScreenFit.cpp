@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -76,7 +77,9 @@ void ScreenFit::apply(QWidget *window)
 {
     if (QLayout *layout = window->layout())
         layout->activate(); // its minimum for what the window shows now
-    const bool placed = window->testAttribute(Qt::WA_Moved);
+    const bool moved = window->testAttribute(Qt::WA_Moved);
+    // One on the screen already (a warning whose text grew) stays where it is.
+    const bool placed = moved || (window->windowHandle() && window->windowHandle()->isVisible());
     QRect wanted = window->geometry();
     // A window with a parent (the keypad) belongs over it, as Qt centres a dialog.
     if (!placed && window->parentWidget())
@@ -90,7 +93,7 @@ void ScreenFit::apply(QWidget *window)
     }
     window->setGeometry(placement.geometry);
     // Placed here, not by its caller: the next showing places it afresh, as Qt does a dialog.
-    window->setAttribute(Qt::WA_Moved, placed);
+    window->setAttribute(Qt::WA_Moved, moved);
 }
 
 void ScreenFit::applyOnEveryShow(QWidget *window)
