@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr char ScrollAreaName[] = "screenFitScroll";
-
 // The frame the window manager gave the window, or room for one.
 QMargins frameOf(const QWidget *window)
 {
@@ -33,7 +31,7 @@ QMargins frameOf(const QWidget *window)
 // The window's layout moves into a scroll area that becomes its only content.
 void scrollContent(QWidget *window)
 {
-    if (window->findChild<QScrollArea *>(QLatin1String(ScrollAreaName), Qt::FindDirectChildrenOnly))
+    if (window->findChild<QScrollArea *>(QLatin1String(ScreenFit::ScrollAreaName), Qt::FindDirectChildrenOnly))
         return;
     QLayout *content = window->layout();
     if (!content)
@@ -44,7 +42,7 @@ void scrollContent(QWidget *window)
     auto *inner = new QWidget;
     inner->setLayout(content); // takes the layout and its widgets from the window
     auto *area = new QScrollArea(window);
-    area->setObjectName(QLatin1String(ScrollAreaName));
+    area->setObjectName(QLatin1String(ScreenFit::ScrollAreaName));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(inner);
@@ -57,6 +55,7 @@ void scrollContent(QWidget *window)
             widget->show();
 }
 
+// Fits the window it watches at each of its show events.
 class EveryShow : public QObject
 {
 public:

@@ -7,6 +7,9 @@ class QWidget;
 // content in a scroll area when even its minimum does not fit.
 namespace ScreenFit {
 
+// The object name of the scroll area put around a window's content.
+constexpr char ScrollAreaName[] = "screenFitScroll";
+
 // For a show event: before the window reaches the screen.
 void apply(QWidget *window);
 

@@ -6,6 +6,7 @@
 #include "Mainappli.h"
 #include "MultimediaTest.h"
 #include "SaisieCodes.h"
+#include "ScreenFit.h"
 #include "TestMain.h"
 #include "UserSettings.h"
 #include "VisitHistoryWindow.h"
@@ -41,7 +42,7 @@ QRect onScreen(const QWidget *widget)
 // Where the window shows its content: all of it, or what its scroll area lets through.
 QRect shownArea(QWidget *window, QWidget *part)
 {
-    auto *area = window->findChild<QScrollArea *>(QStringLiteral("screenFitScroll"), Qt::FindDirectChildrenOnly);
+    auto *area = window->findChild<QScrollArea *>(QLatin1String(ScreenFit::ScrollAreaName), Qt::FindDirectChildrenOnly);
     if (!area)
         return onScreen(window);
     area->ensureWidgetVisible(part, 0, 0);
