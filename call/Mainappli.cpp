@@ -6,6 +6,7 @@
 #include "KeyGuard.h"
 #include "PanelMessages.h"
 #include "SaisieCodes.h"
+#include "ScreenFit.h"
 #include "TLinphone.h"
 #include "VideoPictureWidget.h"
 #include "VisitHistory.h"
@@ -29,6 +30,7 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Domivox - Appel de l'interphone"));
+    ScreenFit::applyOnEveryShow(this);
     bindButtonKeys();
     // Named once: a label without a name is announced at every change of its text,
     // which the talk time makes each second. The status beside it is announced.

@@ -1,10 +1,12 @@
 #include "SaisieCodes.h"
 
+#include "ScreenFit.h"
 #include "ui_SaisieCodes.h"
 
 SaisieCodes::SaisieCodes(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::SaisieCodes>())
 {
     ui->setupUi(this);
+    ScreenFit::applyOnEveryShow(this);
 }
 
 SaisieCodes::~SaisieCodes() = default;

@@ -15,6 +15,7 @@
 #include "MultimediaTest.h"
 #include "QuietHours.h"
 #include "Ringtone.h"
+#include "ScreenFit.h"
 #include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
@@ -119,6 +120,7 @@ UserSettings::UserSettings(QWidget *parent)
         palette.setColor(QPalette::PlaceholderText, QColor(PlaceholderColour));
         field->setPalette(palette);
     }
+    ScreenFit::applyOnEveryShow(this);
     hide();
     QCoreApplication::setApplicationName(tr("Domivox"));
     writeActivityLog(QStringLiteral("APP START "));

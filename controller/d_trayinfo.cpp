@@ -2,6 +2,7 @@
 
 #include "ButtonKey.h"
 #include "PopupPlacement.h"
+#include "ScreenFit.h"
 #include "ui_d_trayinfo.h"
 
 #include <QAccessible>
@@ -47,6 +48,7 @@ void d_trayinfo::showEvent(QShowEvent *event)
 {
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    ScreenFit::apply(this);
     t_hide->start(HideDelayMs);
     event->accept();
 }

@@ -2,7 +2,8 @@
 # Refreshes the screenshots under docs/screenshots: the tray menu, the tray icon's
 # states, the options dialog, the visits and the microphone test, in French and in
 # German, on a private Xvfb and a network of their own (no operator: the first state
-# is the server out of reach);
+# is the server out of reach); the whole screen with the call window and with the
+# options at 200 % and on a 1024x600 screen;
 # and the road of the user guide (registration, popup, call, keypad).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,5 +17,8 @@ shoot() {
 shoot fr
 shoot de
 shoot fr --no-microphone
+# The call window and the options on a high-resolution screen and on a small one.
+XVFB_SCREEN=1280x800x24 QT_SCALE_FACTOR=2 shoot fr --fit
+XVFB_SCREEN=1024x600x24 shoot fr --fit
 # The road's screenshots come from the end-to-end test (root: network namespaces).
 (cd "$root/build" && DOMIVOX_SCREENSHOT_DIR="$out" ctest -R '^road$' --output-on-failure)

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "AudioDevices.h"
 #include "QuietHours.h"
+#include "ScreenFit.h"
 #include "SessionStart.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
@@ -71,6 +72,7 @@ void Configuration::showEvent(QShowEvent *event)
     ui->authentification->setChecked(auth);
     showSipUserName(auth);
     showResidentOptions();
+    ScreenFit::apply(this);
     QDialog::showEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "MicrophoneLevel.h"
 #include "MicrophonePresence.h"
 #include "QtAudioDevice.h"
+#include "ScreenFit.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "ui_MultimediaTest.h"
@@ -45,6 +46,7 @@ void MultimediaTest::showEvent(QShowEvent *event)
         ui->information->setText(tr("Microphone absent"));
     }
     startLevel();
+    ScreenFit::apply(this);
     event->accept();
 }
 

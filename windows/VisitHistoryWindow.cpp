@@ -1,6 +1,7 @@
 #include "VisitHistoryWindow.h"
 
 #include "EscapeCloses.h"
+#include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "ui_VisitHistoryWindow.h"
 
@@ -68,6 +69,7 @@ QString VisitHistoryWindow::doorText(const QString &doorKey)
 void VisitHistoryWindow::showEvent(QShowEvent *event)
 {
     refresh();
+    ScreenFit::apply(this);
     QWidget::showEvent(event);
 }
 

@@ -1,16 +1,14 @@
 #include "dialog_error.h"
 
+#include "ScreenFit.h"
 #include "ui_dialog_error.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace {
 // The designed size, the least the window takes.
 constexpr int DesignedWidth = 406;
 constexpr int DesignedHeight = 200;
-// The window manager's frame lies outside the window: room for a title bar.
-constexpr int TitleBarAllowance = 48;
 constexpr char InformationImage[] = "ic_error_blue_36pt_3x";
 constexpr char WarningImage[] = "ic_error_red_36pt_3x";
 } // namespace
@@ -73,12 +71,11 @@ void dialog_error::keyPressEvent(QKeyEvent *event)
 
 void dialog_error::fitToScreen()
 {
-    const int maxHeight = screen()->availableGeometry().height() - TitleBarAllowance;
-    setMaximumHeight(maxHeight);
     resize(DesignedWidth, DesignedHeight);
     layout()->activate();
     // What the text needs at the width it gets, beside what surrounds it.
     const QWidget *viewport = ui->scrollArea->viewport();
     const int wanted = height() - viewport->height() + ui->Message->heightForWidth(viewport->width());
-    resize(DesignedWidth, qBound(DesignedHeight, wanted, maxHeight));
+    resize(DesignedWidth, qMax(DesignedHeight, wanted));
+    ScreenFit::apply(this);
 }

@@ -1,6 +1,7 @@
 #include "userInfo.h"
 
 #include "EscapeCloses.h"
+#include "ScreenFit.h"
 #include "SettingsKeys.h"
 #include "ui_userInfo.h"
 
@@ -19,6 +20,7 @@ void userInfo::showEvent(QShowEvent *event)
 {
     settings.sync(); // the number is written through the controller's own store object
     ui->PhoneNumber->setText(settings.value(SettingsKey::Tel).toString());
+    ScreenFit::apply(this);
     QWidget::showEvent(event);
 }
 

@@ -1,17 +1,23 @@
 // Takes the screenshots of the tray menu, the tray icon's states, the options
 // dialog, the visits and the microphone test in one language, on an X display with no tray (Xvfb): it brings its own
-// tray, sound server and settings, so nothing of the user's is touched.
+// tray, sound server and settings, so nothing of the user's is touched. With
+// --fit, the whole screen instead, once with the call window and once with the
+// options, named after the screen's size and scale.
 //
-//   domivox_screenshots <output folder> <language code> [--no-microphone]
+//   domivox_screenshots <output folder> <language code> [--no-microphone] [--fit]
 #include "ApplicationVersion.h"
+#include "CallCodes.h"
 #include "Deployment.h"
 #include "LanguageList.h"
+#include "Mainappli.h"
 #include "PulseAudioServer.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "TrayHost.h"
 #include "UserSettings.h"
+#include "VideoFrameSink.h"
+#include "VideoPictureWidget.h"
 #include "VisitHistory.h"
 #include "VisitHistoryWindow.h"
 
@@ -20,6 +26,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTreeWidget>
@@ -244,6 +251,42 @@ bool shootVisits(UserSettings &controller, const QString &folder, const QString 
     return fail(QStringLiteral("the visits window did not open"));
 }
 
+// The screen's size in its own pixels and its scale, as "1024x600" or "1280x800-scale2".
+QString screenShape()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    QString shape = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
+    if (screen->devicePixelRatio() != 1)
+        shape += QStringLiteral("-scale") + QString::number(screen->devicePixelRatio());
+    return shape;
+}
+
+bool saveScreen(const QString &folder, const QString &name, const QString &code)
+{
+    QTest::qWait(SettleMs);
+    return save(QGuiApplication::primaryScreen()->grabWindow(0), folder, name + QLatin1Char('-') + screenShape(), code);
+}
+
+// The call window as it opens on this screen, showing the emulator's picture
+// (put where the call's video goes), and the options from the tray menu.
+bool shootFit(UserSettings &controller, const QString &folder, const QString &code)
+{
+    QPointer<Mainappli> call = new Mainappli;
+    call->show();
+    call->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"))
+        ->sink()
+        ->putFrame(QImage(QStringLiteral(DOMIVOX_RUN_DIR "/visitor.jpg")));
+    call->linphone_state(STATE_STREAMS_RUNNING);
+    if (!saveScreen(folder, QStringLiteral("fit-call"), code))
+        return false;
+    call->close();
+    if (!waitFor([&] { return call.isNull(); }))
+        return fail(QStringLiteral("the call window did not close"));
+    menuEntry(controller.findChild<QSystemTrayIcon *>()->contextMenu(), 5)->trigger();
+    return saveScreen(folder, QStringLiteral("fit-configuration"), code);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -257,6 +300,7 @@ int main(int argc, char *argv[])
     const QString folder = QDir(arguments.at(1)).absolutePath();
     const QString code = arguments.at(2);
     const bool microphone = !arguments.contains(QStringLiteral("--no-microphone"));
+    const bool fit = arguments.contains(QStringLiteral("--fit"));
 
     std::unique_ptr<PulseAudioServer> sound;
     if (microphone) {
@@ -305,6 +349,8 @@ int main(int argc, char *argv[])
 
     UserSettings controller;
     controller.hide();
+    if (fit)
+        return shootFit(controller, folder, code) ? 0 : ExitFailure;
     // The microphone's level shows once its first blocks are heard.
     const auto levelShown = [microphone](QWidget *window) {
         return !microphone || window->findChild<QProgressBar *>(QStringLiteral("niveau"))->value() > 0;
