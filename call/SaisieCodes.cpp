@@ -3,9 +3,32 @@
 #include "ScreenFit.h"
 #include "ui_SaisieCodes.h"
 
+#include <QPushButton>
+
+namespace {
+// The keys' edges stand out from the black keypad (5:1), and the keyboard's key shows;
+// their colours stay the form's.
+constexpr char KeyEdges[] = "QPushButton { border: 2px solid #8c8c8c; border-radius: 4px; background-color: %1; "
+                            "color: %2; }"
+                            "QPushButton:focus { border-color: #62a0ea; }"
+                            "QPushButton:pressed { background-color: #3a3a3a; }";
+// As large a target as a key.
+constexpr int LeastTarget = 44;
+} // namespace
+
 SaisieCodes::SaisieCodes(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::SaisieCodes>())
 {
     ui->setupUi(this);
+    const QList<QAbstractButton *> answers = ui->buttonBox->buttons();
+    for (QPushButton *key : findChildren<QPushButton *>()) {
+        if (answers.contains(key))
+            continue;
+        const QPalette colours = key->palette();
+        key->setStyleSheet(QString::fromLatin1(KeyEdges)
+                               .arg(colours.color(QPalette::Button).name(), colours.color(QPalette::ButtonText).name()));
+    }
+    for (QAbstractButton *button : answers)
+        button->setMinimumSize(LeastTarget, LeastTarget);
     ScreenFit::applyOnEveryShow(this);
 }
 

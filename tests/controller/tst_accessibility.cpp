@@ -5,6 +5,7 @@
 #include "Configuration.h"
 #include "ControllerTestSupport.h"
 #include "Mainappli.h"
+#include "SaisieCodes.h"
 #include "MultimediaTest.h"
 #include "TestMain.h"
 #include "UserSettings.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTranslator>
 
 #include <cmath>
@@ -60,6 +62,7 @@ private slots:
     void mnemonics_oneEach_distinctInTheWindow_data();
     void mnemonics_oneEach_distinctInTheWindow();
     void placeholders_readable();
+    void keypad_edgesSeen_targetsLargeEnough();
     void iconButtons_showTheirFocus_data();
     void iconButtons_showTheirFocus();
     void escape_closesTheWindow_data();
@@ -221,6 +224,23 @@ void TestAccessibility::placeholders_readable()
                                               a * text.blueF() + (1 - a) * base.blueF());
         const double ratio = contrast(drawn, base);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(ratio)));
+    }
+}
+
+void TestAccessibility::keypad_edgesSeen_targetsLargeEnough()
+{
+    SaisieCodes keypad;
+    keypad.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keypad));
+    const QImage shot = keypad.grab().toImage();
+    for (QAbstractButton *button : keypad.findChildren<QAbstractButton *>()) {
+        QVERIFY2(button->width() >= 44 && button->height() >= 44, qPrintable(button->objectName()));
+        if (button->parentWidget()->inherits("QDialogButtonBox"))
+            continue;
+        // The edge of the key against the keypad just outside it, at mid-height.
+        const QPoint edge = button->mapTo(&keypad, QPoint(0, button->height() / 2));
+        const double ratio = contrast(shot.pixelColor(edge), shot.pixelColor(edge - QPoint(3, 0)));
+        QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1: %2:1").arg(button->objectName()).arg(ratio)));
     }
 }
 
