@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
@@ -324,7 +325,8 @@ int main(int argc, char *argv[])
         return fail(error), ExitFailure;
     setDeployment(loaded);
     {
-        // Every option on, so that the options dialog shows all it can.
+        // Every option on, so that the options dialog shows all it can; the quiet
+        // hours only while it shows, so that the tray's shots do not hang on the clock.
         SettingsStore store;
         store.setValue(SettingsKey::LangWritten, code);
         store.setValue(SettingsKey::Tel, QStringLiteral("0611223344"));
@@ -332,7 +334,6 @@ int main(int argc, char *argv[])
         store.setValue(SettingsKey::Auth, true);
         store.setValue(SettingsKey::ActiveLogs, 1);
         store.setValue(SettingsKey::ModeDisplayCall, 1);
-        store.setValue(SettingsKey::QuietHours, true);
         store.setValue(SettingsKey::StartWithSession, true);
         if (microphone) {
             store.setValue(SettingsKey::RingerDevice, QLatin1String(HeadsetSink));
@@ -346,6 +347,7 @@ int main(int argc, char *argv[])
     QTranslator translator;
     if (translator.load(QStringLiteral("lang_") + code, translationFolder()))
         QCoreApplication::installTranslator(&translator);
+    QLocale::setDefault(QLocale(code)); // as the program does: times in the language shown
 
     UserSettings controller;
     controller.hide();
@@ -355,9 +357,16 @@ int main(int argc, char *argv[])
     const auto levelShown = [microphone](QWidget *window) {
         return !microphone || window->findChild<QProgressBar *>(QStringLiteral("niveau"))->value() > 0;
     };
+    const auto quietHours = [](bool on) {
+        SettingsStore().setValue(SettingsKey::QuietHours, on);
+        return true;
+    };
     // The options with the sound devices chosen only where there are devices.
     const bool done = shootTrayMenu(controller, folder, code)
-        && (!microphone || shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code))
+        && (!microphone
+            || (quietHours(true)
+                && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)
+                && quietHours(false)))
         && shootVisits(controller, folder, code)
         && shootWindow(controller, 3, "MultimediaTest", folder,
                        microphone ? QStringLiteral("microphone-test") : QStringLiteral("microphone-test-absent"), code,
