@@ -49,6 +49,24 @@ QStringList mnemonics(const QString &text)
     return marked;
 }
 
+// The secondary windows and the registration window, by the names of the tables.
+std::unique_ptr<QWidget> makeWindow(const QString &window)
+{
+    if (window == QLatin1String("registration"))
+        return std::make_unique<UserSettings>();
+    if (window == QLatin1String("code"))
+        return std::make_unique<usersettings_code>(nullptr);
+    if (window == QLatin1String("options"))
+        return std::make_unique<Configuration>();
+    if (window == QLatin1String("microphone"))
+        return std::make_unique<MultimediaTest>();
+    if (window == QLatin1String("visits"))
+        return std::make_unique<VisitHistoryWindow>();
+    if (window == QLatin1String("warning"))
+        return std::make_unique<dialog_error>();
+    return std::make_unique<userInfo>();
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -63,6 +81,8 @@ private slots:
     void mnemonics_oneEach_distinctInTheWindow();
     void placeholders_readable();
     void keypad_edgesSeen_targetsLargeEnough();
+    void mainButtons_largeEnoughTargets_data();
+    void mainButtons_largeEnoughTargets();
     void iconButtons_showTheirFocus_data();
     void iconButtons_showTheirFocus();
     void escape_closesTheWindow_data();
@@ -159,21 +179,7 @@ void TestAccessibility::mnemonics_oneEach_distinctInTheWindow()
         QCoreApplication::installTranslator(&translation);
     }
     clearStore();
-    std::unique_ptr<QWidget> shown;
-    if (window == QLatin1String("registration"))
-        shown = std::make_unique<UserSettings>();
-    else if (window == QLatin1String("code"))
-        shown = std::make_unique<usersettings_code>(nullptr);
-    else if (window == QLatin1String("options"))
-        shown = std::make_unique<Configuration>();
-    else if (window == QLatin1String("microphone"))
-        shown = std::make_unique<MultimediaTest>();
-    else if (window == QLatin1String("visits"))
-        shown = std::make_unique<VisitHistoryWindow>();
-    else if (window == QLatin1String("warning"))
-        shown = std::make_unique<dialog_error>();
-    else
-        shown = std::make_unique<userInfo>();
+    std::unique_ptr<QWidget> shown = makeWindow(window);
     shown->show();
 
     // Each button with a text, and each label that names a field, has one letter to
@@ -241,6 +247,34 @@ void TestAccessibility::keypad_edgesSeen_targetsLargeEnough()
         const QPoint edge = button->mapTo(&keypad, QPoint(0, button->height() / 2));
         const double ratio = contrast(shot.pixelColor(edge), shot.pixelColor(edge - QPoint(3, 0)));
         QVERIFY2(ratio >= 3, qPrintable(QStringLiteral("%1: %2:1").arg(button->objectName()).arg(ratio)));
+    }
+}
+
+void TestAccessibility::mainButtons_largeEnoughTargets_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("registration") << "registration" << QStringList{"B_SUIVANT"};
+    QTest::newRow("activation code") << "code" << QStringList{"B_CODE_PREC", "B_CODE_SUIVANT"};
+    QTest::newRow("reconfigure") << "reconfigure" << QStringList{"btn_reconfigure"};
+    QTest::newRow("warning") << "warning" << QStringList{"B_OK"};
+    QTest::newRow("options") << "options" << QStringList{"B_Close"};
+    QTest::newRow("microphone test") << "microphone" << QStringList{"B_Close"};
+    QTest::newRow("visits") << "visits" << QStringList{"B_CLEAR", "B_Close"};
+}
+
+void TestAccessibility::mainButtons_largeEnoughTargets()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, buttons);
+    clearStore();
+    std::unique_ptr<QWidget> shown = makeWindow(window);
+    shown->show();
+    for (const QString &name : buttons) {
+        auto *button = shown->findChild<QAbstractButton *>(name);
+        QVERIFY2(button, qPrintable(name));
+        QVERIFY2(button->width() >= 44 && button->height() >= 44,
+                 qPrintable(QStringLiteral("%1: %2x%3").arg(name).arg(button->width()).arg(button->height())));
     }
 }
 
