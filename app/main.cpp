@@ -20,7 +20,6 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -85,12 +84,11 @@ void writeVersionFile()
     QTextStream(&file) << QCoreApplication::applicationVersion();
 }
 
-void installStartupTranslator(QTranslator &translator, const SettingsStore &store)
+void installStartupLanguage(const SettingsStore &store)
 {
     const QString code = store.value(SettingsKey::Lang).toString();
-    if (!translator.load(QStringLiteral("lang_%1").arg(code), translationFolder() + QLatin1Char('/')))
+    if (!applyApplicationLanguage(code))
         return;
-    QCoreApplication::installTranslator(&translator);
     // Dates and times too, as in the visits, in the language chosen rather than the system's.
     QLocale::setDefault(QLocale(code));
 }
@@ -121,8 +119,7 @@ int main(int argc, char *argv[])
     routeLinphoneLogToDebug();
 
     SettingsStore store;
-    QTranslator translator;
-    installStartupTranslator(translator, store);
+    installStartupLanguage(store);
 
     if (!store.value(SettingsKey::Import).toBool())
         importLegacySettings(store);

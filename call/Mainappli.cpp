@@ -29,12 +29,8 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Domivox - Appel de l'interphone"));
     ScreenFit::applyOnEveryShow(this);
-    bindButtonKeys();
-    // Named once: a label without a name is announced at every change of its text,
-    // which the talk time makes each second. The status beside it is announced.
-    ui->talkTime->setAccessibleName(tr("Durée de la communication"));
+    nameControls();
     keyGuard = new KeyGuard(this);
     // The keyboard starts on talk, never on the door: Space would open it.
     setTabOrder(ui->B_MUTE_OFF, ui->B_RACCROCHE);
@@ -105,8 +101,12 @@ void Mainappli::startCall(const QString &callUri, int codeCount, const QString &
     ui->info->setText(tr("Initialisation de l'appel"));
 }
 
-void Mainappli::bindButtonKeys()
+void Mainappli::nameControls()
 {
+    setWindowTitle(tr("Domivox - Appel de l'interphone"));
+    // Named once: a label without a name is announced at every change of its text,
+    // which the talk time makes each second. The status beside it is announced.
+    ui->talkTime->setAccessibleName(tr("Durée de la communication"));
     // The keys are texts to translate, so that each language may take its own letters.
     bindButtonKey(ui->B_MUTE_OFF, tr("P", "key of the talk button"), tr("Parler au visiteur"));
     bindButtonKey(ui->B_OFF, tr("O", "key of the door button"), tr("Ouvrir la porte"));
@@ -316,4 +316,18 @@ void Mainappli::closeEvent(QCloseEvent *event)
     } catch (...) {
         qDebug() << "erreur de fermeture de la partie clavier";
     }
+}
+
+void Mainappli::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // What the call shows stays until it changes: the form would blank it.
+        const QString status = ui->info->text();
+        const QString talked = ui->talkTime->text();
+        ui->retranslateUi(this);
+        ui->info->setText(status);
+        ui->talkTime->setText(talked);
+        nameControls();
+    }
+    QWidget::changeEvent(event);
 }

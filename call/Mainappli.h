@@ -65,10 +65,12 @@ public slots:
     void timer_talk_timeout();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void bindButtonKeys();
+    // Its title, its buttons' keys and names, in the language now installed.
+    void nameControls();
     void startTalkTime();
     // The engine's answer for a message; acts on those of the door.
     void doorMessageAnswered(quint64 id, bool delivered);

@@ -46,3 +46,10 @@ void SaisieCodes::on_B_9_clicked() { emit dtmf(QStringLiteral("9")); }
 void SaisieCodes::on_B_E_clicked() { emit dtmf(QStringLiteral("*")); }
 void SaisieCodes::on_B_0_clicked() { emit dtmf(QStringLiteral("0")); }
 void SaisieCodes::on_B_D_clicked() { emit dtmf(QStringLiteral("#")); }
+
+void SaisieCodes::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+    QDialog::changeEvent(event);
+}

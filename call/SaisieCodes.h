@@ -35,6 +35,9 @@ private slots:
     void on_B_0_clicked();
     void on_B_D_clicked();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     std::unique_ptr<Ui::SaisieCodes> ui;
 };

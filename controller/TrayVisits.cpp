@@ -47,6 +47,13 @@ void TrayVisits::updateCount()
     emit missedVisitsChanged(missed);
 }
 
+void TrayVisits::retranslate()
+{
+    if (doNotDisturb)
+        doNotDisturb->setText(tr("Ne pas déranger"));
+    updateCount();
+}
+
 void TrayVisits::markSeen()
 {
     if (recorder->unseenMissed().count > 0)

@@ -40,6 +40,8 @@ signals:
 public slots:
     // Counts the missed visits again and shows the count.
     void updateCount();
+    // The entries' texts in the language now installed.
+    void retranslate();
     void showHistory();
     void markSeen();
 

@@ -451,8 +451,12 @@ void UserSettings::closeEvent(QCloseEvent *event)
 
 void UserSettings::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && trayMenu) {
         ui->retranslateUi(this);
+        retranslateMenu();
+        showLinkState();
+        showQuietState();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -945,18 +949,19 @@ void UserSettings::onlineStateChanged(bool online)
 void UserSettings::createLanguageMenu()
 {
     trayMenu = new QMenu(this);
-    const auto addEntry = [this](const QString &text, MenuEntry entry) {
-        QAction *action = new QAction(text, this);
+    const auto addEntry = [this](MenuEntry entry) {
+        QAction *action = new QAction(menuEntryText(entry), this);
         action->setData(int(entry));
         trayMenu->addAction(action);
     };
-    addEntry(tr("Version : ") + QCoreApplication::applicationVersion(), MenuVersion);
-    addLanguageEntries(trayMenu->addMenu(tr("Langues")));
-    addEntry(tr("Reconfigurer l'application"), MenuReconfigure);
-    addEntry(tr("Tester le microphone"), MenuMicrophoneTest);
-    addEntry(tr("Configuration"), MenuConfiguration);
+    addEntry(MenuVersion);
+    languagesMenu = trayMenu->addMenu(tr("Langues"));
+    addLanguageEntries(languagesMenu);
+    addEntry(MenuReconfigure);
+    addEntry(MenuMicrophoneTest);
+    addEntry(MenuConfiguration);
     trayVisits->addEntries(trayMenu);
-    addEntry(tr("Quitter"), MenuQuit);
+    addEntry(MenuQuit);
     connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
     trayIcon->setContextMenu(trayMenu);
     // Without a system tray the window is the way back in: it offers the same menu.
@@ -967,6 +972,35 @@ void UserSettings::createLanguageMenu()
     }
     qDebug() << this << "createLanguageMenu" << "DEBUG CRASH WIDGET";
     trayIcon->setVisible(true);
+}
+
+QString UserSettings::menuEntryText(int entry)
+{
+    switch (entry) {
+    case MenuVersion:
+        return tr("Version : ") + QCoreApplication::applicationVersion();
+    case MenuReconfigure:
+        return tr("Reconfigurer l'application");
+    case MenuMicrophoneTest:
+        return tr("Tester le microphone");
+    case MenuConfiguration:
+        return tr("Configuration");
+    case MenuQuit:
+        return tr("Quitter");
+    default:
+        return QString();
+    }
+}
+
+void UserSettings::retranslateMenu()
+{
+    languagesMenu->setTitle(tr("Langues"));
+    for (QAction *action : trayMenu->actions()) {
+        const QString text = action->data().type() == QVariant::Int ? menuEntryText(action->data().toInt()) : QString();
+        if (!text.isEmpty())
+            action->setText(text);
+    }
+    trayVisits->retranslate();
 }
 
 QString UserSettings::storedLanguage() const
@@ -1033,8 +1067,11 @@ void UserSettings::changeLanguage(const QString &code)
     QLocale::setDefault(locale);
     const QString name = QLocale::languageToString(locale.language());
     settings.setValue(SettingsKey::LangWritten, code);
-    warning->showMessage(tr("Quitter l'application pour prendre en compte les changements."),
-                         dialog_error::Kind::Information);
+    // At once: each window hears of the change and shows its texts anew. Only a
+    // language file that cannot be read asks for a restart, which will not mend it.
+    if (!applyApplicationLanguage(code))
+        warning->showMessage(tr("Quitter l'application pour prendre en compte les changements."),
+                             dialog_error::Kind::Information);
     // After the notice: a language that cannot be stored will not be there after quitting, which the warning says.
     saveSettings();
     loadToolkitTranslation(code);

@@ -153,6 +153,9 @@ private:
 
     // Tray menu and languages.
     void createLanguageMenu();
+    static QString menuEntryText(int entry);
+    // The menu's texts in the language now installed.
+    void retranslateMenu();
     void addLanguageEntries(QMenu *submenu);
     QString storedLanguage() const;
     void changeLanguage(const QString &code);
@@ -196,6 +199,7 @@ private:
     std::unique_ptr<MultimediaTest> multimediaTest;
     std::unique_ptr<dialog_error> warning;
     QMenu *trayMenu = nullptr;
+    QMenu *languagesMenu = nullptr;
     // Qt's own texts, in the stored language from the start and then at each language change.
     QTranslator toolkitTranslator;
     bool microphoneWarningShown = false;

@@ -29,10 +29,7 @@ d_trayinfo::d_trayinfo(QWidget *parent)
     ui->setupUi(this);
     static const bool alertInstalled = (QAccessible::installFactory(alertAccessible), true);
     Q_UNUSED(alertInstalled)
-    // Its name is what it tells the visitor's coming by.
-    setAccessibleName(ui->label->text());
-    bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher"));
-    bindButtonKey(ui->Raccroche, tr("Esc", "key of the decline button"), tr("Raccrocher"));
+    bindButtonKeys();
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     move(popupPosition(QGuiApplication::primaryScreen()->geometry(), frameGeometry().size()));
 
@@ -43,6 +40,14 @@ d_trayinfo::d_trayinfo(QWidget *parent)
 }
 
 d_trayinfo::~d_trayinfo() = default;
+
+void d_trayinfo::bindButtonKeys()
+{
+    // Its name is what it tells the visitor's coming by.
+    setAccessibleName(ui->label->text());
+    bindButtonKey(ui->decroche, tr("Return", "key of the answer button"), tr("Décrocher"));
+    bindButtonKey(ui->Raccroche, tr("Esc", "key of the decline button"), tr("Raccrocher"));
+}
 
 void d_trayinfo::showEvent(QShowEvent *event)
 {
@@ -86,4 +91,13 @@ void d_trayinfo::on_Raccroche_clicked()
 {
     if (dismiss())
         emit decline();
+}
+
+void d_trayinfo::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        bindButtonKeys();
+    }
+    QWidget::changeEvent(event);
 }

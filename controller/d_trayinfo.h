@@ -36,10 +36,13 @@ public slots:
     void on_Raccroche_clicked();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The buttons' keys and names, and its own, in the language now installed.
+    void bindButtonKeys();
     // Withdraws the popup; true when this showing had not been answered yet.
     bool dismiss();
 

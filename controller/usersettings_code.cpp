@@ -7,6 +7,11 @@ usersettings_code::usersettings_code(QWidget *parent)
     , ui(std::make_unique<Ui::usersettings_code>())
 {
     ui->setupUi(this);
+    nameFields();
+}
+
+void usersettings_code::nameFields()
+{
     // The label above it is an image and a paragraph: the field says what it takes.
     ui->code->setAccessibleName(tr("Code d'activation"));
 }
@@ -21,4 +26,13 @@ void usersettings_code::on_B_CODE_SUIVANT_clicked()
 void usersettings_code::on_B_CODE_PREC_clicked()
 {
     emit sB_CODE_PREC();
+}
+
+void usersettings_code::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        nameFields();
+    }
+    QWidget::changeEvent(event);
 }

@@ -25,6 +25,10 @@ private slots:
     void on_B_CODE_SUIVANT_clicked();
     void on_B_CODE_PREC_clicked();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void nameFields();
     std::unique_ptr<Ui::usersettings_code> ui;
 };

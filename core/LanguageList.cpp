@@ -2,8 +2,10 @@
 
 #include "InstallLayout.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTranslator>
 
 namespace {
 constexpr char TranslationFilePattern[] = "lang_*.qm";
@@ -43,4 +45,14 @@ QString languageName(const QString &code)
     // As it starts a menu entry: "français" is "Français" there.
     name.replace(0, 1, locale.toUpper(name.left(1)));
     return name;
+}
+
+bool applyApplicationLanguage(const QString &code)
+{
+    static QTranslator translator;
+    QCoreApplication::removeTranslator(&translator);
+    if (!translator.load(QStringLiteral("lang_") + code, translationFolder() + QLatin1Char('/')))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
 }

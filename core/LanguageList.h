@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTranslator;
+
 // The interface languages installed with the program: one "lang_<code>.qm"
 // translation file per language in the "languages" folder.
 
@@ -19,3 +21,8 @@ QString languageCode(const QString &fileName);
 // The code's language named in itself, as a menu entry starts ("Français", "Deutsch"),
 // so that whoever reads it finds their own; the code itself when Qt knows no such language.
 QString languageName(const QString &code);
+
+// The program's own texts in the language of code, at once: "lang_<code>" is loaded
+// into the one application translator, which is installed again so that every
+// window hears of the change. False, with the texts in French, without such a file.
+bool applyApplicationLanguage(const QString &code);

@@ -252,3 +252,19 @@ void Configuration::on_call_volume_valueChanged(int volume)
 {
     store(SettingsKey::CallVolume, volume);
 }
+
+void Configuration::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The user name and the start-with-session fault are the program's, not the form's.
+        const QString user = ui->ident->text();
+        const QString sessionError = ui->session_error->text();
+        ui->retranslateUi(this);
+        ui->ident->setText(user);
+        ui->session_error->setText(sessionError);
+        showRingtoneTrying(ringtoneTrying);
+        if (isVisible())
+            showSoundDevices();
+    }
+    QDialog::changeEvent(event);
+}

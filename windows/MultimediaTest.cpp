@@ -38,6 +38,14 @@ MultimediaTest::~MultimediaTest()
 void MultimediaTest::showEvent(QShowEvent *event)
 {
     inputs = findAudioInputs();
+    showInputs();
+    startLevel();
+    ScreenFit::apply(this);
+    event->accept();
+}
+
+void MultimediaTest::showInputs()
+{
     if (!inputs.isEmpty()) {
         ui->I_MIC->setPixmap(QPixmap(QLatin1String(MicrophoneFoundImage)));
         ui->information->setText(tr("Microphone détecté"));
@@ -45,9 +53,6 @@ void MultimediaTest::showEvent(QShowEvent *event)
         ui->I_MIC->setPixmap(QPixmap(QLatin1String(MicrophoneAbsentImage)));
         ui->information->setText(tr("Microphone absent"));
     }
-    startLevel();
-    ScreenFit::apply(this);
-    event->accept();
 }
 
 // The chosen microphone if the multimedia back end has it, else the system's default.
@@ -92,4 +97,17 @@ void MultimediaTest::hideEvent(QHideEvent *event)
 void MultimediaTest::on_B_Close_clicked()
 {
     close();
+}
+
+void MultimediaTest::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The microphone's name stays as it was found; the form would blank it.
+        const QString microphone = ui->microphone_name->text();
+        ui->retranslateUi(this);
+        ui->microphone_name->setText(microphone);
+        if (isVisible())
+            showInputs();
+    }
+    QWidget::changeEvent(event);
 }

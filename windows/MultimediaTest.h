@@ -23,6 +23,7 @@ public:
     ~MultimediaTest() override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -30,6 +31,8 @@ private slots:
     void on_B_Close_clicked();
 
 private:
+    // Whether an input was found, as the last look found it.
+    void showInputs();
     void startLevel();
 
     std::unique_ptr<Ui::MultimediaTest> ui;

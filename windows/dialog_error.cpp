@@ -79,3 +79,14 @@ void dialog_error::fitToScreen()
     resize(DesignedWidth, qMax(DesignedHeight, wanted));
     ScreenFit::apply(this);
 }
+
+void dialog_error::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        // The message is the caller's, in the language it was given in: it stays.
+        const QString message = ui->Message->text();
+        ui->retranslateUi(this);
+        ui->Message->setText(message);
+    }
+    QWidget::changeEvent(event);
+}

@@ -33,6 +33,7 @@ public slots:
     void on_B_OK_clicked();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -10,6 +10,13 @@ error_connexion::error_connexion(QWidget *parent)
     , ui(std::make_unique<Ui::error_connexion>())
 {
     ui->setupUi(this);
+    showServers();
+}
+
+error_connexion::~error_connexion() = default;
+
+void error_connexion::showServers()
+{
     // The deployment file is input: escape it before it enters rich text.
     const QString site = deployment().operatorWebSite;
     ui->label_2->setText(
@@ -24,4 +31,11 @@ error_connexion::error_connexion(QWidget *parent)
                  QUrl(site).host().toHtmlEscaped()));
 }
 
-error_connexion::~error_connexion() = default;
+void error_connexion::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showServers();
+    }
+    QWidget::changeEvent(event);
+}

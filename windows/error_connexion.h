@@ -18,6 +18,10 @@ public:
     explicit error_connexion(QWidget *parent = nullptr);
     ~error_connexion() override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void showServers();
     std::unique_ptr<Ui::error_connexion> ui;
 };

@@ -29,3 +29,12 @@ void userInfo::on_btn_reconfigure_clicked()
     emit reconfigure();
     close();
 }
+
+void userInfo::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setWindowTitle(tr("Domivox - Reconfigurer"));
+    }
+    QWidget::changeEvent(event);
+}

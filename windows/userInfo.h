@@ -24,6 +24,7 @@ signals:
     void reconfigure();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private slots:

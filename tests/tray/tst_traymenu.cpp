@@ -11,6 +11,7 @@
 #include "UserSettings.h"
 #include "VisitHistory.h"
 #include "VisitHistoryWindow.h"
+#include "d_trayinfo.h"
 #include "userInfo.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ private slots:
     void doNotDisturb_switchHoldsUntilSwitchedOff();
     void ringtoneTry_inTheOptions_playsTheControllersRingtone();
     void languageEntry_changesLanguage_evenWithANumericCode();
-    void changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts();
+    void changeLanguage_appliesAtOnce_storesOneKey_reloadsQtTexts();
     void start_storedLanguage_qtTextsTranslated();
     void languageList_activated_changesLanguage();
     void languageChangeEvent_setsFormTextsAgain();
@@ -113,6 +114,8 @@ private:
     void setLanguageFiles(const QStringList &names);
     // Copies Qt's translation of code, with the module files it points to.
     void addQtTranslation(const QString &code);
+    // Puts the program's own translation of code in place of its empty file.
+    void addOwnTranslation(const QString &code);
 };
 
 void TestTrayMenu::initTestCase()
@@ -152,6 +155,13 @@ void TestTrayMenu::addQtTranslation(const QString &code)
     QVERIFY(files.contains(QStringLiteral("qt_") + code + QStringLiteral(".qm")));
     for (const QString &file : files)
         QVERIFY(QFile::copy(shipped.filePath(file), translationFolder() + QLatin1Char('/') + file));
+}
+
+void TestTrayMenu::addOwnTranslation(const QString &code)
+{
+    const QString name = QStringLiteral("/lang_") + code + QStringLiteral(".qm");
+    QFile::remove(translationFolder() + name);
+    QVERIFY(QFile::copy(TestEnvironment::runDir() + QStringLiteral("/languages") + name, translationFolder() + name));
 }
 
 void TestTrayMenu::menu_entriesInOrderWithTheirData()
@@ -359,31 +369,44 @@ void TestTrayMenu::languageEntry_changesLanguage_evenWithANumericCode()
     QCOMPARE(SettingsStore().value(SettingsKey::Lang).toString(), QStringLiteral("de"));
 }
 
-void TestTrayMenu::changeLanguage_storesOneKey_warnsEveryTime_reloadsQtTexts()
+void TestTrayMenu::changeLanguage_appliesAtOnce_storesOneKey_reloadsQtTexts()
 {
     addQtTranslation(QStringLiteral("de"));
+    addOwnTranslation(QStringLiteral("de"));
     SettingsStore().setValue(SettingsKey::Lang, QStringLiteral("fr"));
     UserSettings controller;
+    auto *options = topLevel<Configuration>();
+    options->show();
     QAction *german = languageMenu(controller)->actions().at(0);
     QAction *dutch = languageMenu(controller)->actions().at(3);
+    QCOMPARE(trayMenu(controller)->actions().last()->text(), QStringLiteral("Quitter"));
 
     german->trigger();
     QCOMPARE(QLocale().language(), QLocale::German);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
-    QVERIFY(warningWindow()->isVisible());
-    QCOMPARE(warningText(), QStringLiteral("Quitter l'application pour prendre en compte les changements."));
+    // The program's own texts too, at once, in the windows open and in the menu: nothing to quit for.
+    QVERIFY(!warningWindow() || !warningWindow()->isVisible());
+    // The windows hear of it from the event loop.
+    QTRY_COMPARE(controller.findChild<QPushButton *>(QStringLiteral("B_SUIVANT"))->text(), QStringLiteral("&Weiter"));
+    QCOMPARE(options->findChild<QPushButton *>(QStringLiteral("B_Close"))->text(), QStringLiteral("S&chließen"));
+    QCOMPARE(trayMenu(controller)->actions().last()->text(), QStringLiteral("Beenden"));
+    QCOMPARE(languageMenu(controller)->title(), QStringLiteral("Sprachen"));
+    QCOMPARE(topLevel<d_trayinfo>()->findChild<QPushButton *>(QStringLiteral("decroche"))->accessibleName(),
+             QStringLiteral("Abheben"));
+    QVERIFY2(controller.findChild<QSystemTrayIcon *>()->toolTip().startsWith(QStringLiteral("Registrierung läuft")),
+             qPrintable(controller.findChild<QSystemTrayIcon *>()->toolTip()));
     // Written as "lang", it is the one entry that "Lang" reads.
     const QStringList keys = QSettings(TestEnvironment::current().settingsFile(), QSettings::IniFormat).allKeys();
     QCOMPARE(keys.filter(QStringLiteral("lang"), Qt::CaseInsensitive), QStringList{"Lang"});
     QCOMPARE(SettingsStore().value(SettingsKey::Lang).toString(), QStringLiteral("de"));
 
-    // The same language again: warned again. Then one without Qt's file: Qt's texts fall back.
-    warningWindow()->hide();
-    german->trigger();
-    QVERIFY(warningWindow()->isVisible());
+    // A language whose file cannot be read: French texts, Qt's own fall back, and a restart is asked for.
     dutch->trigger();
     QCOMPARE(SettingsStore().value(SettingsKey::Lang).toString(), QStringLiteral("nl"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QTRY_COMPARE(controller.findChild<QPushButton *>(QStringLiteral("B_SUIVANT"))->text(), QStringLiteral("&Suivant"));
+    QVERIFY(warningWindow()->isVisible());
+    QCOMPARE(warningText(), QStringLiteral("Quitter l'application pour prendre en compte les changements."));
     QLocale::setDefault(QLocale::c());
 }
 
