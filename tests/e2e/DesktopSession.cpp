@@ -158,6 +158,11 @@ void DesktopSession::activate(WindowId window)
     run(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(window)});
 }
 
+DesktopSession::WindowId DesktopSession::activeWindow()
+{
+    return run(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
+}
+
 void DesktopSession::type(const QString &text)
 {
     run(QStringLiteral("xdotool"), {"type", "--delay", QString::number(TypingDelayMs), text});
