@@ -2,6 +2,7 @@
 // hours (a thousand attempts, driven by calling the timer slots) and a
 // server whose certificate must not be trusted. Afterwards it logs in as before.
 #include "HardeningSupport.h"
+#include "LinkSupervisor.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -192,7 +193,7 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
             // The next attempt is set only once the last has failed: one at a time.
             if (byReconnection && reconnect->isActive()) {
                 pauses << reconnect->interval();
-                controller.timer_reconnect_timeout();
+                controller.findChild<LinkSupervisor *>()->timer_reconnect_timeout();
             } else {
                 controller.timer_test_connexion_timeout();
             }
