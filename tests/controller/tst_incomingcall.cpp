@@ -205,11 +205,9 @@ void IncomingCallTest::initTestCase()
 {
     if (!PanelNamespace::canCreate())
         QSKIP("the door panel needs a network namespace: run as root");
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
     silenceLinphoneLog();
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
     const QStringList answering{QStringLiteral("--answer-delay"), QStringLiteral("200")};
     QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
     QVERIFY2(m_panel.start(answering, m_namespace.name()), qPrintable(m_panel.output()));

@@ -177,10 +177,8 @@ private:
 void TestRegistration::initTestCase()
 {
     forward = qInstallMessageHandler(captureDebug);
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
 }
 
 void TestRegistration::init()

@@ -133,10 +133,8 @@ private:
 
 void TestNetworkFaults::initTestCase()
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
 }
 
 void TestNetworkFaults::init()
