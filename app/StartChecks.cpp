@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StartChecks.h"
+#include "app/StartChecks.h"
 
-#include "ExitCodes.h"
-#include "InstallLayout.h"
+#include "app/ExitCodes.h"
+#include "core/InstallLayout.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -16,7 +16,7 @@
 //            [--media-address ADDRESS]
 //            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 #include <X11/Xlib.h>
 #include <linphone/core.h>

@@ -5,17 +5,17 @@
 // how late each of its ticks comes: the longest lateness is the longest the window
 // was frozen. The handler's own cost is timed apart, request by request. Prints a
 // table.
-#include "ControllerTestSupport.h"
-#include "LinphoneLogging.h"
-#include "Mainappli.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "TestEnvironment.h"
-#include "UserSettings.h"
-#include "d_trayinfo.h"
-#include "websocket.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "call/LinphoneLogging.h"
+#include "call/Mainappli.h"
+#include "tools/operator/OperatorServer.h"
+#include "core/SettingsKeys.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnvironment.h"
+#include "controller/UserSettings.h"
+#include "controller/d_trayinfo.h"
+#include "server/websocket.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -4,17 +4,17 @@
 // in a network namespace and over TLS through Kamailio with registration.
 // Needs root (network namespace). Prints medians of a few runs as a table.
 
-#include "CallCodes.h"
-#include "Deployment.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "PanelNamespace.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SipServerProcess.h"
-#include "StoredValueCipher.h"
-#include "TestEnvironment.h"
+#include "call/CallCodes.h"
+#include "core/Deployment.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/support/PanelNamespace.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/call/SipServerProcess.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "CallSoundDevices.h"
+#include "call/CallSoundDevices.h"
 
 #include <cmath>
 

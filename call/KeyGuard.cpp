@@ -1,4 +1,4 @@
-#include "KeyGuard.h"
+#include "call/KeyGuard.h"
 
 #include <QCoreApplication>
 #include <QEvent>

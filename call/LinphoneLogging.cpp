@@ -1,4 +1,4 @@
-#include "LinphoneLogging.h"
+#include "call/LinphoneLogging.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "MessagesInFlight.h"
+#include "call/MessagesInFlight.h"
 
 namespace {
 bool awaitsAnswer(const LinphoneChatMessage *message)

@@ -1,6 +1,6 @@
-#include "SaisieCodes.h"
+#include "call/SaisieCodes.h"
 
-#include "ScreenFit.h"
+#include "windows/ScreenFit.h"
 #include "ui_SaisieCodes.h"
 
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "SipTlsConfig.h"
+#include "call/SipTlsConfig.h"
 
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QThread>
 
-#include "MessagesInFlight.h"
-#include "SipTlsConfig.h"
+#include "call/MessagesInFlight.h"
+#include "call/SipTlsConfig.h"
 
 #include <atomic>
 #include <chrono>

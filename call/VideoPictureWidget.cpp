@@ -1,6 +1,6 @@
-#include "VideoPictureWidget.h"
+#include "call/VideoPictureWidget.h"
 
-#include "VideoFrameSink.h"
+#include "call/VideoFrameSink.h"
 
 #include <QDebug>
 #include <QEvent>

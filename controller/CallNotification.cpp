@@ -1,6 +1,6 @@
-#include "CallNotification.h"
+#include "controller/CallNotification.h"
 
-#include "d_trayinfo.h"
+#include "controller/d_trayinfo.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

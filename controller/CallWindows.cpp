@@ -1,7 +1,7 @@
-#include "CallWindows.h"
+#include "controller/CallWindows.h"
 
-#include "CallCodes.h"
-#include "TLinphone.h"
+#include "call/CallCodes.h"
+#include "call/TLinphone.h"
 
 #include <QDebug>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "ConnectionStatus.h"
+#include "controller/ConnectionStatus.h"
 
-#include "CallNotification.h"
+#include "controller/CallNotification.h"
 
 #include <QIcon>
 #include <QLocale>

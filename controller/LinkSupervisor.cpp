@@ -1,10 +1,10 @@
-#include "LinkSupervisor.h"
+#include "controller/LinkSupervisor.h"
 
-#include "ActivityLog.h"
-#include "Endpoints.h"
-#include "LogCategories.h"
-#include "Messages.h"
-#include "websocket.h"
+#include "core/ActivityLog.h"
+#include "server/Endpoints.h"
+#include "core/LogCategories.h"
+#include "server/Messages.h"
+#include "server/websocket.h"
 
 #include <QTimer>
 #include <QUrl>

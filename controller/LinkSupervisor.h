@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionStatus.h"
-#include "ReconnectDelay.h"
+#include "controller/ConnectionStatus.h"
+#include "server/ReconnectDelay.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>

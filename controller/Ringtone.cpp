@@ -1,12 +1,12 @@
-#include "Ringtone.h"
+#include "controller/Ringtone.h"
 
-#include "ActivityLog.h"
-#include "InstallLayout.h"
-#include "LoopedSound.h"
-#include "QtAudioDevice.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SettingsStore.h"
+#include "core/ActivityLog.h"
+#include "core/InstallLayout.h"
+#include "controller/LoopedSound.h"
+#include "core/QtAudioDevice.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SettingsStore.h"
 
 #include <QAudioDecoder>
 #include <QAudioOutput>

@@ -1,7 +1,7 @@
-#include "TrayMenu.h"
+#include "controller/TrayMenu.h"
 
-#include "LanguageList.h"
-#include "TrayVisits.h"
+#include "core/LanguageList.h"
+#include "controller/TrayVisits.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "VisitRecorder.h"
+#include "controller/VisitRecorder.h"
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
 VisitRecorder::VisitRecorder(const QString &folder, QObject *parent) : QObject(parent), m_history(folder) {}
 

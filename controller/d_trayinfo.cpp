@@ -1,8 +1,8 @@
-#include "d_trayinfo.h"
+#include "controller/d_trayinfo.h"
 
-#include "ButtonKey.h"
-#include "PopupPlacement.h"
-#include "ScreenFit.h"
+#include "call/ButtonKey.h"
+#include "controller/PopupPlacement.h"
+#include "windows/ScreenFit.h"
 #include "ui_d_trayinfo.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
-#include "ActivityLog.h"
+#include "core/ActivityLog.h"
 
-#include "OwnerOnlyFiles.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "UserTempPath.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/UserTempPath.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Deployment.h"
+#include "core/Deployment.h"
 
 #include <QDir>
 #include <QFile>

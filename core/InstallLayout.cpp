@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InstallLayout.h"
+#include "core/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "OwnerOnlyFiles.h"
+#include "core/OwnerOnlyFiles.h"
 
 #include <QDir>
 #include <QFile>

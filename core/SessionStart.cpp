@@ -1,7 +1,7 @@
-#include "SessionStart.h"
+#include "core/SessionStart.h"
 
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
-#include "OwnerOnlyFiles.h"
-#include "SettingsSaveWatch.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/SettingsSaveWatch.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "VisitHistory.h"
+#include "core/VisitHistory.h"
 
-#include "OwnerOnlyFiles.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuietHours.h"
+#include "core/QuietHours.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "CallTarget.h"
+#include "server/CallTarget.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "Endpoints.h"
+#include "server/Endpoints.h"
 
-#include "Deployment.h"
+#include "core/Deployment.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,7 +1,7 @@
-#include "Messages.h"
+#include "server/Messages.h"
 
-#include "CallTarget.h"
-#include "Endpoints.h"
+#include "server/CallTarget.h"
+#include "server/Endpoints.h"
 
 #include <QDebug>
 #include <QJsonArray>

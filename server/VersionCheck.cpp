@@ -1,6 +1,6 @@
-#include "VersionCheck.h"
+#include "server/VersionCheck.h"
 
-#include "Messages.h"
+#include "server/Messages.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
-#include "websocket.h"
+#include "server/websocket.h"
 
-#include "ActivityLog.h"
-#include "Deployment.h"
-#include "KeepAlive.h"
-#include "Messages.h"
+#include "core/ActivityLog.h"
+#include "core/Deployment.h"
+#include "server/KeepAlive.h"
+#include "server/Messages.h"
 
 #include <QDebug>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "ScreenFit.h"
+#include "windows/ScreenFit.h"
 
-#include "WindowPlacement.h"
+#include "core/WindowPlacement.h"
 
 #include <QEvent>
 #include <QLayout>

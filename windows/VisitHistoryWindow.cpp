@@ -1,8 +1,8 @@
-#include "VisitHistoryWindow.h"
+#include "windows/VisitHistoryWindow.h"
 
-#include "EscapeCloses.h"
-#include "ScreenFit.h"
-#include "SettingsStore.h"
+#include "windows/EscapeCloses.h"
+#include "windows/ScreenFit.h"
+#include "core/SettingsStore.h"
 #include "ui_VisitHistoryWindow.h"
 
 #include <QEvent>

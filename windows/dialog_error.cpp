@@ -1,6 +1,6 @@
-#include "dialog_error.h"
+#include "windows/dialog_error.h"
 
-#include "ScreenFit.h"
+#include "windows/ScreenFit.h"
 #include "ui_dialog_error.h"
 
 #include <QKeyEvent>

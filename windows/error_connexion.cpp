@@ -1,6 +1,6 @@
-#include "error_connexion.h"
+#include "windows/error_connexion.h"
 
-#include "Deployment.h"
+#include "core/Deployment.h"
 #include "ui_error_connexion.h"
 
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "userInfo.h"
+#include "windows/userInfo.h"
 
-#include "EscapeCloses.h"
-#include "ScreenFit.h"
-#include "SettingsKeys.h"
+#include "windows/EscapeCloses.h"
+#include "windows/ScreenFit.h"
+#include "core/SettingsKeys.h"
 #include "ui_userInfo.h"
 
 userInfo::userInfo(QWidget *parent)

@@ -1,9 +1,9 @@
-#include "EngineRun.h"
+#include "tests/call/EngineRun.h"
 
-#include "LinphoneLogging.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "VideoFrameSink.h"
+#include "call/LinphoneLogging.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "call/VideoFrameSink.h"
 
 #include <QtTest>
 

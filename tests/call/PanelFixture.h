@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DoorPanelProcess.h"
-#include "PanelNamespace.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,9 @@
 // the stored choice and the system's devices (the real library and sound server:
 // tst_enginesound).
 
-#include "CallSoundDevices.h"
+#include "call/CallSoundDevices.h"
 
-#include "TestMain.h"
+#include "tests/support/TestMain.h"
 
 namespace {
 const QString Speakers = QStringLiteral("alsa_output.pci-0000_00_1f.3.analog-stereo");

@@ -1,6 +1,6 @@
-#include "CallCodes.h"
-#include "CallStateEvent.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "call/CallStateEvent.h"
+#include "tests/support/TestMain.h"
 
 Q_DECLARE_METATYPE(LinphoneCallState)
 Q_DECLARE_METATYPE(CallStateEvent::Stop)

@@ -1,17 +1,17 @@
 // The call window on a real X display (Xvfb), calling the door-panel emulator
 // in a network namespace of its own.
 
-#include "CallCodes.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "IndependentPanel.h"
-#include "LogCapture.h"
-#include "Mainappli.h"
-#include "PanelFixture.h"
-#include "PictureCheck.h"
-#include "SaisieCodes.h"
-#include "TestMain.h"
-#include "VideoPictureWidget.h"
+#include "call/CallCodes.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/call/EngineRun.h"
+#include "tests/support/IndependentPanel.h"
+#include "tests/call/LogCapture.h"
+#include "call/Mainappli.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/support/PictureCheck.h"
+#include "call/SaisieCodes.h"
+#include "tests/support/TestMain.h"
+#include "call/VideoPictureWidget.h"
 
 #include <QApplication>
 #include <QLabel>

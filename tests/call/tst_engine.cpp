@@ -1,17 +1,17 @@
 // The SIP engine against the door-panel emulator in a network namespace of its
 // own, and through Kamailio over TLS for the "auth" path.
 
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "Deployment.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "PanelFixture.h"
-#include "PictureCheck.h"
-#include "SipServerProcess.h"
-#include "TestMain.h"
-#include "VideoFrameSink.h"
+#include "call/CallCodes.h"
+#include "tests/call/CallTestAccount.h"
+#include "core/Deployment.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/TestMain.h"
+#include "call/VideoFrameSink.h"
 
 #include <QDir>
 #include <QTcpServer>

@@ -2,15 +2,15 @@
 // two speakers and two microphones that hear different tones, and our door-panel
 // emulator sending its tone and recording what it hears from us.
 
-#include "CallCodes.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "PanelFixture.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/support/PulseAudioServer.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 

@@ -4,17 +4,17 @@
 // and another link holding a routed IPv4 and IPv6 address whose default routes
 // lead nowhere (or no default route at all), the registrar on loopback.
 
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "IndependentPanel.h"
-#include "LogCapture.h"
-#include "PanelNamespace.h"
-#include "PulseAudioServer.h"
-#include "SipServerProcess.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "tests/call/CallTestAccount.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/call/EngineRun.h"
+#include "tests/support/IndependentPanel.h"
+#include "tests/call/LogCapture.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The debug-output capture nests: each capture sees what is written during its own
 // life, the handler below gets every message once, and nothing recurses.
-#include "LogCapture.h"
-#include "TestMain.h"
+#include "tests/call/LogCapture.h"
+#include "tests/support/TestMain.h"
 
 #include <map>
 #include <memory>

@@ -3,11 +3,11 @@
 // peer that refuses them and to one that takes them and never answers.
 // Time is handed in, so no test waits for the watch to end.
 
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "MessagesInFlight.h"
-#include "PanelNamespace.h"
-#include "TestMain.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/call/EngineRun.h"
+#include "call/MessagesInFlight.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>

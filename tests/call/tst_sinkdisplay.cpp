@@ -1,9 +1,9 @@
 // The display filter and its frame sink, without a call: pictures handed to the
 // filter as the library's decoder would, the filter's RGBA frames read back.
 
-#include "SinkDisplayFilter.h"
-#include "TestMain.h"
-#include "VideoFrameSink.h"
+#include "call/SinkDisplayFilter.h"
+#include "tests/support/TestMain.h"
+#include "call/VideoFrameSink.h"
 
 #include <mediastreamer2/msfactory.h>
 #include <mediastreamer2/msfilter.h>

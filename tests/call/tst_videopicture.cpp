@@ -2,9 +2,9 @@
 // thread of its own as the video thread does, read back with QWidget::grab.
 // Run at the screen's scale factor 1 and 2 (QT_SCALE_FACTOR).
 
-#include "TestMain.h"
-#include "VideoFrameSink.h"
-#include "VideoPictureWidget.h"
+#include "tests/support/TestMain.h"
+#include "call/VideoFrameSink.h"
+#include "call/VideoPictureWidget.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Deployment.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestCertificates.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "dialog_error.h"
-#include "websocket.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestCertificates.h"
+#include "controller/UserSettings.h"
+#include "core/VisitHistory.h"
+#include "windows/dialog_error.h"
+#include "server/websocket.h"
 
 #include <QApplication>
 #include <QLabel>

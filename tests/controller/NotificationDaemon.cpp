@@ -1,6 +1,6 @@
-#include "NotificationDaemon.h"
+#include "tests/controller/NotificationDaemon.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -2,18 +2,18 @@
 // to the desktop's: a name for each control, in the program's language; and the
 // windows that Escape closes; a mnemonic for each button and labelled field, in
 // every language. On the offscreen platform.
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "Mainappli.h"
-#include "SaisieCodes.h"
-#include "MultimediaTest.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
-#include "dialog_error.h"
-#include "userInfo.h"
-#include "usersettings_code.h"
+#include "windows/Configuration.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "call/Mainappli.h"
+#include "call/SaisieCodes.h"
+#include "windows/MultimediaTest.h"
+#include "tests/support/TestMain.h"
+#include "controller/UserSettings.h"
+#include "windows/VisitHistoryWindow.h"
+#include "controller/d_trayinfo.h"
+#include "windows/dialog_error.h"
+#include "windows/userInfo.h"
+#include "controller/usersettings_code.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,8 +1,8 @@
-#include "CallNotification.h"
-#include "ConnectionStatus.h"
-#include "NotificationDaemon.h"
-#include "PrivateSessionBus.h"
-#include "TrayHost.h"
+#include "controller/CallNotification.h"
+#include "controller/ConnectionStatus.h"
+#include "tests/controller/NotificationDaemon.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TrayHost.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 // The call windows' life with stand-in windows: no engine, no call, no door panel.
-#include "CallCodes.h"
-#include "CallWindows.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "controller/CallWindows.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>

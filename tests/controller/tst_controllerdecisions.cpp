@@ -1,6 +1,6 @@
-#include "IncomingCalls.h"
-#include "LinkSupervisor.h"
-#include "TestMain.h"
+#include "controller/IncomingCalls.h"
+#include "controller/LinkSupervisor.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 

@@ -1,17 +1,17 @@
 // The controller window, its registration pages and the information and error
 // windows, on the offscreen platform. No server answers here.
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "ControllerTestSupport.h"
-#include "PrivateMounts.h"
-#include "SettingsKeys.h"
-#include "StoredValueCipher.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "error_connexion.h"
-#include "userInfo.h"
-#include "usersettings_code.h"
+#include "core/ActivityLog.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/PrivateMounts.h"
+#include "core/SettingsKeys.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestMain.h"
+#include "controller/UserSettings.h"
+#include "core/VisitHistory.h"
+#include "windows/error_connexion.h"
+#include "windows/userInfo.h"
+#include "controller/usersettings_code.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "RegistrationInput.h"
-#include "TestMain.h"
+#include "controller/RegistrationInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "PulseAudioServer.h"
-#include "Ringtone.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
+#include "core/ActivityLog.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/PulseAudioServer.h"
+#include "controller/Ringtone.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>

@@ -1,18 +1,18 @@
 // Every window of the program on a real X display (Xvfb) of the screen given by
 // XVFB_SCREEN, at the scale given by QT_SCALE_FACTOR: each opens on the screen's
 // available area, and its buttons can be reached there.
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "Mainappli.h"
-#include "MultimediaTest.h"
-#include "SaisieCodes.h"
-#include "ScreenFit.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
-#include "dialog_error.h"
-#include "userInfo.h"
+#include "windows/Configuration.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "call/Mainappli.h"
+#include "windows/MultimediaTest.h"
+#include "call/SaisieCodes.h"
+#include "windows/ScreenFit.h"
+#include "tests/support/TestMain.h"
+#include "controller/UserSettings.h"
+#include "windows/VisitHistoryWindow.h"
+#include "controller/d_trayinfo.h"
+#include "windows/dialog_error.h"
+#include "windows/userInfo.h"
 
 #include <QApplication>
 #include <QPointer>

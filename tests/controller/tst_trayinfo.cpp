@@ -1,6 +1,6 @@
-#include "PopupPlacement.h"
-#include "TestMain.h"
-#include "d_trayinfo.h"
+#include "controller/PopupPlacement.h"
+#include "tests/support/TestMain.h"
+#include "controller/d_trayinfo.h"
 
 #include <QApplication>
 #include <QImage>

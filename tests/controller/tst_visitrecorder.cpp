@@ -1,7 +1,7 @@
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitRecorder.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
+#include "controller/VisitRecorder.h"
 
 #include <QCoreApplication>
 #include <QDir>

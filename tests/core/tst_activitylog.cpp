@@ -1,8 +1,8 @@
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/ActivityLog.h"
+#include "tests/support/ActivityLogFile.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "AudioDevices.h"
-#include "PulseAudioServer.h"
-#include "SoundDeviceChoices.h"
-#include "TestMain.h"
+#include "core/AudioDevices.h"
+#include "tests/support/PulseAudioServer.h"
+#include "core/SoundDeviceChoices.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 

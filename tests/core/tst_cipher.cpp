@@ -1,5 +1,5 @@
-#include "StoredValueCipher.h"
-#include "TestMain.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestMain.h"
 
 #include <QtEndian>
 

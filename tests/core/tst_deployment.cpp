@@ -1,5 +1,5 @@
-#include "Deployment.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "Deployment.h"
-#include "LegacyImport.h"
-#include "PrivateMounts.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SettingsStore.h"
-#include "StoredValueCipher.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "core/LegacyImport.h"
+#include "tests/support/PrivateMounts.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SettingsStore.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>

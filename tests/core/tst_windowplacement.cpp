@@ -1,5 +1,5 @@
 // Where a window goes on screens of every shape and scale, without a window.
-#include "WindowPlacement.h"
+#include "core/WindowPlacement.h"
 
 #include <QtTest>
 

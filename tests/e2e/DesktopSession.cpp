@@ -1,4 +1,4 @@
-#include "DesktopSession.h"
+#include "tests/e2e/DesktopSession.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "OperatorProcess.h"
+#include "tests/e2e/OperatorProcess.h"
 
 #include <QFile>
 #include <QJsonDocument>

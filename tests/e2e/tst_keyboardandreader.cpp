@@ -4,10 +4,10 @@
 // another program has the keyboard. Each case goes on from where the one before
 // left the program.
 
-#include "PrivateSessionBus.h"
-#include "ProgramOnDesktop.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/e2e/ProgramOnDesktop.h"
+#include "core/SettingsKeys.h"
+#include "tests/support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QSettings>

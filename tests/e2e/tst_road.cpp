@@ -6,11 +6,11 @@
 // program, as a resident's day does. The test's network holds only loopback and
 // the panel's link: no default route, as on some PCs.
 
-#include "ActivityLogFile.h"
-#include "ProgramOnDesktop.h"
-#include "PictureCheck.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/e2e/ProgramOnDesktop.h"
+#include "tests/support/PictureCheck.h"
+#include "core/SettingsKeys.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
 // The stored-value decipher takes whatever the settings file holds: any bytes,
 // in the byte form and as text, must come back as a value or as empty.
-#include "StoredValueCipher.h"
+#include "core/StoredValueCipher.h"
 
 #include <QtGlobal>
 

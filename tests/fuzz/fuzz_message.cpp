@@ -1,9 +1,9 @@
 // Everything the operator's server sends goes through parsing, the reading rules,
 // the dispatch decision for the situation in memory and, for a call request, the
 // reading of its fields and the masking of secrets in debug lines.
-#include "MessageDispatch.h"
-#include "Messages.h"
-#include "VersionCheck.h"
+#include "server/MessageDispatch.h"
+#include "server/Messages.h"
+#include "server/VersionCheck.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

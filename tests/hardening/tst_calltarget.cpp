@@ -5,11 +5,11 @@
 // host is not a plain host places no call and the resident is told; an odd login
 // reaches the intended host escaped, adding nothing to the INVITE. Also: a full
 // temporary folder, where the engine cannot be made.
-#include "HardeningSupport.h"
-#include "LinphoneLogging.h"
-#include "Mainappli.h"
-#include "PrivateMounts.h"
-#include "TestMain.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "call/LinphoneLogging.h"
+#include "call/Mainappli.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // loopback: what the server sends may be absurd, oversized, broken or mistimed;
 // the client keeps running, reads past it or drops the link, connects again at
 // the next test and keeps what it had stored.
-#include "HardeningSupport.h"
-#include "TestMain.h"
-#include "usersettings_code.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/TestMain.h"
+#include "controller/usersettings_code.h"
 
 #include <QApplication>
 #include <QStackedWidget>

@@ -2,12 +2,12 @@
 // the operator emulator on the production port: the settings file it leaves holds
 // a consistent situation, its stale lock does not block the next start, and that
 // start goes on to the end of the road.
-#include "Deployment.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "tools/operator/OperatorServer.h"
+#include "core/SettingsKeys.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Network faults as the controller of a test build meets them: a server down for
 // hours (a thousand attempts, driven by calling the timer slots) and a
 // server whose certificate must not be trusted. Afterwards it logs in as before.
-#include "HardeningSupport.h"
-#include "LinkSupervisor.h"
-#include "TestMain.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "controller/LinkSupervisor.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -3,15 +3,15 @@
 // out of reach, the registrar (Kamailio) refusing our credentials, and absurd
 // values from a call request. Each call ends with its window closed, its engine
 // gone and one end report; the next call then works.
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "Mainappli.h"
-#include "PanelFixture.h"
-#include "SipServerProcess.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "tests/call/CallTestAccount.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "call/Mainappli.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>

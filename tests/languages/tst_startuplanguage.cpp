@@ -1,6 +1,6 @@
 // The program started with a stored language shows its window in that language.
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

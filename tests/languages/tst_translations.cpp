@@ -1,5 +1,5 @@
-#include "LanguageList.h"
-#include "TestMain.h"
+#include "core/LanguageList.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "Deployment.h"
-#include "Endpoints.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "server/Endpoints.h"
+#include "tests/support/TestMain.h"
 
 class EndpointsTest : public QObject
 {

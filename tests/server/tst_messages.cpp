@@ -1,8 +1,8 @@
 // Parsing, reading rules, outgoing messages, dispatch and version comparison.
-#include "MessageDispatch.h"
-#include "Messages.h"
-#include "TestMain.h"
-#include "VersionCheck.h"
+#include "server/MessageDispatch.h"
+#include "server/Messages.h"
+#include "tests/support/TestMain.h"
+#include "server/VersionCheck.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "ReconnectDelay.h"
-#include "TestMain.h"
+#include "server/ReconnectDelay.h"
+#include "tests/support/TestMain.h"
 
 namespace {
 // An attempt that failed before its link connected.

@@ -1,15 +1,15 @@
 // The secure link against a real TLS WebSocket server on loopback.
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "Deployment.h"
-#include "KeepAlive.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestCertificates.h"
-#include "TestEnvironment.h"
-#include "TestMain.h"
-#include "websocket.h"
+#include "core/ActivityLog.h"
+#include "tests/support/ActivityLogFile.h"
+#include "core/Deployment.h"
+#include "server/KeepAlive.h"
+#include "tools/operator/OperatorServer.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
+#include "server/websocket.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "IndependentPanel.h"
+#include "tests/support/IndependentPanel.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

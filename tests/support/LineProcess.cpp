@@ -1,4 +1,4 @@
-#include "LineProcess.h"
+#include "tests/support/LineProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

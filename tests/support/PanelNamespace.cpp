@@ -1,6 +1,6 @@
-#include "PanelNamespace.h"
+#include "tests/support/PanelNamespace.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QProcess>

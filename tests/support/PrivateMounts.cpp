@@ -1,4 +1,4 @@
-#include "PrivateMounts.h"
+#include "tests/support/PrivateMounts.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChildProcess.h"
-#include "TestMain.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestMain.h"
 
 // A session bus of the test's own, with no activatable services: nothing a test
 // sends reaches the developer's desktop, and no notification daemon starts unasked.

@@ -1,4 +1,4 @@
-#include "PulseAudioServer.h"
+#include "tests/support/PulseAudioServer.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

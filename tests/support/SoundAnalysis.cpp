@@ -1,4 +1,4 @@
-#include "SoundAnalysis.h"
+#include "tests/support/SoundAnalysis.h"
 
 #include <QFile>
 #include <QtEndian>

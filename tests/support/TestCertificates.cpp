@@ -1,6 +1,6 @@
-#include "TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The tray icon in a real system tray (trayer on the test's X display), with a
 // sound server that has an audio input.
-#include "ControllerTestSupport.h"
-#include "MultimediaTest.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
-#include "TrayHost.h"
-#include "UserSettings.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "windows/MultimediaTest.h"
+#include "tests/support/PulseAudioServer.h"
+#include "core/SettingsKeys.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TrayHost.h"
+#include "controller/UserSettings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -2,17 +2,17 @@
 // the microphone warning and the way back without a system tray, on the offscreen
 // platform (which has no system tray). The program's "languages" folder is the one
 // beside this test's executable, which has a folder of its own.
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "LanguageList.h"
-#include "MultimediaTest.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
-#include "userInfo.h"
+#include "windows/Configuration.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "core/LanguageList.h"
+#include "windows/MultimediaTest.h"
+#include "core/SettingsKeys.h"
+#include "tests/support/TestMain.h"
+#include "controller/UserSettings.h"
+#include "core/VisitHistory.h"
+#include "windows/VisitHistoryWindow.h"
+#include "controller/d_trayinfo.h"
+#include "windows/userInfo.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "Configuration.h"
-#include "PulseAudioServer.h"
-#include "SessionStart.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
+#include "core/ActivityLog.h"
+#include "tests/support/ActivityLogFile.h"
+#include "windows/Configuration.h"
+#include "tests/support/PulseAudioServer.h"
+#include "core/SessionStart.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
+#include "core/VisitHistory.h"
 
 #include <QApplication>
 #include <QCheckBox>

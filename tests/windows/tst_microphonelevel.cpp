@@ -1,9 +1,9 @@
-#include "MicrophoneLevel.h"
-#include "MultimediaTest.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/MicrophoneLevel.h"
+#include "windows/MultimediaTest.h"
+#include "tests/support/PulseAudioServer.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
+#include "core/VisitHistory.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "DoorPanel.h"
+#include "tools/doorpanel/DoorPanel.h"
 
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 bool addSipAccount(LinphoneCore *core, const std::string &identity, const std::string &proxy,
                    const std::string &password, const std::string &caFile)

@@ -1,6 +1,6 @@
 // domivox-doorpanel: a door-panel emulator for tests, benchmarks and manual runs.
 
-#include "DoorPanel.h"
+#include "tools/doorpanel/DoorPanel.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "HostileCommands.h"
+#include "tools/operator/HostileCommands.h"
 
-#include "HostileOperator.h"
+#include "tools/operator/HostileOperator.h"
 
 #include <QCoreApplication>
 #include <QStringList>

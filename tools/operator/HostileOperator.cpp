@@ -1,6 +1,6 @@
-#include "HostileOperator.h"
+#include "tools/operator/HostileOperator.h"
 
-#include "DescriptorListener.h"
+#include "tools/operator/DescriptorListener.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>

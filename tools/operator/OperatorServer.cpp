@@ -1,6 +1,6 @@
-#include "OperatorServer.h"
+#include "tools/operator/OperatorServer.h"
 
-#include "DescriptorListener.h"
+#include "tools/operator/DescriptorListener.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 // domivox-operator: a stand-in for the intercom operator's WebSocket server.
-#include "HostileCommands.h"
-#include "HostileOperator.h"
-#include "OperatorServer.h"
+#include "tools/operator/HostileCommands.h"
+#include "tools/operator/HostileOperator.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "MicrophoneLevel.h"
+#include "core/MicrophoneLevel.h"
 
-#include "QtAudioDevice.h"
+#include "core/QtAudioDevice.h"
 
 #include <QAudioInput>
 #include <QDebug>

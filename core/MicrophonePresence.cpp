@@ -1,4 +1,4 @@
-#include "MicrophonePresence.h"
+#include "core/MicrophonePresence.h"
 
 #include <QDebug>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #if defined(Q_OS_LINUX)
-#include "AudioDevices.h"
+#include "core/AudioDevices.h"
 #else
 #include <QAudioRecorder>
 #endif
