@@ -6,14 +6,14 @@
 
 #include "call/CallCodes.h"
 #include "core/Deployment.h"
-#include "tests/support/DoorPanelProcess.h"
-#include "tests/call/EngineRun.h"
-#include "tests/call/LogCapture.h"
-#include "tests/support/PanelNamespace.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
-#include "tests/call/SipServerProcess.h"
 #include "core/StoredValueCipher.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -148,7 +148,8 @@ private:
 
     static void onCallState(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *)
     {
-        auto *self = static_cast<BareClient *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+        auto *self =
+            static_cast<BareClient *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
         if (state == LinphoneCallStateStreamsRunning && self->m_streamsMs < 0)
             self->m_streamsMs = self->m_clock.elapsed();
     }
@@ -176,8 +177,8 @@ Timing engineCall(const Transport &transport, DoorPanelProcess &panel)
         Qt::DirectConnection);
     run.start();
     // The registration is not part of the wait being measured.
-    const QString ready = transport.tls ? QStringLiteral("Registration OK")
-                                        : QStringLiteral("Linphone Core run call: iterations");
+    const QString ready =
+        transport.tls ? QStringLiteral("Registration OK") : QStringLiteral("Linphone Core run call: iterations");
     QElapsedTimer waited;
     waited.start();
     while (!activityLogMessages().contains(ready) && waited.elapsed() < TimeoutMs)
@@ -222,7 +223,7 @@ void printRow(const char *path, const char *client, const std::vector<Timing> &t
     std::fflush(stdout);
 }
 
-template <typename Measure>
+template<typename Measure>
 std::vector<Timing> repeat(Measure measure)
 {
     std::vector<Timing> timings;

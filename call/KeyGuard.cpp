@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QWidget>
 
-KeyGuard::KeyGuard(QWidget *window) : QObject(window), m_window(window)
+KeyGuard::KeyGuard(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
     // On the application: a shortcut reaches its button without passing the window.
     QCoreApplication::instance()->installEventFilter(this);

@@ -20,7 +20,10 @@ bool delivered(const LinphoneChatMessage *message)
 }
 } // namespace
 
-MessagesInFlight::MessagesInFlight(Clock::duration watchFor) : watch(watchFor) {}
+MessagesInFlight::MessagesInFlight(Clock::duration watchFor)
+    : watch(watchFor)
+{
+}
 
 MessagesInFlight::~MessagesInFlight()
 {

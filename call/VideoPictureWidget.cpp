@@ -7,7 +7,8 @@
 #include <QPainter>
 
 VideoPictureWidget::VideoPictureWidget(QWidget *parent)
-    : QWidget(parent), frameSink(std::make_shared<VideoFrameSink>())
+    : QWidget(parent)
+    , frameSink(std::make_shared<VideoFrameSink>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The video thread only posts: the frame is taken and painted on the GUI thread.

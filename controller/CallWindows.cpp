@@ -130,7 +130,8 @@ void CallWindows::closeOverdue(qint64 nowSecs)
     const bool conversation = currentEstablished && !currentEnded && !current->isHidden();
     const qint64 age = nowSecs - currentCreatedSecs;
     if (age > (conversation ? ConversationMaxSecs : MaxAgeSecs)) {
-        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
+        qDebug() << "timer_test_connexion_timeout"
+                 << "mainAppli 3";
         current->close();
     } else if (conversation && !currentEndAnnounced && age > ConversationMaxSecs - ConversationNoticeSecs) {
         currentEndAnnounced = true;

@@ -72,7 +72,11 @@ signals:
     void minuteTick();
 
 private:
-    enum class PingState { None, Sent, Answered };
+    enum class PingState {
+        None,
+        Sent,
+        Answered
+    };
 
     void releaseLink();
     void scheduleReconnect();

@@ -1,8 +1,8 @@
 #include "controller/Ringtone.h"
 
+#include "controller/LoopedSound.h"
 #include "core/ActivityLog.h"
 #include "core/InstallLayout.h"
-#include "controller/LoopedSound.h"
 #include "core/QtAudioDevice.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsReaders.h"

@@ -1,9 +1,9 @@
 #include "controller/TrayVisits.h"
 
+#include "controller/VisitRecorder.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "windows/VisitHistoryWindow.h"
-#include "controller/VisitRecorder.h"
 
 #include <QAction>
 #include <QMenu>

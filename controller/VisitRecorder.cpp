@@ -2,7 +2,11 @@
 
 #include "core/SettingsStore.h"
 
-VisitRecorder::VisitRecorder(const QString &folder, QObject *parent) : QObject(parent), m_history(folder) {}
+VisitRecorder::VisitRecorder(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_history(folder)
+{
+}
 
 void VisitRecorder::applyRetention(const QDateTime &now)
 {

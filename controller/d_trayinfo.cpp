@@ -2,8 +2,8 @@
 
 #include "call/ButtonKey.h"
 #include "controller/PopupPlacement.h"
-#include "windows/ScreenFit.h"
 #include "ui_d_trayinfo.h"
+#include "windows/ScreenFit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

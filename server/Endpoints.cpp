@@ -29,9 +29,8 @@ bool isTestBuild(const QString &version)
 QString webSocketUrl()
 {
     const bool test = thisIsATestBuild();
-    const QString url = QLatin1String(Scheme)
-        + (test ? deployment().websocketTest : deployment().websocketProduction) + QLatin1Char(':')
-        + QLatin1String(test ? TestPort : ProductionPort);
+    const QString url = QLatin1String(Scheme) + (test ? deployment().websocketTest : deployment().websocketProduction)
+                        + QLatin1Char(':') + QLatin1String(test ? TestPort : ProductionPort);
     qDebug() << url;
     return url;
 }

@@ -1,14 +1,14 @@
 #include "windows/MultimediaTest.h"
 
 #include "core/AudioDevices.h"
-#include "windows/EscapeCloses.h"
 #include "core/MicrophoneLevel.h"
 #include "core/MicrophonePresence.h"
 #include "core/QtAudioDevice.h"
-#include "windows/ScreenFit.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "ui_MultimediaTest.h"
+#include "windows/EscapeCloses.h"
+#include "windows/ScreenFit.h"
 
 #include <QPixmap>
 #include <QShowEvent>

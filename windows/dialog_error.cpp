@@ -1,7 +1,7 @@
 #include "windows/dialog_error.h"
 
-#include "windows/ScreenFit.h"
 #include "ui_dialog_error.h"
+#include "windows/ScreenFit.h"
 
 #include <QKeyEvent>
 

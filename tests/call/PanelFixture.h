@@ -12,7 +12,10 @@ class PanelFixture
 {
 public:
     // prefix: the namespace's, "dvx" and one letter.
-    explicit PanelFixture(const QString &prefix) : space(prefix) {}
+    explicit PanelFixture(const QString &prefix)
+        : space(prefix)
+    {
+    }
 
     // Brings the namespace up and starts the panel with options; what failed, or empty.
     QString setUp(const QStringList &options);

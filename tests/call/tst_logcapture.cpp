@@ -96,8 +96,8 @@ private slots:
             qDebug("third");
             QCOMPARE(third.lines(), QStringList{QStringLiteral("third")});
         }
-        QCOMPARE(baseReceived, (QStringList{QStringLiteral("keep 1"), QStringLiteral("keep 2"),
-                                            QStringLiteral("third")}));
+        QCOMPARE(baseReceived,
+                 (QStringList{QStringLiteral("keep 1"), QStringLiteral("keep 2"), QStringLiteral("third")}));
         QVERIFY(qInstallMessageHandler(recordingHandler) == recordingHandler);
     }
 

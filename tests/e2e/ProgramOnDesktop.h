@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tests/e2e/DesktopSession.h"
+#include "tests/e2e/OperatorProcess.h"
 #include "tests/support/DoorPanelProcess.h"
 #include "tests/support/LineProcess.h"
-#include "tests/e2e/OperatorProcess.h"
 #include "tests/support/PanelNamespace.h"
 #include "tests/support/PulseAudioServer.h"
 #include "tests/support/TestCertificates.h"

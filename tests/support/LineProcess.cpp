@@ -96,5 +96,6 @@ QStringList LineProcess::lines()
 
 QString LineProcess::output()
 {
-    return lines().join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromLocal8Bit(m_process.readAllStandardError());
+    return lines().join(QLatin1Char('\n')) + QLatin1Char('\n')
+           + QString::fromLocal8Bit(m_process.readAllStandardError());
 }

@@ -26,7 +26,10 @@ private:
 // machine. Needs root; false when it could not.
 bool enterOwnNetwork();
 
-enum class TestNetwork { Shared, Own };
+enum class TestNetwork {
+    Shared,
+    Own
+};
 
 // Like DOMIVOX_TEST_MAIN, with a private session bus (and, as asked, an own network).
 template<typename TestObject, typename ApplicationType>
@@ -44,8 +47,8 @@ int runWithPrivateBus(int argc, char *argv[], TestNetwork network)
     return QTest::qExec(&test, argc, argv);
 }
 
-#define DOMIVOX_BUS_TEST_MAIN(TestObject, ApplicationType, network)                                          \
-    int main(int argc, char *argv[])                                                                       \
-    {                                                                                                      \
-        return runWithPrivateBus<TestObject, ApplicationType>(argc, argv, network);                        \
+#define DOMIVOX_BUS_TEST_MAIN(TestObject, ApplicationType, network)                                                    \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        return runWithPrivateBus<TestObject, ApplicationType>(argc, argv, network);                                    \
     }

@@ -61,7 +61,6 @@ QVector<double> wavSamples(const QString &path, int *rate)
     return {};
 }
 
-
 QString chimeMissing(const QVector<double> &samples, int rate)
 {
     if (samples.size() <= rate)

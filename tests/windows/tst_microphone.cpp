@@ -1,7 +1,7 @@
 #include "core/MicrophonePresence.h"
-#include "windows/MultimediaTest.h"
 #include "tests/support/PulseAudioServer.h"
 #include "tests/support/TestMain.h"
+#include "windows/MultimediaTest.h"
 
 #include <QApplication>
 #include <QDir>
