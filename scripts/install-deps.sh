@@ -12,6 +12,8 @@ PACKAGES=(
   libpulse-dev
   # fuzzing and sanitizer builds
   clang libclang-rt-14-dev
+  # the format check of our sources (.clang-format)
+  clang-format
   # liblinphone's data: without its grammars a received chat message aborts the core
   linphone-common
   # H.264 for the SIP engine (most door panels send nothing else); VP8 is built in
