@@ -1,5 +1,7 @@
 #include "call/LinphoneLogging.h"
 
+#include "core/LogCategories.h"
+
 #include <QDebug>
 
 #include <linphone/core.h>
@@ -7,7 +9,7 @@
 namespace {
 void writeToDebug(LinphoneLoggingService *, const char *domain, LinphoneLogLevel, const char *message)
 {
-    qDebug().noquote().nospace() << (domain ? domain : "liblinphone") << ": " << (message ? message : "");
+    qCDebug(lcSip).noquote().nospace() << (domain ? domain : "liblinphone") << ": " << (message ? message : "");
 }
 } // namespace
 

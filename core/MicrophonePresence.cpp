@@ -1,5 +1,7 @@
 #include "core/MicrophonePresence.h"
 
+#include "core/LogCategories.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -60,7 +62,7 @@ QStringList findAudioInputs()
 {
     const QStringList names = listAudioInputs();
     if (!names.isEmpty())
-        qDebug() << names.first();
+        qCDebug(lcSound) << names.first();
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "server/Endpoints.h"
 
 #include "core/Deployment.h"
+#include "core/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -31,7 +32,7 @@ QString webSocketUrl()
     const bool test = thisIsATestBuild();
     const QString url = QLatin1String(Scheme) + (test ? deployment().websocketTest : deployment().websocketProduction)
                         + QLatin1Char(':') + QLatin1String(test ? TestPort : ProductionPort);
-    qDebug() << url;
+    qCDebug(lcLink) << url;
     return url;
 }
 

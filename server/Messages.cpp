@@ -1,5 +1,6 @@
 #include "server/Messages.h"
 
+#include "core/LogCategories.h"
 #include "server/CallTarget.h"
 #include "server/Endpoints.h"
 
@@ -19,11 +20,11 @@ QJsonObject parseJsonObject(const QString &text, bool *isObject)
     if (isObject)
         *isObject = doc.isObject();
     if (doc.isNull()) {
-        qDebug() << "Invalid JSON...\n" << maskSecrets(text);
+        qCDebug(lcLink) << "Invalid JSON...\n" << maskSecrets(text);
         return QJsonObject();
     }
     if (!doc.isObject()) {
-        qDebug() << "Document is not an object";
+        qCDebug(lcLink) << "Document is not an object";
         return QJsonObject();
     }
     return doc.object();
