@@ -70,6 +70,9 @@ class StartupTest : public QObject
         return found;
     }
 
+    // Long enough for the first attempt to fail and the next to start (1 s pause).
+    static constexpr int LinkAttemptsMs = 2500;
+
     static void stop(QProcess &process)
     {
         process.kill();
@@ -108,6 +111,25 @@ private slots:
         startRunning(first);
         QTRY_COMPARE(readFile(versionFile()), QByteArray("2.24"));
         stop(first);
+    }
+
+    // Debug lines only when support asks for them: a start whose server is out of
+    // reach (the link tried, failed and tried again) writes no debug line, and no
+    // line of its own areas (Qt's warnings about this platform may come).
+    void ordinaryRun_writesNoDebugOutput()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type} %{category}: %{message}"));
+        QProcess running;
+        running.setProcessEnvironment(environment);
+        startRunning(running);
+        QTest::qWait(LinkAttemptsMs);
+        running.terminate();
+        QVERIFY(running.waitForFinished(10000));
+        const QByteArray output = running.readAllStandardError();
+        for (const QByteArray &line : output.split('\n'))
+            QVERIFY2(!line.startsWith("debug ") && !line.contains(" domivox."), output.constData());
     }
 
     void secondInstanceEndsWithOne()
