@@ -178,6 +178,8 @@ UserSettings::UserSettings(QWidget *parent)
     player = new Ringtone(Ringtone::installedFile(), this);
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
+    connect(visitRecorder, &VisitRecorder::unsafeFolder, this,
+            [this](const QString &text) { warning->showMessage(text, dialog_error::Kind::Warning); });
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
     trayVisits = new TrayVisits(visitRecorder, this);
     connect(trayVisits, &TrayVisits::missedVisitsChanged, connectionStatus, &ConnectionStatus::showMissedVisits);
@@ -600,14 +602,21 @@ void UserSettings::refuseCallRequest(const CallRequest &request)
     // What the server sent, cut short: enough for support to see what was wrong.
     constexpr int LoggedLength = 200;
     const QString address = (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength);
-    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ") + address);
+    const QString outOfBounds = request.outOfBounds();
+    if (outOfBounds.isEmpty())
+        writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ") + address);
+    else
+        writeActivityLog(QStringLiteral("Demande d'appel refusee, champ hors limites : ") + outOfBounds);
     // Someone rang all the same: a failed visit, one for a run of such requests.
     if (!timer_refused_ring->isActive()) {
         timer_refused_ring->start();
         visitRecorder->refused(request.loginToCall.left(LoggedLength), QDateTime::currentDateTimeUtc());
     }
-    warning->showMessage(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
-                            "n'est pas valide."),
+    warning->showMessage(outOfBounds.isEmpty()
+                             ? tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le "
+                                  "serveur n'est pas valide.")
+                             : tr("Un appel n'a pas pu être établi : la demande envoyée par le serveur n'est pas "
+                                  "valide."),
                          dialog_error::Kind::Warning);
 }
 
