@@ -7,6 +7,7 @@
 #include "CallCodes.h"
 #include "CallTestAccount.h"
 #include "EngineRun.h"
+#include "IndependentPanel.h"
 #include "LogCapture.h"
 #include "PanelFixture.h"
 #include "PrivateMounts.h"
@@ -32,6 +33,9 @@ class PanelNameTest : public QObject
     Q_OBJECT
 
     PanelFixture m_door{QStringLiteral("dvxn")};
+    // A panel on another SIP stack, in a namespace of its own.
+    PanelNamespace m_otherSpace{QStringLiteral("dvxo")};
+    IndependentPanel m_other;
     QString m_hosts;
 
     bool route(const QStringList &arguments)
@@ -51,6 +55,9 @@ private slots:
         setCallTestDeployment();
         error = m_door.setUp({});
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(m_otherSpace.up() && m_otherSpace.removePanelAddresses(true), qPrintable(m_otherSpace.errorText()));
+        QVERIFY2(m_other.start(m_otherSpace.name(), IndependentPanel::Codec::Vp8, IndependentPanel::Family::IPv4),
+                 qPrintable(m_other.output()));
         QVERIFY(route({QLatin1String(SilentNet), "via", m_door.space.panelAddress()}));
         QVERIFY(route({"unreachable", QLatin1String(UnreachableNet)}));
         m_hosts = TestEnvironment::current().root() + QStringLiteral("/hosts");
@@ -66,20 +73,27 @@ private slots:
         storeAccount(QString(), false);
     }
 
-    void deadAddressFirst_data()
+    void deadAddressFirst_nextTriedOnlyIfTheFirstCannotBeSentTo_nextCallServed_data()
     {
+        QTest::addColumn<bool>("independent");
         QTest::addColumn<QString>("first");
         QTest::addColumn<bool>("reached");
-        QTest::newRow("the panel first") << "panel" << true;
-        QTest::newRow("an address with no route first: the next one is tried") << UnreachableAddress << true;
-        QTest::newRow("a silent address first: the call fails, the panel never tried") << SilentAddress << false;
+        for (const bool independent : {false, true}) {
+            const char *panel = independent ? "independent panel, " : "our panel, ";
+            QTest::addRow("%sthe panel first", panel) << independent << "panel" << true;
+            QTest::addRow("%san address with no route first: the next one is tried", panel)
+                << independent << UnreachableAddress << true;
+            QTest::addRow("%sa silent address first: the call fails, the panel never tried", panel)
+                << independent << SilentAddress << false;
+        }
     }
 
-    void deadAddressFirst()
+    void deadAddressFirst_nextTriedOnlyIfTheFirstCannotBeSentTo_nextCallServed()
     {
+        QFETCH(bool, independent);
         QFETCH(QString, first);
         QFETCH(bool, reached);
-        const QString panel = m_door.space.panelAddress();
+        const QString panel = independent ? m_otherSpace.panelAddress() : m_door.space.panelAddress();
         QFile hosts(m_hosts);
         QVERIFY(hosts.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QString other = first == QLatin1String("panel") ? QLatin1String(SilentAddress) : panel;
@@ -87,20 +101,24 @@ private slots:
                                                           QLatin1String(PanelName)).toUtf8());
         hosts.close();
         const int from = m_door.panel.lines().size();
+        const int otherFrom = m_other.lines().size();
 
         EngineRun run;
         run.start(QStringLiteral("sip:panel@") + QLatin1String(PanelName));
         QTRY_VERIFY_WITH_TIMEOUT(run.states.contains(STATE_STREAMS_RUNNING) || run.states.contains(STATE_CALL_ERROR),
                                  GiveUpMs);
         QCOMPARE(run.states.contains(STATE_STREAMS_RUNNING), reached);
-        QCOMPARE(m_door.panel.lines().mid(from).filter(QStringLiteral("INCOMING")).isEmpty(), !reached);
+        // What each panel prints on an INVITE.
+        const QStringList invited = independent ? m_other.lines().mid(otherFrom).filter(QStringLiteral("sipsess connect"))
+                                                : m_door.panel.lines().mid(from).filter(QStringLiteral("INCOMING"));
+        QCOMPARE(invited.isEmpty(), !reached);
         run.engine.stop();
         QVERIFY(run.waitForEnd());
         run.finish();
 
         // Whatever became of it, the next call reaches the panel.
         EngineRun next;
-        next.start(m_door.uri);
+        next.start(QStringLiteral("sip:panel@") + panel);
         QVERIFY(next.waitForState(STATE_STREAMS_RUNNING));
         next.engine.stop();
         QVERIFY(next.waitForEnd());
