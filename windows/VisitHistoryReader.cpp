@@ -35,53 +35,73 @@ VisitHistoryReader::VisitHistoryReader(const QString &folder, QObject *parent) :
 VisitHistoryReader::~VisitHistoryReader()
 {
     cancel();
-    // The tasks post to this object: none may outlive it.
+    // The tasks use this object: none may outlive it.
     m_pool.waitForDone();
 }
 
 void VisitHistoryReader::cancel()
 {
-    ++*m_listReads;
-    ++*m_stillReads;
+    ++m_listReads;
+    ++m_stillReads;
+}
+
+void VisitHistoryReader::hand(Result result)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_resultsLock);
+        m_results.append(std::move(result));
+    }
+    QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
+}
+
+bool VisitHistoryReader::current(const Result &result) const
+{
+    return result.read == (result.kind == Result::Still ? m_stillReads : m_listReads);
+}
+
+void VisitHistoryReader::deliver()
+{
+    QVector<Result> results;
+    {
+        const std::lock_guard<std::mutex> lock(m_resultsLock);
+        results.swap(m_results);
+    }
+    for (const Result &result : qAsConst(results)) {
+        if (!current(result))
+            continue;
+        if (result.kind == Result::Visits)
+            emit visitsRead(result.loaded);
+        else if (result.kind == Result::Thumbnail)
+            emit thumbnailRead(result.id, result.image);
+        else
+            emit stillRead(result.id, result.image);
+    }
 }
 
 void VisitHistoryReader::read(const QSize &thumbnailSize)
 {
-    const int mine = ++*m_listReads;
-    m_pool.start([this, thumbnailSize, mine, reads = m_listReads, folder = m_folder] {
+    const int mine = ++m_listReads;
+    m_pool.start([this, thumbnailSize, mine, folder = m_folder] {
         const VisitHistory history(folder);
         const VisitHistory::Loaded loaded = history.load();
-        const auto current = [&] { return *reads == mine; };
-        if (!current())
+        if (m_listReads != mine)
             return;
-        QMetaObject::invokeMethod(this, [this, loaded, reads, mine] {
-            if (*reads == mine)
-                emit visitsRead(loaded);
-        }, Qt::QueuedConnection);
+        hand({Result::Visits, mine, loaded, QString(), QImage()});
         for (const Visit &visit : loaded.visits) {
-            if (!current())
+            if (m_listReads != mine)
                 return;
             const QImage thumbnail = readVisitStill(history.stillPath(visit.id), thumbnailSize);
-            if (thumbnail.isNull())
-                continue;
-            QMetaObject::invokeMethod(this, [this, id = visit.id, thumbnail, reads, mine] {
-                if (*reads == mine)
-                    emit thumbnailRead(id, thumbnail);
-            }, Qt::QueuedConnection);
+            if (!thumbnail.isNull())
+                hand({Result::Thumbnail, mine, {}, visit.id, thumbnail});
         }
     });
 }
 
 void VisitHistoryReader::readStill(const QString &id, const QSize &box)
 {
-    const int mine = ++*m_stillReads;
-    m_pool.start([this, id, box, mine, reads = m_stillReads, path = VisitHistory(m_folder).stillPath(id)] {
-        if (*reads != mine)
-            return;
-        const QImage still = readVisitStill(path, box);
-        QMetaObject::invokeMethod(this, [this, id, still, reads, mine] {
-            if (*reads == mine)
-                emit stillRead(id, still);
-        }, Qt::QueuedConnection);
+    const int mine = ++m_stillReads;
+    m_pool.start([this, id, box, mine, path = VisitHistory(m_folder).stillPath(id)] {
+        if (m_stillReads == mine)
+            hand({Result::Still, mine, {}, id, readVisitStill(path, box)});
     });
 }

@@ -8,7 +8,7 @@
 #include <QThreadPool>
 
 #include <atomic>
-#include <memory>
+#include <mutex>
 
 // A still of the history fit into box, read scaled and only when it is a JPEG in a
 // regular file whose header gives no side over MaxStillSide: a planted picture of
@@ -19,6 +19,8 @@ QImage readVisitStill(const QString &path, const QSize &box);
 // Reads the visits and their stills on threads of its own, so that neither a slow
 // or hostile file nor a long history holds the window or a ring; the results come
 // back as signals in the owner's thread. A newer read replaces the one under way.
+// The results cross under a lock of ours (Qt's own, in its event queue, is not
+// seen by ThreadSanitizer).
 class VisitHistoryReader : public QObject
 {
     Q_OBJECT
@@ -44,10 +46,27 @@ signals:
     // A null image when the visit has no still to show.
     void stillRead(const QString &id, const QImage &still);
 
+private slots:
+    // In the owner's thread: emits what the tasks have handed over.
+    void deliver();
+
 private:
+    // One result of a task, for the read it belongs to.
+    struct Result {
+        enum Kind { Visits, Thumbnail, Still } kind;
+        int read;
+        VisitHistory::Loaded loaded;
+        QString id;
+        QImage image;
+    };
+    void hand(Result result);
+    bool current(const Result &result) const;
+
     QString m_folder;
     QThreadPool m_pool;
     // Bumped by each read: a task whose number is not the latest stops.
-    std::shared_ptr<std::atomic<int>> m_listReads = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<std::atomic<int>> m_stillReads = std::make_shared<std::atomic<int>>(0);
+    std::atomic<int> m_listReads{0};
+    std::atomic<int> m_stillReads{0};
+    std::mutex m_resultsLock;
+    QVector<Result> m_results; // under m_resultsLock
 };
