@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QThread>
 
 namespace {
 // A still of the largest size at a high quality is a few MiB.
@@ -26,17 +27,26 @@ QImage readVisitStill(const QString &path, const QSize &box)
     return reader.read();
 }
 
-VisitHistoryReader::VisitHistoryReader(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder)
-{
-    // One for the list and its thumbnails, one for the still asked for meanwhile.
-    m_pool.setMaxThreadCount(2);
-}
+VisitHistoryReader::VisitHistoryReader(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder) {}
 
 VisitHistoryReader::~VisitHistoryReader()
 {
     cancel();
-    // The tasks use this object: none may outlive it.
-    m_pool.waitForDone();
+    // The jobs use this object: none may outlive it. Each stops at its next file.
+    const QList<QThread *> threads = findChildren<QThread *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QThread *thread : threads)
+        thread->wait();
+    // Taken once more, after the jobs' last hand-over, before the results go.
+    const std::lock_guard<std::mutex> lock(m_resultsLock);
+    m_results.clear();
+}
+
+void VisitHistoryReader::start(std::function<void()> job)
+{
+    QThread *thread = QThread::create(std::move(job));
+    thread->setParent(this);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
 }
 
 void VisitHistoryReader::cancel()
@@ -81,7 +91,7 @@ void VisitHistoryReader::deliver()
 void VisitHistoryReader::read(const QSize &thumbnailSize)
 {
     const int mine = ++m_listReads;
-    m_pool.start([this, thumbnailSize, mine, folder = m_folder] {
+    start([this, thumbnailSize, mine, folder = m_folder] {
         const VisitHistory history(folder);
         const VisitHistory::Loaded loaded = history.load();
         if (m_listReads != mine)
@@ -100,7 +110,7 @@ void VisitHistoryReader::read(const QSize &thumbnailSize)
 void VisitHistoryReader::readStill(const QString &id, const QSize &box)
 {
     const int mine = ++m_stillReads;
-    m_pool.start([this, id, box, mine, path = VisitHistory(m_folder).stillPath(id)] {
+    start([this, id, box, mine, path = VisitHistory(m_folder).stillPath(id)] {
         if (m_stillReads == mine)
             hand({Result::Still, mine, {}, id, readVisitStill(path, box)});
     });

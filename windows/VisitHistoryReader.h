@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
-#include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 // A still of the history fit into box, read scaled and only when it is a JPEG in a
@@ -19,8 +19,9 @@ QImage readVisitStill(const QString &path, const QSize &box);
 // Reads the visits and their stills on threads of its own, so that neither a slow
 // or hostile file nor a long history holds the window or a ring; the results come
 // back as signals in the owner's thread. A newer read replaces the one under way.
-// The results cross under a lock of ours (Qt's own, in its event queue, is not
-// seen by ThreadSanitizer).
+// Each read has a thread of its own, which gets its work at its start and hands
+// its results over under a lock of ours: ThreadSanitizer sees both, where the
+// locks of Qt's thread pool and event queue are hidden from it.
 class VisitHistoryReader : public QObject
 {
     Q_OBJECT
@@ -59,11 +60,12 @@ private:
         QString id;
         QImage image;
     };
+    // Runs the job on a new thread, which deletes itself once done.
+    void start(std::function<void()> job);
     void hand(Result result);
     bool current(const Result &result) const;
 
     QString m_folder;
-    QThreadPool m_pool;
     // Bumped by each read: a task whose number is not the latest stops.
     std::atomic<int> m_listReads{0};
     std::atomic<int> m_stillReads{0};
