@@ -287,23 +287,22 @@ void TestVisitHistory::clear_removesOursOnly()
 
 void TestVisitHistory::plantedFile_namedUnread_leftAsItIs_data()
 {
-    QTest::addColumn<QString>("planted");
     QTest::addColumn<QString>("linkTarget"); // empty: a FIFO
 
-    QTest::newRow("FIFO") << "20260314T183005250.visit" << "";
-    QTest::newRow("link to the memory map") << "20260314T183005250.visit" << "/proc/self/pagemap";
-    QTest::newRow("link to a visit elsewhere") << "20260314T183005250.visit" << "elsewhere.visit";
+    QTest::newRow("FIFO") << "";
+    QTest::newRow("link to the memory map") << "/proc/self/pagemap";
+    QTest::newRow("link to a visit elsewhere") << "elsewhere.visit";
 }
 
 void TestVisitHistory::plantedFile_namedUnread_leftAsItIs()
 {
-    QFETCH(QString, planted);
     QFETCH(QString, linkTarget);
 
     VisitHistory history(folder());
     Visit kept = visit(QStringLiteral("kept"), base.addSecs(10));
     QVERIFY(history.add(kept));
-    const QString path = folder() + QLatin1Char('/') + planted;
+    // Named as a visit of ours.
+    const QString path = folder() + QStringLiteral("/20260314T183005250.visit");
     const QString elsewhere = TestEnvironment::current().root() + QStringLiteral("/elsewhere.visit");
     QVERIFY(writeFile(elsewhere, R"({"time":"2026-03-14T18:30:05.250Z","outcome":"missed","panel":"planted"})"));
     if (linkTarget.isEmpty())
