@@ -5,8 +5,8 @@
 // full history of visit files. Run by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/historybench [stills]
 // Prints a table; nothing here asserts a time.
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
+#include "core/VisitHistory.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,9 +60,7 @@ int main(int argc, char **argv)
     qint64 longestPause = 0;
     QElapsedTimer sinceTick;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestPause = std::max(longestPause, sinceTick.restart());
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
     tick.start(5);
     sinceTick.start();
     clock.start();

@@ -1,6 +1,6 @@
-#include "RegularFiles.h"
+#include "core/RegularFiles.h"
 
-#include "OwnerOnlyFiles.h"
+#include "core/OwnerOnlyFiles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

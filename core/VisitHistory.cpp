@@ -1,9 +1,9 @@
-#include "VisitHistory.h"
+#include "core/VisitHistory.h"
 
-#include "OwnerOnlyFiles.h"
-#include "RegularFiles.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/RegularFiles.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,8 @@ constexpr qint64 MaxVisitFileSize = 16 * 1024;
 // that millisecond) and a suffix. Nothing else in the folder is ours to read or remove.
 const QRegularExpression &ourFileName()
 {
-    static const QRegularExpression name(QStringLiteral("^(\\d{8}T\\d{9}(?:-\\d{1,9})?)(\\.visit|\\.jpg|\\.jpg\\.part)$"));
+    static const QRegularExpression name(
+        QStringLiteral("^(\\d{8}T\\d{9}(?:-\\d{1,9})?)(\\.visit|\\.jpg|\\.jpg\\.part)$"));
     return name;
 }
 
@@ -48,7 +49,8 @@ constexpr char KeyQuietReason[] = "quietReason";
 constexpr char QuietHoursName[] = "quiet-hours";
 constexpr char DoNotDisturbName[] = "do-not-disturb";
 
-struct OutcomeName {
+struct OutcomeName
+{
     VisitOutcome outcome;
     const char *name;
 };
@@ -70,9 +72,8 @@ QByteArray visitJson(const Visit &visit)
     object.insert(QLatin1String(KeyDoor), visit.doorKey);
     object.insert(QLatin1String(KeyQuiet), visit.quiet != QuietReason::None);
     if (visit.quiet != QuietReason::None)
-        object.insert(QLatin1String(KeyQuietReason), QLatin1String(visit.quiet == QuietReason::QuietHours
-                                                                     ? QuietHoursName
-                                                                     : DoNotDisturbName));
+        object.insert(QLatin1String(KeyQuietReason),
+                      QLatin1String(visit.quiet == QuietReason::QuietHours ? QuietHoursName : DoNotDisturbName));
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -82,7 +83,8 @@ QString readVisit(const QByteArray &bytes, Visit *visit)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (!document.isObject())
-        return parseError.error != QJsonParseError::NoError ? parseError.errorString() : VisitHistory::tr("pas un objet JSON");
+        return parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                            : VisitHistory::tr("pas un objet JSON");
     const QJsonObject object = document.object();
     visit->time = QDateTime::fromString(object.value(QLatin1String(KeyTime)).toString(), Qt::ISODateWithMs);
     if (!visit->time.isValid())
@@ -134,7 +136,10 @@ bool visitOutcomeFromName(const QString &name, VisitOutcome *outcome)
     return false;
 }
 
-VisitHistory::VisitHistory(const QString &folder) : m_folder(folder) {}
+VisitHistory::VisitHistory(const QString &folder)
+    : m_folder(folder)
+{
+}
 
 QString VisitHistory::defaultFolder()
 {
@@ -281,9 +286,8 @@ VisitHistory::Loaded VisitHistory::load() const
                                        .arg(QDir::toNativeSeparators(path), problem));
     }
     m_count = files.size();
-    std::sort(loaded.visits.begin(), loaded.visits.end(), [](const Visit &a, const Visit &b) {
-        return a.time != b.time ? a.time > b.time : a.id > b.id;
-    });
+    std::sort(loaded.visits.begin(), loaded.visits.end(),
+              [](const Visit &a, const Visit &b) { return a.time != b.time ? a.time > b.time : a.id > b.id; });
     return loaded;
 }
 
@@ -340,9 +344,10 @@ bool VisitHistory::clear(QString *error) const
     if (unsafe.isEmpty() && ourFiles({QLatin1String(VisitSuffix), QLatin1String(StillSuffix)}).isEmpty())
         return true;
     if (error)
-        *error = unsafe.isEmpty() ? tr("L'historique « %1 » n'a pas pu être entièrement effacé.")
-                                        .arg(QDir::toNativeSeparators(m_folder))
-                                  : unsafe;
+        *error =
+            unsafe.isEmpty()
+                ? tr("L'historique « %1 » n'a pas pu être entièrement effacé.").arg(QDir::toNativeSeparators(m_folder))
+                : unsafe;
     return false;
 }
 

@@ -1,6 +1,6 @@
-#include "VisitHistoryReader.h"
+#include "windows/VisitHistoryReader.h"
 
-#include "RegularFiles.h"
+#include "core/RegularFiles.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -27,7 +27,11 @@ QImage readVisitStill(const QString &path, const QSize &box)
     return reader.read();
 }
 
-VisitHistoryReader::VisitHistoryReader(const QString &folder, QObject *parent) : QObject(parent), m_folder(folder) {}
+VisitHistoryReader::VisitHistoryReader(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+{
+}
 
 VisitHistoryReader::~VisitHistoryReader()
 {

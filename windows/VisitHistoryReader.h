@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisitHistory.h"
+#include "core/VisitHistory.h"
 
 #include <QImage>
 #include <QObject>
@@ -53,8 +53,13 @@ private slots:
 
 private:
     // One result of a task, for the read it belongs to.
-    struct Result {
-        enum Kind { Visits, Thumbnail, Still } kind;
+    struct Result
+    {
+        enum Kind {
+            Visits,
+            Thumbnail,
+            Still
+        } kind;
         int read;
         VisitHistory::Loaded loaded;
         QString id;

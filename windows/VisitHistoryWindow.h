@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VisitHistory.h"
-#include "VisitHistoryReader.h"
+#include "core/VisitHistory.h"
+#include "windows/VisitHistoryReader.h"
 
 #include <QHash>
 #include <QWidget>
@@ -20,7 +20,13 @@ class VisitHistoryWindow : public QWidget
 
 public:
     // The list columns, in the form's order.
-    enum Column { TimeColumn, PanelColumn, OutcomeColumn, TalkColumn, DoorColumn };
+    enum Column {
+        TimeColumn,
+        PanelColumn,
+        OutcomeColumn,
+        TalkColumn,
+        DoorColumn
+    };
 
     explicit VisitHistoryWindow(const QString &folder = VisitHistory::defaultFolder(), QWidget *parent = nullptr);
     ~VisitHistoryWindow() override;

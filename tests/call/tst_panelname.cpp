@@ -4,14 +4,14 @@
 // call afterwards. The name is the test's own, in a private /etc/hosts, which
 // the library's resolver reads.
 
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "EngineRun.h"
-#include "IndependentPanel.h"
-#include "LogCapture.h"
-#include "PanelFixture.h"
-#include "PrivateMounts.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "tests/call/CallTestAccount.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/support/IndependentPanel.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TestMain.h"
 
 #include <QProcess>
 
@@ -97,8 +97,9 @@ private slots:
         QFile hosts(m_hosts);
         QVERIFY(hosts.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QString other = first == QLatin1String("panel") ? QLatin1String(SilentAddress) : panel;
-        hosts.write(QStringLiteral("%1 %3\n%2 %3\n").arg(first == QLatin1String("panel") ? panel : first, other,
-                                                          QLatin1String(PanelName)).toUtf8());
+        hosts.write(QStringLiteral("%1 %3\n%2 %3\n")
+                        .arg(first == QLatin1String("panel") ? panel : first, other, QLatin1String(PanelName))
+                        .toUtf8());
         hosts.close();
         const int from = m_door.panel.lines().size();
         const int otherFrom = m_other.lines().size();
@@ -109,8 +110,9 @@ private slots:
                                  GiveUpMs);
         QCOMPARE(run.states.contains(STATE_STREAMS_RUNNING), reached);
         // What each panel prints on an INVITE.
-        const QStringList invited = independent ? m_other.lines().mid(otherFrom).filter(QStringLiteral("sipsess connect"))
-                                                : m_door.panel.lines().mid(from).filter(QStringLiteral("INCOMING"));
+        const QStringList invited = independent
+                                        ? m_other.lines().mid(otherFrom).filter(QStringLiteral("sipsess connect"))
+                                        : m_door.panel.lines().mid(from).filter(QStringLiteral("INCOMING"));
         QCOMPARE(invited.isEmpty(), !reached);
         run.engine.stop();
         QVERIFY(run.waitForEnd());

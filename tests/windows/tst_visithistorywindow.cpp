@@ -1,8 +1,8 @@
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/VisitHistory.h"
+#include "tests/support/TestMain.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -43,7 +43,11 @@ private:
                      const QString &doorKey = QString());
     QTreeWidgetItem *item(const QString &panel);
     std::unique_ptr<VisitHistoryWindow> openWindow();
-    template<typename T> T *child(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
+    template<typename T>
+    T *child(const char *name)
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
     QTreeWidget *list() { return child<QTreeWidget>("visitList"); }
     QString folder() const { return TestEnvironment::current().root() + QStringLiteral("/visits"); }
 
