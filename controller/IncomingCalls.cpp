@@ -151,16 +151,23 @@ void IncomingCalls::ringQuietly(QuietReason reason)
 void IncomingCalls::refuseCallRequest(const CallRequest &request)
 {
     const QString address = (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength);
-    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ") + address);
+    const QString outOfBounds = request.outOfBounds();
+    if (outOfBounds.isEmpty())
+        writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ") + address);
+    else
+        writeActivityLog(QStringLiteral("Demande d'appel refusee, champ hors limites : ") + outOfBounds);
     // Someone rang all the same: a failed visit, one for a run of such requests.
     if (!timer_refused_ring->isActive()) {
         timer_refused_ring->start();
         parts.visits->refused(request.loginToCall.left(LoggedLength), QDateTime::currentDateTimeUtc());
     }
-    parts.warning->showMessage(QCoreApplication::translate("UserSettings",
-                                                           "Un appel n'a pas pu être établi : l'adresse de "
-                                                           "l'interphone envoyée par le serveur n'est pas valide."),
-                               dialog_error::Kind::Warning);
+    parts.warning->showMessage(
+        outOfBounds.isEmpty()
+            ? QCoreApplication::translate("UserSettings", "Un appel n'a pas pu être établi : l'adresse de "
+                                                          "l'interphone envoyée par le serveur n'est pas valide.")
+            : QCoreApplication::translate("UserSettings", "Un appel n'a pas pu être établi : la demande "
+                                                          "envoyée par le serveur n'est pas valide."),
+        dialog_error::Kind::Warning);
 }
 
 void IncomingCalls::offerCall()

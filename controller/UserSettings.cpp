@@ -132,6 +132,8 @@ UserSettings::UserSettings(QWidget *parent)
     centreOnPrimaryScreen();
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
+    connect(visitRecorder, &VisitRecorder::unsafeFolder, this,
+            [this](const QString &text) { warning->showMessage(text, dialog_error::Kind::Warning); });
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
     incomingCalls =
         new IncomingCalls({settings, callNotification, connectionStatus, visitRecorder, warning.get()}, this);

@@ -10,9 +10,17 @@ VisitRecorder::VisitRecorder(const QString &folder, QObject *parent)
 
 void VisitRecorder::applyRetention(const QDateTime &now)
 {
-    QString error;
-    if (!m_history.keepDays(storedHistoryDays(SettingsStore()), now, &error))
-        emit problem(error);
+    const QString unsafe = m_history.folderProblem();
+    if (!unsafe.isEmpty()) {
+        emit problem(unsafe);
+        emit unsafeFolder(unsafe);
+    } else {
+        // No still is being written at start: one a kill left unfinished goes.
+        m_history.removeUnfinishedStills();
+        QString error;
+        if (!m_history.keepDays(storedHistoryDays(SettingsStore()), now, &error))
+            emit problem(error);
+    }
     reload();
 }
 
@@ -154,7 +162,7 @@ void VisitRecorder::ended(bool failed, const QDateTime &now)
 QString VisitRecorder::stillPath() const
 {
     const bool answered = m_current && m_current->outcome != VisitOutcome::Missed;
-    return answered ? m_history.stillPath(m_current->id) : QString();
+    return answered ? m_history.prepareStill(m_current->id) : QString();
 }
 
 void VisitRecorder::stillSaved(const QString &path)

@@ -21,7 +21,8 @@ class VisitRecorder : public QObject
 public:
     explicit VisitRecorder(const QString &folder = VisitHistory::defaultFolder(), QObject *parent = nullptr);
 
-    // Removes what the stored retention no longer keeps (at start), then reads what is left.
+    // Removes what the stored retention no longer keeps and the stills a kill left
+    // unfinished (at start), then reads what is left.
     void applyRetention(const QDateTime &now);
 
     // A call request: a new visit, missed until it is answered.
@@ -41,7 +42,7 @@ public:
     // The call is over; a failed one that was answered is kept as failed.
     void ended(bool failed, const QDateTime &now);
 
-    // Where the still of the answered visit goes; empty when none is to be taken.
+    // Where the still of the answered visit goes, made ready; empty when none is to be taken.
     QString stillPath() const;
     // The still has been written: it becomes the user's alone.
     void stillSaved(const QString &path);
@@ -67,6 +68,8 @@ signals:
     void visitsChanged();
     // A visit could not be stored.
     void problem(const QString &text);
+    // The history folder is not safe to use (found at start): no history this run.
+    void unsafeFolder(const QString &text);
 
 private:
     // Stores a new visit and counts it; false once the problem is told.

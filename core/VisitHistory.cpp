@@ -1,6 +1,7 @@
 #include "core/VisitHistory.h"
 
 #include "core/OwnerOnlyFiles.h"
+#include "core/RegularFiles.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -19,11 +21,21 @@ namespace {
 constexpr char FolderName[] = "/Domivox/visits";
 constexpr char VisitSuffix[] = ".visit";
 constexpr char StillSuffix[] = ".jpg";
+// Where the SIP library writes a still before it renames it.
+constexpr char UnfinishedSuffix[] = ".part";
 // The id starts with the visit's time in UTC, so that a damaged file still has its age.
 constexpr char IdTimeFormat[] = "yyyyMMdd'T'HHmmsszzz";
 constexpr int IdTimeLength = 18;
 // A visit file is a few hundred bytes; anything far larger is not one of ours.
 constexpr qint64 MaxVisitFileSize = 16 * 1024;
+// The names of our files: an id (its time, "-" and a number for a second visit of
+// that millisecond) and a suffix. Nothing else in the folder is ours to read or remove.
+const QRegularExpression &ourFileName()
+{
+    static const QRegularExpression name(
+        QStringLiteral("^(\\d{8}T\\d{9}(?:-\\d{1,9})?)(\\.visit|\\.jpg|\\.jpg\\.part)$"));
+    return name;
+}
 
 constexpr char KeyTime[] = "time";
 constexpr char KeyPanel[] = "panel";
@@ -90,12 +102,15 @@ QString readVisit(const QByteArray &bytes, Visit *visit)
     return QString();
 }
 
-// The time a file's name gives, or its modification time for a name not ours.
-QDateTime fileTime(const QFileInfo &file)
+QString unfinishedStillSuffix()
 {
-    QDateTime time = QDateTime::fromString(file.completeBaseName().left(IdTimeLength), QLatin1String(IdTimeFormat));
-    if (!time.isValid())
-        return file.lastModified();
+    return QLatin1String(StillSuffix) + QLatin1String(UnfinishedSuffix);
+}
+
+// The time a file's name gives; invalid for a name not ours.
+QDateTime fileTime(const QString &name)
+{
+    QDateTime time = QDateTime::fromString(name.left(IdTimeLength), QLatin1String(IdTimeFormat));
     time.setTimeSpec(Qt::UTC);
     return time;
 }
@@ -148,13 +163,45 @@ void VisitHistory::protectStill(const QString &id) const
 
 void VisitHistory::protectFile(const QString &path)
 {
-    QFile::setPermissions(path, OwnerOnlyFileMode);
+    narrowRegularFile(path);
+}
+
+QString VisitHistory::prepareStill(const QString &id) const
+{
+    // The library writes the still beside its name and renames it once whole; made
+    // here first, the file is the user's alone from its first byte and no link.
+    QFile unfinished;
+    if (folderProblem().isEmpty())
+        createOwnerOnlyFile(unfinished, stillPath(id) + QLatin1String(UnfinishedSuffix));
+    return stillPath(id);
+}
+
+QString VisitHistory::folderProblem() const
+{
+    for (const QString &folder : {QFileInfo(m_folder).absolutePath(), m_folder}) {
+        const QString problem = privateFolderProblem(folder);
+        if (!problem.isEmpty())
+            return tr("L'historique des visites n'est pas utilisé : le dossier « %1 » n'est pas sûr (%2).")
+                .arg(QDir::toNativeSeparators(folder), problem);
+    }
+    return QString();
 }
 
 bool VisitHistory::makeFolder(QString *error) const
 {
-    // Tightened even when it exists: the stills show who came to the door.
-    if (QDir().mkpath(m_folder) && QFile::setPermissions(m_folder, OwnerOnlyFolderMode))
+    const QString problem = folderProblem();
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    // Made the user's alone at once, whatever the umask; the visits folder is tightened
+    // even when it exists: the stills show who came to the door.
+    const QString parent = QFileInfo(m_folder).absolutePath();
+    QDir().mkpath(QFileInfo(parent).absolutePath());
+    if (QDir().mkdir(parent))
+        QFile::setPermissions(parent, OwnerOnlyFolderMode);
+    if ((QDir().mkdir(m_folder) || QFileInfo(m_folder).isDir()) && QFile::setPermissions(m_folder, OwnerOnlyFolderMode))
         return true;
     if (error)
         *error = tr("Le dossier de l'historique « %1 » ne peut pas être créé.").arg(QDir::toNativeSeparators(m_folder));
@@ -167,10 +214,13 @@ bool VisitHistory::add(Visit &visit, QString *error)
         return false;
     const QString stem = visit.time.toUTC().toString(QLatin1String(IdTimeFormat));
     QString id = stem;
-    for (int n = 2; QFile::exists(visitPath(id)); ++n)
+    for (int n = 2; QFileInfo(visitPath(id)).exists() || QFileInfo(visitPath(id)).isSymLink(); ++n)
         id = stem + QLatin1Char('-') + QString::number(n);
     visit.id = id;
-    return write(visit, error);
+    if (!write(visit, error))
+        return false;
+    keepCeiling();
+    return true;
 }
 
 bool VisitHistory::update(const Visit &visit, QString *error)
@@ -180,61 +230,124 @@ bool VisitHistory::update(const Visit &visit, QString *error)
 
 bool VisitHistory::write(const Visit &visit, QString *error) const
 {
+    const QByteArray json = visitJson(visit);
+    // Nothing is written that load() would refuse to read back.
+    if (json.size() > MaxVisitFileSize) {
+        if (error)
+            *error = tr("La visite ne peut pas être enregistrée dans « %1 » : %2")
+                         .arg(QDir::toNativeSeparators(visitPath(visit.id)), tr("trop grand"));
+        return false;
+    }
     // Written whole beside the old file and renamed over it: a crash leaves one or the other.
     QSaveFile file(visitPath(visit.id));
     const bool written = file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnlyFileMode)
-                         && file.write(visitJson(visit)) >= 0 && file.commit();
+                         && file.write(json) >= 0 && file.commit();
     if (written)
-        QFile::setPermissions(visitPath(visit.id), OwnerOnlyFileMode);
+        protectFile(visitPath(visit.id));
     else if (error)
         *error = tr("La visite ne peut pas être enregistrée dans « %1 » : %2")
                      .arg(QDir::toNativeSeparators(visitPath(visit.id)), file.errorString());
     return written;
 }
 
+QStringList VisitHistory::ourFiles(const QStringList &suffixes) const
+{
+    QStringList files;
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = ourFileName().match(name);
+        if (match.hasMatch() && suffixes.contains(match.captured(2)))
+            files.append(name);
+    }
+    return files;
+}
+
 VisitHistory::Loaded VisitHistory::load() const
 {
     Loaded loaded;
-    const QFileInfoList files =
-        QDir(m_folder).entryInfoList({QLatin1Char('*') + QLatin1String(VisitSuffix)}, QDir::Files);
-    for (const QFileInfo &info : files) {
+    const QString unsafe = folderProblem();
+    if (!unsafe.isEmpty()) {
+        loaded.problems.append(unsafe);
+        return loaded;
+    }
+    const QStringList files = ourFiles({QLatin1String(VisitSuffix)});
+    for (const QString &name : files) {
         Visit visit;
-        visit.id = info.completeBaseName();
-        QFile file(info.filePath());
+        visit.id = name.left(name.size() - int(qstrlen(VisitSuffix)));
+        const QString path = visitPath(visit.id);
+        QByteArray bytes;
         QString problem;
-        if (info.size() > MaxVisitFileSize)
-            problem = tr("trop grand");
-        else if (!file.open(QIODevice::ReadOnly))
-            problem = file.errorString();
-        else
-            problem = readVisit(file.readAll(), &visit);
+        if (readRegularFile(path, MaxVisitFileSize, &bytes, &problem))
+            problem = readVisit(bytes, &visit);
         if (problem.isEmpty())
             loaded.visits.append(visit);
         else
             loaded.problems.append(tr("La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.")
-                                       .arg(QDir::toNativeSeparators(info.filePath()), problem));
+                                       .arg(QDir::toNativeSeparators(path), problem));
     }
+    m_count = files.size();
     std::sort(loaded.visits.begin(), loaded.visits.end(),
               [](const Visit &a, const Visit &b) { return a.time != b.time ? a.time > b.time : a.id > b.id; });
     return loaded;
 }
 
+void VisitHistory::removeFiles(const QStringList &names) const
+{
+    for (const QString &name : names)
+        QFile::remove(m_folder + QLatin1Char('/') + name);
+}
+
 void VisitHistory::removeOlderThan(const QDateTime &cutoff) const
 {
-    const QFileInfoList files = QDir(m_folder).entryInfoList(
-        {QLatin1Char('*') + QLatin1String(VisitSuffix), QLatin1Char('*') + QLatin1String(StillSuffix)}, QDir::Files);
-    for (const QFileInfo &file : files) {
-        if (fileTime(file) < cutoff)
-            QFile::remove(file.filePath());
+    if (!folderProblem().isEmpty())
+        return;
+    QStringList old = ourFiles({QLatin1String(VisitSuffix), QLatin1String(StillSuffix), unfinishedStillSuffix()});
+    old.erase(std::remove_if(old.begin(), old.end(), [&](const QString &name) { return fileTime(name) >= cutoff; }),
+              old.end());
+    removeFiles(old);
+}
+
+void VisitHistory::removeUnfinishedStills() const
+{
+    if (folderProblem().isEmpty())
+        removeFiles(ourFiles({unfinishedStillSuffix()}));
+}
+
+void VisitHistory::keepCeiling()
+{
+    if (m_count < 0)
+        m_count = ourFiles({QLatin1String(VisitSuffix)}).size();
+    else
+        ++m_count;
+    if (m_count <= MaxVisits)
+        return;
+    // The names sort by time: the oldest go first, with their stills.
+    const QStringList visits = ourFiles({QLatin1String(VisitSuffix)});
+    QStringList old;
+    for (int i = 0; i < visits.size() - MaxVisits; ++i) {
+        const QString id = visits.at(i).left(visits.at(i).size() - int(qstrlen(VisitSuffix)));
+        old << visits.at(i) << id + QLatin1String(StillSuffix) << id + unfinishedStillSuffix();
     }
+    removeFiles(old);
+    m_count = std::min<int>(visits.size(), MaxVisits);
 }
 
 bool VisitHistory::clear(QString *error) const
 {
-    if (!QDir(m_folder).exists() || QDir(m_folder).removeRecursively())
+    const QString unsafe = folderProblem();
+    if (unsafe.isEmpty() && QFileInfo(m_folder).isDir()) {
+        removeFiles(ourFiles({QLatin1String(VisitSuffix), QLatin1String(StillSuffix), unfinishedStillSuffix()}));
+        // What is not ours stays, and so does the folder that holds it.
+        QDir().rmdir(m_folder);
+    }
+    m_count = -1;
+    if (unsafe.isEmpty() && ourFiles({QLatin1String(VisitSuffix), QLatin1String(StillSuffix)}).isEmpty())
         return true;
     if (error)
-        *error = tr("L'historique « %1 » n'a pas pu être entièrement effacé.").arg(QDir::toNativeSeparators(m_folder));
+        *error =
+            unsafe.isEmpty()
+                ? tr("L'historique « %1 » n'a pas pu être entièrement effacé.").arg(QDir::toNativeSeparators(m_folder))
+                : unsafe;
     return false;
 }
 

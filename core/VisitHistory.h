@@ -48,7 +48,9 @@ struct Visit
 
 // The visits, one small file each in a folder of the user's alone (0700, files
 // 0600), so that a damaged file costs only its own visit. Nothing here is sent
-// anywhere. Each object belongs to one thread.
+// anywhere. A folder that is a link, or that another may write to (the one that
+// holds it too), is not used at all; only files with the names of ours are read
+// or removed, and links among them are not followed. Each object belongs to one thread.
 class VisitHistory
 {
     Q_DECLARE_TR_FUNCTIONS(VisitHistory)
@@ -59,6 +61,9 @@ public:
         QVector<Visit> visits; // newest first
         QStringList problems; // one user text per file left unread
     };
+
+    // The most visits kept; beyond, the oldest go first.
+    static constexpr int MaxVisits = 10000;
 
     explicit VisitHistory(const QString &folder = defaultFolder());
     // "Domivox/visits" in the user's own data folder.
@@ -74,10 +79,17 @@ public:
     // Makes a still written by another part the user's alone.
     void protectStill(const QString &id) const;
     static void protectFile(const QString &path);
+    // Where the still of a visit goes, its unfinished file made ready for the SIP
+    // library (owner-only, no link) first.
+    QString prepareStill(const QString &id) const;
+    // A user text when the folder cannot be used safely; empty when it can.
+    QString folderProblem() const;
 
     Loaded load() const;
     // Removes the visits (damaged files too) from before cutoff, and their stills.
     void removeOlderThan(const QDateTime &cutoff) const;
+    // Removes the unfinished stills a kill left behind (at start, when none is written).
+    void removeUnfinishedStills() const;
     // Removes every visit and still; false with a user text in *error.
     bool clear(QString *error = nullptr) const;
     // Keeps the visits of the last days before now; 0 days keeps none (the history is off).
@@ -90,8 +102,15 @@ private:
     bool makeFolder(QString *error) const;
     bool write(const Visit &visit, QString *error) const;
     QString visitPath(const QString &id) const;
+    // The names of our files in the folder with one of the suffixes, oldest first.
+    QStringList ourFiles(const QStringList &suffixes) const;
+    void removeFiles(const QStringList &names) const;
+    // Removes the oldest visits beyond MaxVisits.
+    void keepCeiling();
 
     QString m_folder;
+    // The visit files in the folder as last counted; -1 before the first count.
+    mutable int m_count = -1;
 };
 
 // The stored number of days to keep the visits; the default for a value that is no

@@ -93,7 +93,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../windows/Configuration.cpp" line="+231"/>
+        <location filename="../windows/Configuration.cpp" line="+233"/>
         <source>Essa&amp;yer</source>
         <translation>&amp;Proberen</translation>
     </message>
@@ -118,12 +118,12 @@
         <translation>Sta&amp;rten met de sessie</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+36"/>
         <source>&amp;Fermer</source>
         <translation>Sluite&amp;n</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="-197"/>
+        <location filename="../windows/Configuration.cpp" line="-198"/>
         <source>Par défaut du système</source>
         <translation>Systeemstandaard</translation>
     </message>
@@ -133,7 +133,7 @@
         <translation>%1 (niet aangesloten)</translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location line="+124"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>Geen programma kon het logboek openen. Het bestand:</translation>
     </message>
@@ -205,12 +205,12 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+103"/>
+        <location filename="../call/Mainappli.cpp" line="+101"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>P</source>
         <comment>key of the talk button</comment>
         <translation>S</translation>
@@ -228,12 +228,12 @@
         <translation>Esc</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-7"/>
         <source>Domivox - Appel de l&apos;interphone</source>
         <translation>Domivox - Oproep van de intercom</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+5"/>
         <source>Parler au visiteur</source>
         <translation>Met de bezoeker spreken</translation>
     </message>
@@ -286,7 +286,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-227"/>
+        <location filename="../call/Mainappli.cpp" line="-155"/>
         <source>Durée de la communication</source>
         <translation>Gespreksduur</translation>
     </message>
@@ -309,12 +309,12 @@
         <translation>Microfoonniveau</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+50"/>
         <source>&amp;Fermer</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+42"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+51"/>
         <source>Microphone détecté</source>
         <translation>Microfoon gedetecteerd</translation>
     </message>
@@ -324,7 +324,7 @@
         <translation>Geen microfoon</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <location line="+5"/>
         <source>Microphone : %1</source>
         <translation>Microfoon: %1</translation>
@@ -341,6 +341,41 @@
     </message>
 </context>
 <context>
+    <name>RegularFiles</name>
+    <message>
+        <location filename="../core/RegularFiles.cpp" line="+26"/>
+        <source>pas un fichier ordinaire</source>
+        <translation>geen gewoon bestand</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>trop grand</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <location line="+12"/>
+        <source>un lien vers un autre endroit</source>
+        <translation>een koppeling naar een andere plaats</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>pas un dossier</source>
+        <translation>geen map</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>il appartient à un autre utilisateur</source>
+        <translation>hij is van een andere gebruiker</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>d&apos;autres utilisateurs peuvent y écrire</source>
+        <translation>andere gebruikers kunnen erin schrijven</translation>
+    </message>
+</context>
+<context>
     <name>SaisieCodes</name>
     <message>
         <location filename="../forms/SaisieCodes.ui" line="+159"/>
@@ -348,72 +383,72 @@
         <translation>Codes</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
         <location line="+3"/>
         <source>1</source>
         <translation>1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>2</source>
         <translation>2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>3</source>
         <translation>3</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>4</source>
         <translation>4</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>5</source>
         <translation>5</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>6</source>
         <translation>6</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>7</source>
         <translation>7</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>8</source>
         <translation>8</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>9</source>
         <translation>9</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>*</source>
         <translation>*</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>0</source>
         <translation>0</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>#</source>
         <translation>#</translation>
     </message>
@@ -440,11 +475,12 @@
     <name>TrayVisits</name>
     <message>
         <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <location line="+21"/>
         <source>Ne pas déranger</source>
         <translation>Niet storen</translation>
     </message>
     <message numerus="yes">
-        <location line="+14"/>
+        <location line="-7"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Bezoeken (%n gemist)</numerusform>
@@ -490,7 +526,7 @@
         <translation>Telefoon</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+69"/>
         <source>&amp;Suivant</source>
         <translation>&amp;Volgende</translation>
     </message>
@@ -500,12 +536,12 @@
         <translation>De server is niet bereikbaar. Controleer uw internetverbinding: nieuwe poging bezig.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+114"/>
+        <location filename="../controller/UserSettings.cpp" line="+125"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+151"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Ze gelden tot het programma wordt gesloten.</translation>
     </message>
@@ -535,7 +571,7 @@
         <translation>Dit nummer is niet geldig: het bestaat uit cijfers, zo nodig met een ‘+’ vooraan.</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+199"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>Een bezoek tijdens de stille uren. Klik om op te nemen</translation>
     </message>
@@ -545,17 +581,22 @@
         <translation>Een bezoek tijdens ‘Niet storen’. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+20"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
     </message>
     <message>
-        <location line="-69"/>
+        <location line="-74"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;De nieuwe versie downloaden&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+76"/>
+        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Een oproep kon niet tot stand worden gebracht: het verzoek van de server is niet geldig.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Un visiteur sonne. Cliquez pour décrocher</source>
         <translation>Er belt een bezoeker. Klik om op te nemen</translation>
     </message>
@@ -580,27 +621,28 @@
         <translation>Geen verbinding met de intercom mogelijk!</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+219"/>
         <source>Version : </source>
         <translation>Versie: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-23"/>
+        <location line="+39"/>
         <source>Langues</source>
         <translation>Talen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-14"/>
         <source>Reconfigurer l&apos;application</source>
         <translation>Applicatie opnieuw instellen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Tester le microphone</source>
         <translation>Microfoon testen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Configuration</source>
         <translation>Instellingen</translation>
     </message>
@@ -610,7 +652,7 @@
         <translation>Afsluiten</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+84"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
@@ -626,7 +668,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+74"/>
+        <location filename="../core/VisitHistory.cpp" line="+85"/>
         <source>pas un objet JSON</source>
         <translation>geen JSON-object</translation>
     </message>
@@ -641,27 +683,33 @@
         <translation>onbekende afloop</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+88"/>
+        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
+        <translation>De bezoekgeschiedenis wordt niet gebruikt: de map ‘%1’ is niet veilig (%2).</translation>
+    </message>
+    <message>
+        <location line="+23"/>
         <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
         <translation>De geschiedenismap ‘%1’ kan niet worden aangemaakt.</translation>
     </message>
     <message>
         <location line="+30"/>
+        <location line="+11"/>
         <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
         <translation>Het bezoek kan niet worden opgeslagen in ‘%1’: %2</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="-10"/>
         <source>trop grand</source>
         <translation>te groot</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+47"/>
         <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
         <translation>Het bezoek ‘%1’ is onleesbaar (%2); het bestand blijft ongewijzigd.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+63"/>
         <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
         <translation>De geschiedenis ‘%1’ kon niet volledig worden gewist.</translation>
     </message>
@@ -699,17 +747,17 @@
         <translation>Deur</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+42"/>
         <source>&amp;Effacer l&apos;historique</source>
         <translation>Geschiedenis &amp;wissen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+26"/>
         <source>&amp;Fermer</source>
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+40"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+45"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Gemist (niet storen)</translation>
     </message>
@@ -754,7 +802,7 @@
         <translation>Geopend (toets %1)</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+72"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>De bezoekgeschiedenis is uitgeschakeld in de opties.</translation>
     </message>
@@ -772,12 +820,12 @@
         </translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+21"/>
         <source>Pas d&apos;image pour cette visite.</source>
         <translation>Geen beeld van dit bezoek.</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+9"/>
         <source>Effacer l&apos;historique</source>
         <translation>Geschiedenis wissen</translation>
     </message>
@@ -800,7 +848,7 @@
         <translation>Nieuwe oproep</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+33"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+48"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>
@@ -826,12 +874,12 @@
     <name>dialog_error</name>
     <message>
         <location filename="../forms/dialog_error.ui" line="+14"/>
-        <location filename="../windows/dialog_error.cpp" line="+46"/>
+        <location filename="../windows/dialog_error.cpp" line="+44"/>
         <source>Avertissement</source>
         <translation>Waarschuwing</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+77"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -849,7 +897,7 @@
         <translation>Technische fout</translation>
     </message>
     <message>
-        <location filename="../windows/error_connexion.cpp" line="+16"/>
+        <location filename="../windows/error_connexion.cpp" line="+23"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Impossible de contacter nos serveurs.&lt;br/&gt;Veuillez vérifier que votre connexion internet est opérationnelle.&lt;br/&gt;&lt;br/&gt;Port utilisé : &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domaine : &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Onze servers zijn niet bereikbaar.&lt;br/&gt;Controleer of uw internetverbinding werkt.&lt;br/&gt;&lt;br/&gt;Gebruikte poort: &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domein: &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -862,12 +910,13 @@
         <translation>De applicatie is ingesteld met dit telefoonnummer: </translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+31"/>
         <source>&amp;Reconfigurer</source>
         <translation>&amp;Opnieuw instellen</translation>
     </message>
     <message>
-        <location filename="../windows/userInfo.cpp" line="+13"/>
+        <location filename="../windows/userInfo.cpp" line="+14"/>
+        <location line="+23"/>
         <source>Domivox - Reconfigurer</source>
         <translation>Domivox - Opnieuw instellen</translation>
     </message>
@@ -885,17 +934,17 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Er is zojuist een e-mail naar u verzonden. &lt;/p&gt;&lt;p&gt;Voer hieronder de activeringscode in:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+68"/>
         <source>&amp;Précedent</source>
         <translation>V&amp;orige</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+26"/>
         <source>&amp;Suivant</source>
         <translation>&amp;Volgende</translation>
     </message>
     <message>
-        <location filename="../controller/usersettings_code.cpp" line="+11"/>
+        <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activeringscode</translation>
     </message>

@@ -139,7 +139,20 @@ QJsonObject loginMessage(const RegistrationData &data)
 
 std::optional<QString> CallRequest::uriToCall() const
 {
+    if (!outOfBounds().isEmpty())
+        return std::nullopt;
     return sipCallTarget(loginToCall, ipAdress);
+}
+
+QString CallRequest::outOfBounds() const
+{
+    if (loginToCall.size() > MaxPanelLoginLength)
+        return QStringLiteral("LOGIN_TO_CALL ") + QString::number(loginToCall.size());
+    if (codes.size() > MaxDoorCodesLength)
+        return QStringLiteral("codes ") + QString::number(codes.size());
+    if (nbcodes < 0 || nbcodes > MaxDoorCodeCount)
+        return QStringLiteral("nbcodes ") + QString::number(nbcodes);
+    return QString();
 }
 
 std::optional<qint16> lvValue(const QJsonValue &value)

@@ -43,6 +43,13 @@ QJsonObject registerMessage(const RegistrationData &data);
 QJsonObject registerCodeMessage(const RegistrationData &data);
 QJsonObject loginMessage(const RegistrationData &data);
 
+// The limits of a call request's members, past which it is refused: the SIP address
+// (its user part as long as the address allows) and the door codes' message must
+// stay within what the SIP library and the history take.
+inline constexpr int MaxPanelLoginLength = 256;
+inline constexpr int MaxDoorCodesLength = 1024;
+inline constexpr int MaxDoorCodeCount = 1024;
+
 // The fields of a call request.
 struct CallRequest
 {
@@ -54,8 +61,12 @@ struct CallRequest
     qint16 lv = 0;
 
     // "sip:" + LOGIN_TO_CALL (escaped) + "@" + ip_adress; nothing when "ip_adress"
-    // is not a plain host or there is no login (see CallTarget.h).
+    // is not a plain host, there is no login (see CallTarget.h) or a member is past
+    // its limit.
     std::optional<QString> uriToCall() const;
+    // The member past its limit and its value's size, for the activity log
+    // ("LOGIN_TO_CALL 16300"); empty when every member is within.
+    QString outOfBounds() const;
 };
 
 CallRequest readCallRequest(const QJsonObject &message);

@@ -20,11 +20,15 @@ VisitHistoryWindow::VisitHistoryWindow(const QString &folder, QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::VisitHistoryWindow)
     , history(folder)
+    , reader(folder)
 {
     ui->setupUi(this);
     closeOnEscape(this);
     ui->problems->setStyleSheet(QStringLiteral("color: #b00020"));
     ui->problems->hide();
+    connect(&reader, &VisitHistoryReader::visitsRead, this, &VisitHistoryWindow::showVisits);
+    connect(&reader, &VisitHistoryReader::thumbnailRead, this, &VisitHistoryWindow::showThumbnail);
+    connect(&reader, &VisitHistoryReader::stillRead, this, &VisitHistoryWindow::showStill);
 }
 
 VisitHistoryWindow::~VisitHistoryWindow()
@@ -73,8 +77,15 @@ void VisitHistoryWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void VisitHistoryWindow::hideEvent(QHideEvent *event)
+{
+    reader.cancel();
+    QWidget::hideEvent(event);
+}
+
 void VisitHistoryWindow::changeEvent(QEvent *event)
 {
+    // A hidden window reads nothing: the translation installed at start costs no look at the files.
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         refresh();
@@ -84,12 +95,24 @@ void VisitHistoryWindow::changeEvent(QEvent *event)
 
 void VisitHistoryWindow::refresh()
 {
+    if (!isVisible())
+        return;
+    reader.read(ThumbnailSize);
     SettingsStore settings;
-    off = storedHistoryDays(settings) == 0;
-    const VisitHistory::Loaded loaded = history.load();
-    problems = loaded.problems;
+    markVisitsSeen(settings, QDateTime::currentDateTimeUtc());
+    settings.sync(); // a failed write is told by the store's watch
+    emit seen();
+}
 
+void VisitHistoryWindow::showVisits(const VisitHistory::Loaded &loaded)
+{
+    off = storedHistoryDays(SettingsStore()) == 0;
+    problems = loaded.problems;
+    if (!clearError.isEmpty())
+        problems.prepend(clearError);
+    clearError.clear();
     ui->visitList->clear();
+    items.clear();
     for (const Visit &visit : loaded.visits) {
         auto *item = new QTreeWidgetItem(ui->visitList);
         item->setData(TimeColumn, IdRole, visit.id);
@@ -98,20 +121,18 @@ void VisitHistoryWindow::refresh()
         item->setText(OutcomeColumn, outcomeText(visit));
         item->setText(TalkColumn, visit.talkSeconds > 0 ? talkTimeText(visit.talkSeconds) : QString());
         item->setText(DoorColumn, doorText(visit.doorKey));
-        QPixmap still;
-        if (still.load(history.stillPath(visit.id)))
-            item->setIcon(TimeColumn, still.scaled(ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        items.insert(visit.id, item);
     }
     for (int column = TimeColumn; column <= DoorColumn; ++column)
         ui->visitList->resizeColumnToContents(column);
     ui->still->clear();
     showStatus();
+}
 
-    if (isVisible()) {
-        markVisitsSeen(settings, QDateTime::currentDateTimeUtc());
-        settings.sync(); // a failed write is told by the store's watch
-        emit seen();
-    }
+void VisitHistoryWindow::showThumbnail(const QString &id, const QImage &thumbnail)
+{
+    if (QTreeWidgetItem *item = items.value(id))
+        item->setIcon(TimeColumn, QPixmap::fromImage(thumbnail));
 }
 
 void VisitHistoryWindow::showStatus()
@@ -130,21 +151,22 @@ void VisitHistoryWindow::showStatus()
 
 void VisitHistoryWindow::on_visitList_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *)
 {
-    if (current)
-        showStill(current->data(TimeColumn, IdRole).toString());
-    else
-        ui->still->clear();
+    ui->still->clear();
+    if (current) {
+        const QSize room = ui->still->size().boundedTo(LargestStill).expandedTo(ThumbnailSize);
+        reader.readStill(current->data(TimeColumn, IdRole).toString(), room);
+    }
 }
 
-void VisitHistoryWindow::showStill(const QString &id)
+void VisitHistoryWindow::showStill(const QString &id, const QImage &still)
 {
-    QPixmap still;
-    if (!still.load(history.stillPath(id))) {
-        ui->still->setText(tr("Pas d'image pour cette visite."));
+    const QTreeWidgetItem *current = ui->visitList->currentItem();
+    if (!current || current->data(TimeColumn, IdRole).toString() != id)
         return;
-    }
-    const QSize room = ui->still->size().boundedTo(LargestStill).expandedTo(ThumbnailSize);
-    ui->still->setPixmap(still.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (still.isNull())
+        ui->still->setText(tr("Pas d'image pour cette visite."));
+    else
+        ui->still->setPixmap(QPixmap::fromImage(still));
 }
 
 void VisitHistoryWindow::on_B_CLEAR_clicked()
@@ -166,14 +188,9 @@ void VisitHistoryWindow::on_B_CLEAR_clicked()
 
 void VisitHistoryWindow::clearHistory()
 {
-    QString error;
-    const bool done = history.clear(&error);
+    history.clear(&clearError);
     emit cleared();
     refresh();
-    if (!done) {
-        problems.prepend(error);
-        showStatus();
-    }
 }
 
 void VisitHistoryWindow::on_B_Close_clicked()

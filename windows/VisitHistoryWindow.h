@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/VisitHistory.h"
+#include "windows/VisitHistoryReader.h"
 
+#include <QHash>
 #include <QWidget>
 
 namespace Ui {
@@ -11,6 +13,7 @@ class QTreeWidgetItem;
 
 // The visits, newest first, with their stills as thumbnails and the still of the
 // chosen visit larger below. Showing it is the resident's look at the history.
+// Nothing is read while it is hidden, and what it shows is read off the GUI thread.
 class VisitHistoryWindow : public QWidget
 {
     Q_OBJECT
@@ -38,11 +41,12 @@ signals:
     void cleared();
 
 public slots:
-    // Reads the visits again (a call has just ended, for instance).
+    // Reads the visits again (a call has just ended, for instance), when it shows.
     void refresh();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private slots:
@@ -51,12 +55,18 @@ private slots:
     void on_B_Close_clicked();
 
 private:
-    void showStill(const QString &id);
+    void showVisits(const VisitHistory::Loaded &loaded);
+    void showThumbnail(const QString &id, const QImage &thumbnail);
+    void showStill(const QString &id, const QImage &still);
     void clearHistory();
     void showStatus();
 
     Ui::VisitHistoryWindow *ui;
     VisitHistory history;
+    VisitHistoryReader reader;
     bool off = false;
     QStringList problems;
+    // Why "Effacer l'historique" left visits, until the list is shown again.
+    QString clearError;
+    QHash<QString, QTreeWidgetItem *> items;
 };

@@ -32,6 +32,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -41,8 +42,11 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -159,6 +163,7 @@ private slots:
     void windowOfOursOpen_popupStillAnswers();
     void refusedAddress_failedVisit_oneForARun_data();
     void refusedAddress_failedVisit_oneForARun();
+    void visitsOpenWithHostileFiles_ringCallsThePanel_windowListsTheNewVisit();
 
 private:
     void tearDownCase();
@@ -1109,6 +1114,68 @@ void IncomingCallTest::refusedAddress_failedVisit_oneForARun()
     clickThroughWindow(button(popup(), "Raccroche"));
     QCOMPARE(VisitHistory().load().visits.first().outcome, VisitOutcome::Declined);
     warningWindow()->hide();
+}
+
+void IncomingCallTest::visitsOpenWithHostileFiles_ringCallsThePanel_windowListsTheNewVisit()
+{
+    // A FIFO and a link to the memory map in place of stills, a still whose header
+    // claims 23000 by 23000 pixels, a visit file that is such a link, and one good still.
+    VisitHistory history;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList ids;
+    for (int i = 0; i < 4; ++i) {
+        Visit visit;
+        visit.time = now.addSecs(-600 + i);
+        visit.outcome = VisitOutcome::Answered;
+        QVERIFY(history.add(visit));
+        ids << visit.id;
+    }
+    QCOMPARE(::mkfifo(QFile::encodeName(history.stillPath(ids.at(0))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), history.stillPath(ids.at(1))));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QVERIFY(picture.save(history.stillPath(ids.at(2)), "JPG"));
+    QBuffer jpeg;
+    QVERIFY(jpeg.open(QIODevice::WriteOnly) && picture.save(&jpeg, "JPG"));
+    QByteArray lying = jpeg.data();
+    // The frame header (SOF0): marker, length, precision, then height and width.
+    const int frame = lying.indexOf(QByteArray("\xff\xc0", 2));
+    QVERIFY(frame > 0);
+    for (int at : {frame + 5, frame + 7}) {
+        lying[at] = char(23000 >> 8);
+        lying[at + 1] = char(23000 & 0xff);
+    }
+    QFile lyingStill(history.stillPath(ids.at(3)));
+    QVERIFY(lyingStill.open(QIODevice::WriteOnly) && lyingStill.write(lying) == lying.size());
+    lyingStill.close();
+    const QString linkedVisit = history.folder() + QStringLiteral("/20200101T000000000.visit");
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), linkedVisit));
+
+    m_controller->findChild<QAction *>(QStringLiteral("visits"))->trigger();
+    auto *window = topLevel<VisitHistoryWindow>().value(0);
+    QVERIFY(window && window->isVisible());
+    auto *list = window->findChild<QTreeWidget *>(QStringLiteral("visitList"));
+    QTRY_COMPARE(list->topLevelItemCount(), 4);
+
+    // With the window open, the ring answers by itself and calls the panel.
+    store(SettingsKey::ModeDisplayCall, 1);
+    QCOMPARE(m_server->sendCall(panelCall()), 1);
+    QTRY_VERIFY(onlyCallWindow());
+    QVERIFY(panelSays(QStringLiteral("STREAMS")));
+    QTRY_COMPARE(list->topLevelItemCount(), 5);
+    const auto icon = [&](const QString &id) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->data(VisitHistoryWindow::TimeColumn, Qt::UserRole).toString() == id)
+                return list->topLevelItem(i)->icon(VisitHistoryWindow::TimeColumn);
+        return QIcon();
+    };
+    QTRY_VERIFY(!icon(ids.at(2)).isNull());
+    for (int i : {0, 1, 3})
+        QVERIFY(icon(ids.at(i)).isNull());
+    const QString problems = window->findChild<QLabel *>(QStringLiteral("problems"))->text();
+    QVERIFY2(problems.contains(QDir::toNativeSeparators(linkedVisit)), qPrintable(problems));
+    hangUp(onlyCallWindow());
+    window->hide();
 }
 
 // An own network: the test build's port 9444 on loopback is this test's alone.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 class TestVisitRecorder : public QObject
 {
@@ -19,6 +20,7 @@ private slots:
     void stillPath_onlyForAnAnsweredVisit();
     void visitCannotBeStored_problemReported();
     void applyRetention_removesTheOldAtStart();
+    void unsafeFolder_toldOnceAtStart_nothingKept();
     void refused_failedVisitOfItsOwn_ringingVisitGoesOn();
     void missedCount_inMemory_folderReadAtStartAndOnReload();
 
@@ -162,11 +164,16 @@ void TestVisitRecorder::visitCannotBeStored_problemReported()
 void TestVisitRecorder::applyRetention_removesTheOldAtStart()
 {
     SettingsStore().setValue(QLatin1String(SettingsKey::HistoryDays), 3);
+    QString unfinished;
     {
         VisitRecorder earlier(folder());
         earlier.ring(QStringLiteral("old"), ringTime.addDays(-4), QuietReason::None);
         earlier.ring(QStringLiteral("recent"), ringTime.addDays(-2), QuietReason::None);
+        earlier.answer(false);
+        // The still made ready for the library, and the program killed before it was whole.
+        unfinished = earlier.stillPath() + QStringLiteral(".part");
     }
+    QVERIFY(QFileInfo::exists(unfinished));
     VisitRecorder recorder(folder());
     QSignalSpy missedChanged(&recorder, &VisitRecorder::missedChanged);
     recorder.applyRetention(ringTime);
@@ -174,6 +181,31 @@ void TestVisitRecorder::applyRetention_removesTheOldAtStart()
     const QVector<Visit> left = recorder.history().load().visits;
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).panel, QStringLiteral("recent"));
+    QVERIFY(!QFileInfo::exists(unfinished));
+}
+
+void TestVisitRecorder::unsafeFolder_toldOnceAtStart_nothingKept()
+{
+    // The visits folder a link to a folder of the user's own.
+    const QString pictures = TestEnvironment::current().root() + QStringLiteral("/Pictures");
+    QVERIFY(QDir().mkpath(pictures));
+    QVERIFY(QFile::link(pictures, folder()));
+    VisitRecorder recorder(folder());
+    QSignalSpy unsafe(&recorder, &VisitRecorder::unsafeFolder);
+    QSignalSpy problem(&recorder, &VisitRecorder::problem);
+    recorder.applyRetention(ringTime);
+    QCOMPARE(unsafe.count(), 1);
+    QVERIFY2(unsafe.at(0).at(0).toString().contains(QDir::toNativeSeparators(folder())),
+             qPrintable(unsafe.at(0).at(0).toString()));
+    QCOMPARE(problem.count(), 1);
+
+    recorder.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::None);
+    recorder.answer(false);
+    QVERIFY(recorder.stillPath().isEmpty());
+    QCOMPARE(unsafe.count(), 1);
+    QCOMPARE(problem.count(), 2);
+    QVERIFY(QDir(pictures).entryList(QDir::Files).isEmpty());
+    QFile::remove(folder());
 }
 
 void TestVisitRecorder::refused_failedVisitOfItsOwn_ringingVisitGoesOn()

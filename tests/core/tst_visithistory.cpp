@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestVisitHistory : public QObject
 {
     Q_OBJECT
@@ -22,7 +25,14 @@ private slots:
     void damagedFile_clearMessage_othersKept_fileLeftAsItIs_data();
     void damagedFile_clearMessage_othersKept_fileLeftAsItIs();
     void removeOlderThan_removesOldVisitsStillsAndDamagedFiles_keepsNewer();
-    void clear_removesEverything();
+    void clear_removesOursOnly();
+    void plantedFile_namedUnread_leftAsItIs_data();
+    void plantedFile_namedUnread_leftAsItIs();
+    void unsafeFolder_noHistory_nothingRemoved_data();
+    void unsafeFolder_noHistory_nothingRemoved();
+    void unfinishedStill_ownerOnlyFromTheStart_removedAtStart();
+    void ceiling_oldestGoFirst();
+    void visitTooLargeToReadBack_notWritten();
     void folderCannotBeMade_addFailsWithMessage();
     void keepDays_zeroRemovesAll_otherwiseOlderOnly_data();
     void keepDays_zeroRemovesAll_otherwiseOlderOnly();
@@ -37,6 +47,9 @@ private slots:
 private:
     static Visit visit(const QString &panel, const QDateTime &time, VisitOutcome outcome = VisitOutcome::Missed);
     static bool writeFile(const QString &path, const QByteArray &bytes);
+    static void makeOld(const QString &path);
+    // A folder of the user's own beside the history, with what the user keeps there.
+    QString photos() const;
     QString folder() const { return TestEnvironment::current().root() + QStringLiteral("/visits"); }
 };
 
@@ -58,9 +71,30 @@ bool TestVisitHistory::writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+void TestVisitHistory::makeOld(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(base.addYears(-3), QFileDevice::FileModificationTime));
+}
+
+QString TestVisitHistory::photos() const
+{
+    const QString path = TestEnvironment::current().root() + QStringLiteral("/Pictures");
+    QDir().mkpath(path);
+    // Named as a visit of long ago would be, and old.
+    for (const char *name : {"20200101T000000000.jpg", "IMG_0001.jpg"}) {
+        const QString photo = path + QLatin1Char('/') + QLatin1String(name);
+        writeFile(photo, "the resident's photo");
+        makeOld(photo);
+    }
+    return path;
+}
+
 void TestVisitHistory::init()
 {
     QDir(folder()).removeRecursively();
+    QDir(TestEnvironment::current().root() + QStringLiteral("/Pictures")).removeRecursively();
 }
 
 void TestVisitHistory::addedVisits_loadNewestFirst_everyFieldKept()
@@ -212,8 +246,13 @@ void TestVisitHistory::removeOlderThan_removesOldVisitsStillsAndDamagedFiles_kee
                                + base.addDays(-40).toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz"))
                                + QStringLiteral(".visit");
     QVERIFY(writeFile(damagedOld, "{"));
+    // Old, but not named as ours: the resident's, left alone.
+    const QString foreign = folder() + QStringLiteral("/IMG_0001.jpg");
+    QVERIFY(writeFile(foreign, "photo"));
+    makeOld(foreign);
 
     history.removeOlderThan(base.addDays(-30));
+    QVERIFY(QFileInfo::exists(foreign));
 
     const VisitHistory::Loaded loaded = history.load();
     QCOMPARE(loaded.visits.size(), 1);
@@ -223,18 +262,196 @@ void TestVisitHistory::removeOlderThan_removesOldVisitsStillsAndDamagedFiles_kee
     QVERIFY(QFile::exists(history.stillPath(recent.id)));
 }
 
-void TestVisitHistory::clear_removesEverything()
+void TestVisitHistory::clear_removesOursOnly()
 {
     VisitHistory history(folder());
     Visit added = visit(QStringLiteral("a"), base);
     QVERIFY(history.add(added));
     QVERIFY(writeFile(history.stillPath(added.id), "jpeg"));
-    QVERIFY(writeFile(folder() + QStringLiteral("/damaged.visit"), "{"));
-
+    QVERIFY(writeFile(history.stillPath(added.id) + QStringLiteral(".part"), "jp"));
+    QVERIFY(writeFile(folder() + QStringLiteral("/20260101T000000000-2.visit"), "{"));
     QVERIFY(history.clear());
     QVERIFY(!QFileInfo::exists(folder()));
     QVERIFY(history.load().visits.isEmpty());
     QVERIFY(history.clear());
+
+    // What is not named as ours stays, and the folder with it.
+    QVERIFY(history.add(added));
+    const QStringList foreign{QStringLiteral("notes.visit"), QStringLiteral("IMG_0001.jpg"),
+                              QStringLiteral("20260101T000000000.jpeg")};
+    for (const QString &name : foreign)
+        QVERIFY(writeFile(folder() + QLatin1Char('/') + name, "not ours"));
+    QVERIFY(history.clear());
+    QStringList left = foreign;
+    left.sort();
+    QCOMPARE(QDir(folder()).entryList(QDir::Files, QDir::Name), left);
+    QVERIFY(history.load().visits.isEmpty());
+}
+
+void TestVisitHistory::plantedFile_namedUnread_leftAsItIs_data()
+{
+    QTest::addColumn<QString>("linkTarget"); // empty: a FIFO
+
+    QTest::newRow("FIFO") << "";
+    QTest::newRow("link to the memory map") << "/proc/self/pagemap";
+    QTest::newRow("link to a visit elsewhere") << "elsewhere.visit";
+}
+
+void TestVisitHistory::plantedFile_namedUnread_leftAsItIs()
+{
+    QFETCH(QString, linkTarget);
+
+    VisitHistory history(folder());
+    Visit kept = visit(QStringLiteral("kept"), base.addSecs(10));
+    QVERIFY(history.add(kept));
+    // Named as a visit of ours.
+    const QString path = folder() + QStringLiteral("/20260314T183005250.visit");
+    const QString elsewhere = TestEnvironment::current().root() + QStringLiteral("/elsewhere.visit");
+    QVERIFY(writeFile(elsewhere, R"({"time":"2026-03-14T18:30:05.250Z","outcome":"missed","panel":"planted"})"));
+    if (linkTarget.isEmpty())
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(linkTarget.startsWith(QLatin1Char('/')) ? linkTarget : elsewhere, path));
+
+    // A FIFO would hold the reader here for good; a link is not followed.
+    const VisitHistory::Loaded loaded = history.load();
+    QCOMPARE(loaded.visits.size(), 1);
+    QCOMPARE(loaded.visits.at(0).panel, QStringLiteral("kept"));
+    QCOMPARE(loaded.problems.size(), 1);
+    QVERIFY2(loaded.problems.at(0).contains(QDir::toNativeSeparators(path)), qPrintable(loaded.problems.at(0)));
+    struct stat left = {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &left), 0);
+    QVERIFY(linkTarget.isEmpty() ? S_ISFIFO(left.st_mode) : S_ISLNK(left.st_mode));
+}
+
+void TestVisitHistory::unsafeFolder_noHistory_nothingRemoved_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("visits a link to the photos") << "link"
+                                                 << "visits";
+    QTest::newRow("its parent writable by all") << "open parent"
+                                                << "share";
+    QTest::newRow("visits writable by the group") << "group"
+                                                  << "visits";
+    QTest::newRow("visits a file") << "file"
+                                   << "visits";
+}
+
+void TestVisitHistory::unsafeFolder_noHistory_nothingRemoved()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, named);
+
+    const QString share = TestEnvironment::current().root() + QStringLiteral("/share");
+    const QString visits = share + QStringLiteral("/visits");
+    QDir(share).removeRecursively();
+    QVERIFY(QDir().mkpath(visits));
+    const QString pictures = photos();
+    if (shape == QLatin1String("link")) {
+        QVERIFY(QDir(visits).removeRecursively());
+        QVERIFY(QFile::link(pictures, visits));
+    } else if (shape == QLatin1String("open parent")) {
+        QCOMPARE(::chmod(QFile::encodeName(share).constData(), 0777), 0);
+        QVERIFY(writeFile(visits + QStringLiteral("/20200101T000000000.jpg"), "old still"));
+    } else if (shape == QLatin1String("group")) {
+        QCOMPARE(::chmod(QFile::encodeName(visits).constData(), 0770), 0);
+    } else {
+        QVERIFY(QDir(visits).removeRecursively());
+        QVERIFY(writeFile(visits, "a file"));
+    }
+
+    VisitHistory history(visits);
+    const QString problem = history.folderProblem();
+    QVERIFY2(problem.contains(QDir::toNativeSeparators(share + (named == QLatin1String("share") ? "" : "/visits"))),
+             qPrintable(problem));
+    const VisitHistory::Loaded loaded = history.load();
+    QVERIFY(loaded.visits.isEmpty());
+    QCOMPARE(loaded.problems, QStringList{problem});
+    Visit added = visit(QStringLiteral("a"), base);
+    QString error;
+    QVERIFY(!history.add(added, &error));
+    QCOMPARE(error, problem);
+    QVERIFY(!history.update(added));
+    history.removeOlderThan(base.addYears(10));
+    history.removeUnfinishedStills();
+    QVERIFY(!history.keepDays(0, base, &error));
+    QCOMPARE(error, problem);
+
+    QCOMPARE(QDir(pictures).entryList(QDir::Files).size(), 2);
+    if (shape == QLatin1String("open parent"))
+        QVERIFY(QFileInfo::exists(visits + QStringLiteral("/20200101T000000000.jpg")));
+    ::chmod(QFile::encodeName(share).constData(), 0700);
+}
+
+void TestVisitHistory::unfinishedStill_ownerOnlyFromTheStart_removedAtStart()
+{
+    VisitHistory history(folder());
+    Visit answered = visit(QStringLiteral("a"), base, VisitOutcome::Answered);
+    QVERIFY(history.add(answered));
+    const QString unfinished = history.stillPath(answered.id) + QStringLiteral(".part");
+    // A link planted where the library writes: replaced, its target untouched.
+    const QString pictures = photos();
+    const QString photo = pictures + QStringLiteral("/IMG_0001.jpg");
+    QVERIFY(QFile::link(photo, unfinished));
+
+    QCOMPARE(history.prepareStill(answered.id), history.stillPath(answered.id));
+    struct stat made = {};
+    QCOMPARE(::lstat(QFile::encodeName(unfinished).constData(), &made), 0);
+    QVERIFY(S_ISREG(made.st_mode));
+    QCOMPARE(made.st_mode & 07777, mode_t(0600));
+    QFile kept(photo);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the resident's photo"));
+
+    // A kill between the library's write and its rename leaves it: the next start removes it.
+    QVERIFY(writeFile(history.stillPath(answered.id), "jpeg"));
+    history.removeUnfinishedStills();
+    QVERIFY(!QFileInfo::exists(unfinished));
+    QVERIFY(QFileInfo::exists(history.stillPath(answered.id)));
+    QCOMPARE(history.load().visits.size(), 1);
+}
+
+void TestVisitHistory::ceiling_oldestGoFirst()
+{
+    VisitHistory history(folder());
+    Visit first = visit(QStringLiteral("first"), base);
+    QVERIFY(history.add(first));
+    QVERIFY(writeFile(history.stillPath(first.id), "jpeg"));
+    // The rest planted as files, which is quicker than adding them one by one.
+    const QByteArray json = R"({"time":"2026-03-14T18:30:05.250Z","outcome":"missed","panel":"p"})";
+    for (int i = 1; i < VisitHistory::MaxVisits; ++i) {
+        const QString id = base.addMSecs(i).toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz"));
+        QVERIFY(writeFile(folder() + QLatin1Char('/') + id + QStringLiteral(".visit"), json));
+    }
+    QCOMPARE(history.load().visits.size(), VisitHistory::MaxVisits);
+
+    Visit newest = visit(QStringLiteral("newest"), base.addDays(1));
+    QVERIFY(history.add(newest));
+    QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.visit")}, QDir::Files).size(), VisitHistory::MaxVisits);
+    QVERIFY(!QFileInfo::exists(folder() + QLatin1Char('/') + first.id + QStringLiteral(".visit")));
+    QVERIFY(!QFileInfo::exists(history.stillPath(first.id)));
+    const VisitHistory::Loaded loaded = history.load();
+    QCOMPARE(loaded.visits.size(), VisitHistory::MaxVisits);
+    QCOMPARE(loaded.visits.first().panel, QStringLiteral("newest"));
+}
+
+void TestVisitHistory::visitTooLargeToReadBack_notWritten()
+{
+    VisitHistory history(folder());
+    // The most a call request may carry, every character escaped in the file: read back whole.
+    Visit largest = visit(QString(256, QChar(0x01)), base);
+    QVERIFY(history.add(largest));
+    QCOMPARE(history.load().visits.at(0).panel, largest.panel);
+
+    Visit huge = visit(QString(20000, QChar(0x01)), base.addSecs(1));
+    QString error;
+    QVERIFY(!history.add(huge, &error));
+    QVERIFY2(error.contains(QStringLiteral("trop grand")), qPrintable(error));
+    const VisitHistory::Loaded loaded = history.load();
+    QCOMPARE(loaded.visits.size(), 1);
+    QVERIFY(loaded.problems.isEmpty());
 }
 
 void TestVisitHistory::folderCannotBeMade_addFailsWithMessage()

@@ -3,6 +3,7 @@
 // the client keeps running, reads past it or drops the link, connects again at
 // the next test and keeps what it had stored.
 #include "controller/usersettings_code.h"
+#include "core/VisitHistory.h"
 #include "tests/hardening/HardeningSupport.h"
 #include "tests/support/TestMain.h"
 
@@ -45,6 +46,8 @@ private slots:
     void absurdCallRequest();
     void faultyOpening_data();
     void faultyOpening();
+    void callRequestPastItsLimits_refusedAndLogged_failedVisitReadsBack_nextRings_data();
+    void callRequestPastItsLimits_refusedAndLogged_failedVisitReadsBack_nextRings();
 
 private:
     std::unique_ptr<UserSettings> loggedIn();
@@ -277,6 +280,53 @@ void TestHostile::absurdCallRequest()
     QVERIFY(!activityLog().contains("7777777777"));
     pingAnsweredAtNextTest(*controller, 0);
     QCOMPARE(storedState(), before);
+}
+
+void TestHostile::callRequestPastItsLimits_refusedAndLogged_failedVisitReadsBack_nextRings_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("login of 16.3 KB") << QString(16300, 'p') << "1"
+                                      << "LOGIN_TO_CALL 16300";
+    QTest::newRow("login of 20 KB") << QString(20000, 'p') << "1"
+                                    << "LOGIN_TO_CALL 20000";
+    QTest::newRow("codes of 20 KB") << "panel" << QString(20000, '7') << "codes 20000";
+}
+
+void TestHostile::callRequestPastItsLimits_refusedAndLogged_failedVisitReadsBack_nextRings()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, codes);
+    QFETCH(QString, logged);
+    QVERIFY(VisitHistory().clear());
+    auto controller = loggedIn();
+    const auto request = [this](const QString &panel, const QString &doorCodes) {
+        return m_server->sendText(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "call"},
+                                                        {"error", 0},
+                                                        {"data", QJsonObject{{"LOGIN_TO_CALL", panel},
+                                                                             {"ip_adress", "127.0.0.1"},
+                                                                             {"nbcodes", 1},
+                                                                             {"codes", doorCodes}}}})
+                                  .toJson(QJsonDocument::Compact))
+                .toUtf8());
+    };
+    QCOMPARE(request(login, codes), 1);
+    QTRY_VERIFY2(activityLog().contains("Demande d'appel refusee, champ hors limites : " + logged + "\r\n"),
+                 qPrintable(activityLog().right(500)));
+    QTRY_VERIFY(warningWindow()->isVisible());
+    VisitHistory::Loaded loaded = VisitHistory().load();
+    QVERIFY2(loaded.problems.isEmpty(), qPrintable(loaded.problems.join('\n')));
+    QCOMPARE(loaded.visits.size(), 1);
+    QCOMPARE(loaded.visits.at(0).outcome, VisitOutcome::Failed);
+
+    // Still serving: a request within the limits rings, and is kept as a visit of its own.
+    QCOMPARE(request(QStringLiteral("panel"), QStringLiteral("1")), 1);
+    QTRY_COMPARE(VisitHistory().load().visits.size(), 2);
+    loaded = VisitHistory().load();
+    QCOMPARE(loaded.visits.at(0).outcome, VisitOutcome::Missed);
+    QCOMPARE(loaded.visits.at(0).panel, QStringLiteral("panel"));
 }
 
 void TestHostile::faultyOpening_data()

@@ -33,6 +33,8 @@ private slots:
     void callRequest();
     void callTarget_data();
     void callTarget();
+    void callRequestBounds_data();
+    void callRequestBounds();
     void maskSecrets_data();
     void maskSecrets();
     void dispatch_data();
@@ -282,6 +284,44 @@ void TestMessages::callTarget()
     const QString json = QString::fromUtf8(
         QJsonDocument(QJsonObject{{"data", QJsonObject{{"LOGIN_TO_CALL", login}, {"ip_adress", host}}}}).toJson());
     QTEST(readCallRequest(parseJsonObject(json)).uriToCall().value_or(QString()), "uri");
+}
+
+void TestMessages::callRequestBounds_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<int>("nbcodes");
+    // Empty: within the limits, and called.
+    QTest::addColumn<QString>("outOfBounds");
+    const QString longest(MaxPanelLoginLength, QLatin1Char('p'));
+    QTest::newRow("login at its limit") << longest << "1234" << 1 << "";
+    QTest::newRow("login past it") << longest + "p"
+                                   << "1234" << 1 << "LOGIN_TO_CALL 257";
+    QTest::newRow("login of 16.3 KB") << QString(16300, QLatin1Char('p')) << "" << 0 << "LOGIN_TO_CALL 16300";
+    QTest::newRow("codes at their limit") << "p" << QString(MaxDoorCodesLength, QLatin1Char('1')) << 2 << "";
+    QTest::newRow("codes of 20 KB") << "p" << QString(20000, QLatin1Char('1')) << 2 << "codes 20000";
+    QTest::newRow("no codes") << "p"
+                              << "" << 0 << "";
+    QTest::newRow("negative count") << "p"
+                                    << "1" << -5 << "nbcodes -5";
+    QTest::newRow("count past its limit") << "p"
+                                          << "1" << MaxDoorCodeCount + 1 << "nbcodes 1025";
+}
+
+void TestMessages::callRequestBounds()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, codes);
+    QFETCH(int, nbcodes);
+    QFETCH(QString, outOfBounds);
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"data", QJsonObject{{"LOGIN_TO_CALL", login},
+                                                                                          {"ip_adress", "10.0.0.9"},
+                                                                                          {"codes", codes},
+                                                                                          {"nbcodes", nbcodes}}}})
+                                               .toJson());
+    const CallRequest call = readCallRequest(parseJsonObject(json));
+    QCOMPARE(call.outOfBounds(), outOfBounds);
+    QCOMPARE(call.uriToCall().has_value(), outOfBounds.isEmpty());
 }
 
 void TestMessages::maskSecrets_data()

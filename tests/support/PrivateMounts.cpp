@@ -58,6 +58,14 @@ bool PrivateMounts::fill(const QString &folder, QString *error)
     return true;
 }
 
+bool PrivateMounts::bindOver(const QString &file, const QString &target, QString *error)
+{
+    if (mount(QFile::encodeName(file).constData(), QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr)
+        != 0)
+        return failed(error, QStringLiteral("bind mount over ") + target);
+    return true;
+}
+
 bool PrivateMounts::unmount(const QString &folder, QString *error)
 {
     if (umount2(QFile::encodeName(folder).constData(), MNT_DETACH) != 0)

@@ -15,6 +15,8 @@ bool makeReadOnly(const QString &folder, QString *error);
 bool mountSmall(const QString &folder, int sizeKiB, QString *error);
 // Fills the file system holding folder with a file of its own, to the last byte.
 bool fill(const QString &folder, QString *error);
+// Mounts the file over target (a file too): a private /etc/hosts, for one.
+bool bindOver(const QString &file, const QString &target, QString *error);
 // Undoes the last mount over the folder.
 bool unmount(const QString &folder, QString *error);
 
