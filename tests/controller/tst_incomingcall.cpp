@@ -384,7 +384,9 @@ void IncomingCallTest::answer()
     QVERIFY(window->isVisible());
     QVERIFY(!popup()->isVisible());
     QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
-    QTRY_COMPARE(m_daemon.displayed(), 0);
+    // The ring's message is withdrawn; the call's "Appel en cours" notice that may
+    // follow it stands 10 s, still short of the ring's own 15 s.
+    QTRY_COMPARE_WITH_TIMEOUT(m_daemon.displayed(), 0, 12000);
     QVERIFY(activityLogMessages().contains(QStringLiteral("Tentative affichage ihm appel video")));
     QVERIFY(m_debug->contains(
         QStringLiteral("Linphone call uri=sip:panel@%1 & ip_adress=%1").arg(m_namespace.panelAddress())));
