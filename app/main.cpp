@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     const StartChecks checks(argc, argv);
     if (const std::optional<int> code = checks.exitCode())
         return *code;
-    if (!checks.installationFault().isEmpty())
+    if (!checks.installationFaults().isEmpty())
         return reportInstallationFault(argc, argv, checks);
 
     // Windows at the screen's scale (at 200 % they were half-size), images sharp.

@@ -93,7 +93,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../windows/Configuration.cpp" line="+231"/>
+        <location filename="../windows/Configuration.cpp" line="+233"/>
         <source>Essa&amp;yer</source>
         <translation>&amp;Try</translation>
     </message>
@@ -118,12 +118,12 @@
         <translation>Start &amp;with the session</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+36"/>
         <source>&amp;Fermer</source>
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="-197"/>
+        <location filename="../windows/Configuration.cpp" line="-198"/>
         <source>Par défaut du système</source>
         <translation>System default</translation>
     </message>
@@ -133,7 +133,7 @@
         <translation>%1 (not connected)</translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location line="+124"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>No program could open the log. Its file:</translation>
     </message>
@@ -203,14 +203,52 @@
     </message>
 </context>
 <context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 must be a host name or address alone (no port, path or user)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 must be an http or https address with a host</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 is missing or empty</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: the deployment file is missing</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: the deployment file cannot be read</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 must be 0x followed by 16 hexadecimal digits</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 names %3, which is missing or unreadable</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+103"/>
+        <location filename="../call/Mainappli.cpp" line="+101"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>P</source>
         <comment>key of the talk button</comment>
         <translation>T</translation>
@@ -228,12 +266,12 @@
         <translation>Esc</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-7"/>
         <source>Domivox - Appel de l&apos;interphone</source>
         <translation>Domivox - Intercom call</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+5"/>
         <source>Parler au visiteur</source>
         <translation>Talk to the visitor</translation>
     </message>
@@ -286,7 +324,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-227"/>
+        <location filename="../call/Mainappli.cpp" line="-155"/>
         <source>Durée de la communication</source>
         <translation>Talk time</translation>
     </message>
@@ -309,12 +347,12 @@
         <translation>Microphone level</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+50"/>
         <source>&amp;Fermer</source>
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+42"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+51"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -324,7 +362,7 @@
         <translation>No microphone</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <location line="+5"/>
         <source>Microphone : %1</source>
         <translation>Microphone: %1</translation>
@@ -348,72 +386,72 @@
         <translation>Codes</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
         <location line="+3"/>
         <source>1</source>
         <translation>1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>2</source>
         <translation>2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>3</source>
         <translation>3</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>4</source>
         <translation>4</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>5</source>
         <translation>5</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>6</source>
         <translation>6</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>7</source>
         <translation>7</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>8</source>
         <translation>8</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>9</source>
         <translation>9</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>*</source>
         <translation>*</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>0</source>
         <translation>0</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>#</source>
         <translation>#</translation>
     </message>
@@ -437,14 +475,23 @@
     </message>
 </context>
 <context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox cannot start: its installation is incomplete.</translation>
+    </message>
+</context>
+<context>
     <name>TrayVisits</name>
     <message>
         <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <location line="+21"/>
         <source>Ne pas déranger</source>
         <translation>Do not disturb</translation>
     </message>
     <message numerus="yes">
-        <location line="+14"/>
+        <location line="-7"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visits (%n missed)</numerusform>
@@ -490,7 +537,7 @@
         <translation>Telephone</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+69"/>
         <source>&amp;Suivant</source>
         <translation>&amp;Next</translation>
     </message>
@@ -500,7 +547,7 @@
         <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+114"/>
+        <location filename="../controller/UserSettings.cpp" line="+125"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
@@ -535,7 +582,7 @@
         <translation>This number is not valid: it is written with digits, with a leading “+” if needed.</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+199"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>A visit during the quiet hours. Click to answer</translation>
     </message>
@@ -580,27 +627,28 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+219"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-23"/>
+        <location line="+39"/>
         <source>Langues</source>
         <translation>Languages</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-14"/>
         <source>Reconfigurer l&apos;application</source>
         <translation>Set up the application again</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Tester le microphone</source>
         <translation>Test the microphone</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Configuration</source>
         <translation>Settings</translation>
     </message>
@@ -610,7 +658,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+84"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -699,17 +747,17 @@
         <translation>Door</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+42"/>
         <source>&amp;Effacer l&apos;historique</source>
         <translation>&amp;Clear the history</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+26"/>
         <source>&amp;Fermer</source>
         <translation>Cl&amp;ose</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+40"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+41"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Missed (do not disturb)</translation>
     </message>
@@ -754,7 +802,7 @@
         <translation>Opened (key %1)</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+55"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>The visit history is switched off in the options.</translation>
     </message>
@@ -800,7 +848,7 @@
         <translation>New call</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+33"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+48"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>
@@ -826,12 +874,12 @@
     <name>dialog_error</name>
     <message>
         <location filename="../forms/dialog_error.ui" line="+14"/>
-        <location filename="../windows/dialog_error.cpp" line="+46"/>
+        <location filename="../windows/dialog_error.cpp" line="+44"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+77"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -849,7 +897,7 @@
         <translation>Technical error</translation>
     </message>
     <message>
-        <location filename="../windows/error_connexion.cpp" line="+16"/>
+        <location filename="../windows/error_connexion.cpp" line="+23"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Impossible de contacter nos serveurs.&lt;br/&gt;Veuillez vérifier que votre connexion internet est opérationnelle.&lt;br/&gt;&lt;br/&gt;Port utilisé : &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domaine : &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Our servers cannot be reached.&lt;br/&gt;Please check that your internet connection is working.&lt;br/&gt;&lt;br/&gt;Port used: &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domain: &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -862,12 +910,13 @@
         <translation>The application is set up with this telephone number: </translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+31"/>
         <source>&amp;Reconfigurer</source>
         <translation>&amp;Set up again</translation>
     </message>
     <message>
-        <location filename="../windows/userInfo.cpp" line="+13"/>
+        <location filename="../windows/userInfo.cpp" line="+14"/>
+        <location line="+23"/>
         <source>Domivox - Reconfigurer</source>
         <translation>Domivox - Reconfigure</translation>
     </message>
@@ -885,17 +934,17 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;An e-mail has just been sent to you. &lt;/p&gt;&lt;p&gt;Please enter the activation code below:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+68"/>
         <source>&amp;Précedent</source>
         <translation>&amp;Back</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+26"/>
         <source>&amp;Suivant</source>
         <translation>&amp;Next</translation>
     </message>
     <message>
-        <location filename="../controller/usersettings_code.cpp" line="+11"/>
+        <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activation code</translation>
     </message>
