@@ -7,6 +7,7 @@
 #include "LinphoneLogging.h"
 #include "QuitSignals.h"
 #include "SettingsKeys.h"
+#include "SessionStart.h"
 #include "SettingsStore.h"
 #include "SipDataFolder.h"
 #include "StartChecks.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QLockFile>
 #include <QTextStream>
@@ -107,6 +109,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // Ties the windows to the menu entry and its icon where the desktop asks (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QLatin1String(DesktopEntryName));
+    // Every window's icon (_NET_WM_ICON) unless its form names another: the handset of the menu.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/img/img/ico.png")));
     setDeployment(checks.deployment());
 
     std::unique_ptr<QLockFile> lock;
