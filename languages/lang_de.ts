@@ -4,12 +4,17 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+48"/>
+        <location filename="../controller/CallNotification.cpp" line="+51"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+0"/>
+        <source>Répondre</source>
+        <translation>Anruf annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Raccrocher</source>
         <translation>Auflegen</translation>
     </message>
@@ -464,7 +469,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <location filename="../core/SessionStart.cpp" line="+58"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>Der Start mit der Sitzung kann in der Registrierung nicht geändert werden.</translation>
     </message>
