@@ -222,7 +222,7 @@ start_operator() {
   mkfifo "$work/operator.in"
   exec 3<> "$work/operator.in" # opened both ways, so that neither end waits for the other
   # Its input redirected here: a command put in the background gets /dev/null otherwise.
-  "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
+  "$build/bin/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
     --port "$operator_port" --record "$work/wire.jsonl" --accounts "$work/accounts.json" \
     < "$work/operator.in" > "$work/operator.log" 2>&1 &
   pids+=($!)

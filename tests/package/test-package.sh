@@ -94,7 +94,7 @@ sed -i -e 's/^\(websocket_production\|websocket_test\|sip_production\|sip_test\|
 mkdir -p "$chroot_dir/root/.config/Marvane"
 printf '[General]\nLang=de\n' >"$chroot_dir/root/.config/Marvane/Devavavi.ini"
 
-tail -f /dev/null | "$build/tools/operator/domivox-operator" --cert "$certs/server.pem" --key "$certs/server.key" \
+tail -f /dev/null | "$build/bin/domivox-operator" --cert "$certs/server.pem" --key "$certs/server.key" \
   --port 443 --record "$work/wire.jsonl" --accounts "$work/accounts.json" >"$work/operator.log" 2>&1 &
 operator=$!
 # Xvfb takes the first free display number and says it once ready.
