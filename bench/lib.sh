@@ -123,7 +123,8 @@ summary() {
 
 machine() {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ { printf "%.1f GiB", $2 / 1024 }') memory, $(uname -sr), Debian $(cat /etc/debian_version)"
-  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . ':!bench/results' || echo ' (with uncommitted changes)')"
+  # The README's words change no figure, and bench/run.sh all writes its table.
+  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . ':!bench/results' ':!README.md' || echo ' (with uncommitted changes)')"
 }
 
 # Writes the results file of this benchmark from standard input (a Markdown body)
