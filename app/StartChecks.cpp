@@ -82,6 +82,9 @@ void StartChecks::readCommandLine()
     parser.setApplicationDescription(QStringLiteral("Answers the door panel of the building intercom on this PC."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption answer(QStringLiteral("answer"),
+                                    QStringLiteral("Answers the visitor ringing now, in the Domivox already running."));
+    parser.addOption(answer);
     for (const QtOption &option : qtOptions) {
         QCommandLineOption qtOption(QLatin1String(option.name));
         if (option.takesValue)
@@ -108,6 +111,7 @@ void StartChecks::readCommandLine()
         m_exitCode = ExitCode::Success;
     } else {
         m_platform = parser.value(QStringLiteral("platform"));
+        m_answer = parser.isSet(answer);
     }
 }
 

@@ -25,6 +25,8 @@ public:
     const Deployment &deployment() const { return m_deployment; }
     // The platform named by -platform, or empty.
     QString platformArgument() const { return m_platform; }
+    // --answer: the running instance is to answer the ring on offer.
+    bool answerRequested() const { return m_answer; }
 
 private:
     void readCommandLine();
@@ -34,6 +36,7 @@ private:
     QString m_faultHeadline;
     Deployment m_deployment;
     QString m_platform;
+    bool m_answer = false;
 };
 
 // Says the faults on standard error and, where a display can show one, in a

@@ -2,6 +2,7 @@
 #include "Deployment.h"
 #include "ExitCodes.h"
 #include "InstallLayout.h"
+#include "InstanceChannel.h"
 #include "LanguageList.h"
 #include "LegacyImport.h"
 #include "LinphoneLogging.h"
@@ -32,6 +33,12 @@
 
 namespace {
 constexpr char LockFileName[] = "/domivox.lock";
+constexpr char ChannelFileName[] = "/domivox.channel";
+
+QString channelPath()
+{
+    return userTempPath() + QLatin1String(ChannelFileName);
+}
 
 // Another instance holds the lock: 1, silently. A folder where no lock can be made
 // is a fault of the installation, not a second start.
@@ -116,8 +123,12 @@ int main(int argc, char *argv[])
     setDeployment(checks.deployment());
 
     std::unique_ptr<QLockFile> lock;
-    if (const int refused = takeInstanceLock(lock))
+    if (const int refused = takeInstanceLock(lock)) {
+        // The desktop entry's "Répondre": the running instance answers, this one ends.
+        if (refused == ExitCode::AnotherInstance && checks.answerRequested())
+            return InstanceChannel::send(channelPath(), InstanceChannel::AnswerRequest) ? ExitCode::Success : refused;
         return refused;
+    }
 
     removeSipDataFolders();
     writeVersionFile();
@@ -131,6 +142,11 @@ int main(int argc, char *argv[])
         importLegacySettings(store);
 
     UserSettings controller;
+    InstanceChannel channel;
+    if (channel.listen(channelPath()))
+        QObject::connect(&channel, &InstanceChannel::answerRequested, &controller, &UserSettings::answerOfferedRing);
+    else
+        qWarning("domivox: the instance channel %s cannot be opened", qPrintable(channelPath()));
     // Ended by a signal or by the end of the desktop session: calls are hung up
     // and everything is left whole, as when the resident quits.
     QuitSignals quitSignals;

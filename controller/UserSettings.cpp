@@ -133,8 +133,8 @@ UserSettings::UserSettings(QWidget *parent)
     connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
     // The icon's own activation (a click, or the keyboard in the panel) answers a ring on offer.
     connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && trayInfo && trayInfo->isVisible())
-            messageClicked();
+        if (reason == QSystemTrayIcon::Trigger)
+            answerOfferedRing();
     });
 
     timer_test_call = new QTimer(this);
@@ -640,6 +640,12 @@ void UserSettings::messageClicked()
         return;
     visitRecorder->answer(false);
     call();
+}
+
+void UserSettings::answerOfferedRing()
+{
+    if (trayInfo && trayInfo->isVisible())
+        messageClicked();
 }
 
 void UserSettings::noticeClicked()

@@ -92,6 +92,8 @@ public slots:
     void on_list_lang_activated(int index);
     void reconfigure();
     void messageClicked();
+    // The ring on offer is answered (the desktop entry's "Répondre"); nothing without one.
+    void answerOfferedRing();
     void noticeClicked();
     void initSocket();
     void on_telephone_returnPressed();

@@ -124,7 +124,7 @@ private slots:
         stop(first);
     }
 
-    void secondInstanceEndsWithOne()
+    void secondInstanceEndsWithOne_orHandsOverAnswer()
     {
         QProcess first;
         startRunning(first);
@@ -136,11 +136,23 @@ private slots:
         QCOMPARE(second.exitCode(), 1);
         QCOMPARE(second.readAllStandardError(), QByteArray());
         QCOMPARE(first.state(), QProcess::Running);
+
+        // The desktop entry's "Répondre": handed to the running instance, which took it.
+        QProcess answer;
+        answer.start(program(), {QStringLiteral("--answer")});
+        QVERIFY(answer.waitForFinished(10000));
+        QCOMPARE(answer.exitCode(), 0);
+        QCOMPARE(answer.readAllStandardError(), QByteArray());
+        QCOMPARE(first.state(), QProcess::Running);
         stop(first);
 
-        // The lock of a killed instance is stale: the next start takes it.
+        // The lock of a killed instance is stale: the next start takes it, and with
+        // nobody to hand it to, "--answer" starts the program as usual.
         QProcess next;
-        startRunning(next);
+        QFile::remove(versionFile());
+        next.start(program(), {QStringLiteral("--answer")});
+        QVERIFY(next.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(versionFile()), 10000);
         QCOMPARE(next.state(), QProcess::Running);
         stop(next);
     }
