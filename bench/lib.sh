@@ -123,8 +123,7 @@ summary() {
 
 machine() {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ { printf "%.1f GiB", $2 / 1024 }') memory, $(uname -sr), Debian $(cat /etc/debian_version)"
-  # The README's words change no figure, and bench/run.sh all writes its table.
-  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . ':!bench/results' ':!README.md' || echo ' (with uncommitted changes)')"
+  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit ${BENCH_COMMIT:?}"
 }
 
 # Writes the results file of this benchmark from standard input (a Markdown body)

@@ -23,6 +23,11 @@ esac
 
 bash "$root/scripts/build.sh"
 bash "$root/scripts/install-bench-deps.sh"
+# The commit built, noted in every results file of this run even if the tree
+# moves on meanwhile; the README's words change no figure, and "all" writes its table.
+BENCH_COMMIT=$(git -C "$root" rev-parse --short HEAD)
+git -C "$root" diff --quiet HEAD -- . ':!bench/results' ':!README.md' || BENCH_COMMIT="$BENCH_COMMIT (with uncommitted changes)"
+export BENCH_COMMIT
 
 # The benchmarks' own network, so that their ports (443, 5061...) never meet
 # those of tests running on this host: a namespace of tools/netns with its own
@@ -70,8 +75,6 @@ fi
 # Every row of the README's table from this one run of this commit; a benchmark
 # that fails is said and the others still run.
 summary=$root/bench/results/all.md
-commit=$(git -C "$root" rev-parse --short HEAD)
-git -C "$root" diff --quiet HEAD -- . ':!bench/results' ':!README.md' || commit="$commit (with uncommitted changes)"
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 ran=() failed=()
 for name in "${names[@]}"; do
@@ -90,7 +93,7 @@ done
 {
   echo "# Every benchmark, one run"
   echo
-  echo "Command: \`bash bench/run.sh all\`, commit $commit, from $started to $(date -u '+%H:%M UTC')."
+  echo "Command: \`bash bench/run.sh all\`, commit $BENCH_COMMIT, from $started to $(date -u '+%H:%M UTC')."
   echo
   echo "Ran: ${ran[*]}."
   [ ${#failed[@]} -eq 0 ] || echo "Failed (their results files are those of an earlier run): ${failed[*]}."
@@ -100,7 +103,7 @@ done
   bash "$root/bench/table.sh"
 } > "$summary"
 # The README's table is this run's.
-awk -v table="$(bash "$root/bench/table.sh")" -v note="Figures of one run of \`bash bench/run.sh all\` at commit $commit ($started; machine and details in \`bench/results/\`), median [min-max] in ms:" '
+awk -v table="$(bash "$root/bench/table.sh")" -v note="Figures of one run of \`bash bench/run.sh all\` at commit $BENCH_COMMIT ($started; machine and details in \`bench/results/\`), median [min-max] in ms:" '
   /^<!-- bench table end -->$/ { skipping = 0 }
   !skipping { print }
   /^<!-- bench table start -->$/ { print note; print ""; print table; print ""; skipping = 1 }
