@@ -106,6 +106,7 @@ class RoadTest : public QObject
 
     TestCertificates m_certificates;
     QTemporaryDir m_program;
+    QProcessEnvironment m_clientEnvironment;
     DesktopSession m_desktop;
     // The resident's loudspeaker and microphone.
     PulseAudioServer m_sound{PulseAudioServer::NullSink | PulseAudioServer::NullSource};
@@ -145,8 +146,20 @@ class RoadTest : public QObject
         return texts;
     }
 
-    // Rings, picks up in the popup and waits for the panel's picture in the call window.
-    void ringAndPickUp(const QString &ringCommand, const char *popupScreenshot)
+    // The menu entry's "Répondre": a later start with --answer, handed to the running client.
+    bool answerFromTheMenuEntry()
+    {
+        QProcess answer;
+        answer.setProcessEnvironment(m_clientEnvironment);
+        answer.start(m_program.filePath(QStringLiteral("domivox")), {QStringLiteral("--answer")});
+        return answer.waitForFinished(CallTimeoutMs) && answer.exitStatus() == QProcess::NormalExit
+               && answer.exitCode() == 0;
+    }
+
+    enum class PickUp { Popup, MenuEntry };
+
+    // Rings, picks up and waits for the panel's picture in the call window.
+    void ringAndPickUp(const QString &ringCommand, const char *popupScreenshot, PickUp pickUp = PickUp::Popup)
     {
         m_operator.command(ringCommand);
         const auto popup = m_desktop.waitForWindow(QLatin1String(PopupTitle));
@@ -154,7 +167,10 @@ class RoadTest : public QObject
         const QImage popupShot = m_desktop.grabStill(popup);
         if (popupScreenshot)
             saveScreenshot(popupShot, popupScreenshot);
-        m_desktop.click(popup, buttonInRow(m_desktop.windowSize(popup), 0, 2, PopupButtonsFromBottom));
+        if (pickUp == PickUp::Popup)
+            m_desktop.click(popup, buttonInRow(m_desktop.windowSize(popup), 0, 2, PopupButtonsFromBottom));
+        else
+            QVERIFY2(answerFromTheMenuEntry(), qPrintable(everyOutput()));
         QVERIFY2(m_desktop.waitUntilHidden(popup), qPrintable(everyOutput()));
         m_callWindow =
             m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
@@ -207,11 +223,11 @@ private slots:
                                   ProductionPort, {QStringLiteral("--default-call"), defaultCall}),
                  qPrintable(m_operator.output()));
 
-        QProcessEnvironment environment = m_desktop.environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_clientEnvironment = m_desktop.environment();
+        m_clientEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // Call messages then go to the tray, as on a desktop without a notification service.
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        QVERIFY2(m_client.start(m_program.filePath(QStringLiteral("domivox")), {}, QString(), true, environment),
+        m_clientEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        QVERIFY2(m_client.start(m_program.filePath(QStringLiteral("domivox")), {}, QString(), true, m_clientEnvironment),
                  qPrintable(m_client.output()));
         QVERIFY2(m_operator.waitForLine(QStringLiteral("client connected")), qPrintable(everyOutput()));
     }
@@ -348,6 +364,17 @@ private slots:
         // The door button sent its code once: the second click did nothing.
         QCOMPARE(log.count(QStringLiteral("Ouverture porte")), 1);
         QCOMPARE(log.count(QStringLiteral("Run Linphone")), 2);
+    }
+
+    // The menu entry's "Répondre" action has the running client answer the ring on offer.
+    void ring_answeredByTheMenuEntrysAction_callsThePanel()
+    {
+        m_callFrom = m_panel.lines().size();
+        ringAndPickUp(QStringLiteral("ring"), nullptr, PickUp::MenuEntry);
+        if (QTest::currentTestFailed())
+            return;
+        hangUp();
+        QCOMPARE(panelMessagesFrom(m_callFrom), QStringList({"hangup"}));
     }
 
     // A log-out, a shutdown or kill: the panel hears the hang-up, the program ends
