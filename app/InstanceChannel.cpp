@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InstanceChannel.h"
+#include "app/InstanceChannel.h"
 
 #include <QLocalSocket>
 
@@ -52,7 +52,6 @@ bool InstanceChannel::send(const QString &path, const QByteArray &request)
     socket.write(request + '\n');
     if (!socket.waitForBytesWritten(WaitMs))
         return false;
-    while (!socket.canReadLine() && socket.waitForReadyRead(WaitMs)) {
-    }
+    while (!socket.canReadLine() && socket.waitForReadyRead(WaitMs)) { }
     return socket.readLine() == Taken;
 }

@@ -1,4 +1,4 @@
-#include "Deployment.h"
+#include "core/Deployment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ bool isWebAddress(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        && !url.host().isEmpty();
+           && !url.host().isEmpty();
 }
 
 // The fault texts name the file and the entry; the installer reads them before
@@ -44,11 +44,12 @@ struct TextCheck
     bool (*accepts)(const QString &);
     const char *expected;
 };
-const TextCheck BareHost = {isBareHost,
-                            QT_TRANSLATE_NOOP("Deployment",
-                                              "%1 : %2 doit être un nom d'hôte ou une adresse seuls (sans port, chemin ni utilisateur)")};
-const TextCheck WebAddress = {isWebAddress,
-                              QT_TRANSLATE_NOOP("Deployment", "%1 : %2 doit être une adresse http ou https avec un hôte")};
+const TextCheck BareHost = {
+    isBareHost,
+    QT_TRANSLATE_NOOP("Deployment",
+                      "%1 : %2 doit être un nom d'hôte ou une adresse seuls (sans port, chemin ni utilisateur)")};
+const TextCheck WebAddress = {
+    isWebAddress, QT_TRANSLATE_NOOP("Deployment", "%1 : %2 doit être une adresse http ou https avec un hôte")};
 
 struct RequiredText
 {
@@ -88,13 +89,14 @@ bool loadDeployment(const QString &path, bool testBuild, Deployment *deployment,
     faults->clear();
     const QString shownPath = QDir::toNativeSeparators(path);
     if (!QFileInfo(path).isFile()) {
-        faults->append(QCoreApplication::translate("Deployment", "%1 : le fichier de déploiement est absent").arg(shownPath));
+        faults->append(
+            QCoreApplication::translate("Deployment", "%1 : le fichier de déploiement est absent").arg(shownPath));
         return false;
     }
     QSettings file(path, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
-        faults->append(
-            QCoreApplication::translate("Deployment", "%1 : le fichier de déploiement ne peut pas être lu").arg(shownPath));
+        faults->append(QCoreApplication::translate("Deployment", "%1 : le fichier de déploiement ne peut pas être lu")
+                           .arg(shownPath));
         return false;
     }
 
@@ -125,9 +127,9 @@ bool loadDeployment(const QString &path, bool testBuild, Deployment *deployment,
         // Without the authorities it names, every connection to the operator fails its TLS check.
         QFile authorities(result.extraCaCertificates);
         if (!QFileInfo(authorities).isFile() || !authorities.open(QIODevice::ReadOnly))
-            faults->append(fault(QT_TRANSLATE_NOOP("Deployment", "%1 : %2 désigne %3, absent ou illisible"), path,
-                                 ExtraCaKey)
-                               .arg(QDir::toNativeSeparators(result.extraCaCertificates)));
+            faults->append(
+                fault(QT_TRANSLATE_NOOP("Deployment", "%1 : %2 désigne %3, absent ou illisible"), path, ExtraCaKey)
+                    .arg(QDir::toNativeSeparators(result.extraCaCertificates)));
     }
 
     if (!faults->isEmpty())

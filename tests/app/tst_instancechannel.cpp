@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InstanceChannel.h"
-#include "TestMain.h"
+#include "app/InstanceChannel.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -67,7 +67,8 @@ private slots:
 
     void nobodyListening_notTaken()
     {
-        QVERIFY(!InstanceChannel::send(m_dir.path() + QLatin1String("/absent.channel"), InstanceChannel::AnswerRequest));
+        QVERIFY(
+            !InstanceChannel::send(m_dir.path() + QLatin1String("/absent.channel"), InstanceChannel::AnswerRequest));
     }
 
     // A crash leaves the socket file behind; the next instance listens there all the same.

@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,12 +166,17 @@ private slots:
         QTest::addColumn<QByteArray>("headline");
         QTest::addColumn<QList<QByteArray>>("namedKeys");
         const QByteArray french = "Domivox ne peut pas démarrer : son installation est incomplète.";
-        QTest::newRow("no deployment file") << QByteArray() << QByteArray("C") << french
-                                            << QList<QByteArray>{"deployment.ini : le fichier de déploiement est absent"};
+        QTest::newRow("no deployment file")
+            << QByteArray() << QByteArray("C") << french
+            << QList<QByteArray>{"deployment.ini : le fichier de déploiement est absent"};
         QTest::newRow("empty file, German system")
-            << QByteArray(" ") << QByteArray("de_DE.UTF-8") << QByteArray("Domivox kann nicht starten: seine Installation ist unvollständig.")
-            << QList<QByteArray>{"servers/websocket_production fehlt", "servers/sip_production fehlt",
-                                 "operator/domain fehlt", "operator/web_site fehlt", "operator/setup_download fehlt",
+            << QByteArray(" ") << QByteArray("de_DE.UTF-8")
+            << QByteArray("Domivox kann nicht starten: seine Installation ist unvollständig.")
+            << QList<QByteArray>{"servers/websocket_production fehlt",
+                                 "servers/sip_production fehlt",
+                                 "operator/domain fehlt",
+                                 "operator/web_site fehlt",
+                                 "operator/setup_download fehlt",
                                  "security/cipher_key fehlt"};
         QTest::newRow("two wrong, English system")
             << QByteArray("[servers]\nwebsocket_production=localhost:8443/x?y\nsip_production=a\n"
@@ -181,8 +186,11 @@ private slots:
             << QList<QByteArray>{"servers/websocket_production must be a host name", "security/cipher_key must be 0x"};
         QTest::newRow("no translation of the system's language")
             << QByteArray("[servers]\nwebsocket_test=localhost\n") << QByteArray("ja_JP.UTF-8") << french
-            << QList<QByteArray>{"servers/websocket_production manque", "servers/sip_production manque",
-                                 "operator/domain manque", "operator/web_site manque", "operator/setup_download manque",
+            << QList<QByteArray>{"servers/websocket_production manque",
+                                 "servers/sip_production manque",
+                                 "operator/domain manque",
+                                 "operator/web_site manque",
+                                 "operator/setup_download manque",
                                  "security/cipher_key manque"};
     }
 
@@ -229,12 +237,14 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage: ") << QByteArray();
         QTest::newRow("-h") << QStringList{"-h"} << 0 << QByteArray("--version") << QByteArray();
         QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("domivox 2.24\n") << QByteArray();
-        QTest::newRow("-v after a Qt option") << QStringList{"-platform", "offscreen", "-v"} << 0
-                                              << QByteArray("domivox 2.24\n") << QByteArray();
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 64 << QByteArray()
-                                        << QByteArray("domivox: Unknown option 'bogus'.\nTry 'domivox --help' for more information.\n");
-        QTest::newRow("argument") << QStringList{"stray"} << 64 << QByteArray()
-                                  << QByteArray("domivox: Unexpected argument 'stray'.\nTry 'domivox --help' for more information.\n");
+        QTest::newRow("-v after a Qt option")
+            << QStringList{"-platform", "offscreen", "-v"} << 0 << QByteArray("domivox 2.24\n") << QByteArray();
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << 64 << QByteArray()
+            << QByteArray("domivox: Unknown option 'bogus'.\nTry 'domivox --help' for more information.\n");
+        QTest::newRow("argument")
+            << QStringList{"stray"} << 64 << QByteArray()
+            << QByteArray("domivox: Unexpected argument 'stray'.\nTry 'domivox --help' for more information.\n");
     }
 
     // Answered before any display is opened (xcb with no display would abort) and
@@ -286,7 +296,8 @@ private slots:
         QVERIFY(faulty.waitForFinished(10000));
         QCOMPARE(faulty.exitCode(), 2);
         const QByteArray lines = faultLines(faulty).join('\n');
-        QVERIFY2(lines.contains(deploymentFile.toLocal8Bit() + " : le fichier de déploiement est absent"), lines.constData());
+        QVERIFY2(lines.contains(deploymentFile.toLocal8Bit() + " : le fichier de déploiement est absent"),
+                 lines.constData());
 
         QVERIFY(QFile::copy(m_programDir.path() + QLatin1String("/deployment.ini"), deploymentFile));
         QVERIFY(QDir().mkpath(prefix + QLatin1String("/etc/domivox/local-certs")));
@@ -316,10 +327,10 @@ private slots:
         QVERIFY(process.waitForStarted());
 
         QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(process.processId()), QStringLiteral("--name"),
-                                                 QStringLiteral("^Domivox$")});
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(process.processId()), QStringLiteral("--name"),
+                      QStringLiteral("^Domivox$")});
         QVERIFY(search.waitForFinished(20000));
         const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
         QVERIFY2(!windows.constFirst().isEmpty(), "no window titled Domivox");
@@ -330,7 +341,7 @@ private slots:
         for (int attempt = 0; attempt < 40 && process.state() == QProcess::Running; ++attempt) {
             for (const QByteArray &window : windows)
                 QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
-                                                               QString::fromLatin1(window), QStringLiteral("Return")});
+                                                              QString::fromLatin1(window), QStringLiteral("Return")});
             process.waitForFinished(500);
         }
         QCOMPARE(process.state(), QProcess::NotRunning);
@@ -378,11 +389,12 @@ private slots:
     {
         // A read-only runtime folder, in a mount namespace of this test's own.
         const QString runtime = privateRuntimeDir("read-only-runtime");
-        const QString readOnlyStart = QStringLiteral(
-            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"");
+        const QString readOnlyStart =
+            QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"");
         QProcess probe;
-        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                                QStringLiteral("mount --bind \"$1\" \"$1\""), QStringLiteral("sh"), runtime});
+        probe.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount --bind \"$1\" \"$1\""), QStringLiteral("sh"), runtime});
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             QSKIP("no private mount namespace here (unshare -rm)");
 
@@ -427,7 +439,8 @@ private slots:
         stop(process);
 
         QVERIFY(!QFile::exists(stale));
-        for (const QString &kept : {otherName, otherCase, target + QLatin1String("/linphone.db"), link, sameNamedFile.fileName()})
+        for (const QString &kept :
+             {otherName, otherCase, target + QLatin1String("/linphone.db"), link, sameNamedFile.fileName()})
             QVERIFY2(QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(), qPrintable(kept));
         if (foreignMade)
             QVERIFY(QFile::exists(foreign + QLatin1String("/linphone.db")));

@@ -1,5 +1,5 @@
-#include "Deployment.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +26,12 @@ class DeploymentTest : public QObject
 
     static QByteArray complete(const QByteArray &without = QByteArray(), const QByteArray &key = "0x0123456789ABCDEF")
     {
-        QByteArray ini = "[servers]\nwebsocket_production=ws.example\nwebsocket_test=wstest.example\n"
-                         "sip_production=sip.example\nsip_test=siptest.example\n"
-                         "[operator]\ndomain=example\nweb_site=https://www.example/\nsetup_download=https://dl.example/setup.exe\n"
-                         "[security]\ncipher_key=" + key + "\nextra_ca_certificates=certs/ca.pem\n";
+        QByteArray ini =
+            "[servers]\nwebsocket_production=ws.example\nwebsocket_test=wstest.example\n"
+            "sip_production=sip.example\nsip_test=siptest.example\n"
+            "[operator]\ndomain=example\nweb_site=https://www.example/\nsetup_download=https://dl.example/setup.exe\n"
+            "[security]\ncipher_key="
+            + key + "\nextra_ca_certificates=certs/ca.pem\n";
         if (!without.isEmpty())
             ini.replace(without, "unused");
         return ini;
@@ -102,55 +104,60 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("testBuild");
         QTest::addColumn<QStringList>("namedKeys");
-        const QStringList production = {"servers/websocket_production", "servers/sip_production", "operator/domain",
-                                        "operator/web_site", "operator/setup_download", "security/cipher_key"};
+        const QStringList production = {
+            "servers/websocket_production", "servers/sip_production", "operator/domain", "operator/web_site",
+            "operator/setup_download",      "security/cipher_key"};
         QTest::newRow("empty file, production build") << QByteArray() << false << production;
         QTest::newRow("empty file, test build")
             << QByteArray() << true << (production + QStringList{"servers/websocket_test", "servers/sip_test"});
-        QTest::newRow("the shipped file's empty entries") << QByteArray("[servers]\nwebsocket_production=\nwebsocket_test=\n"
-                                                                        "[security]\ncipher_key=\nextra_ca_certificates=\n")
-                                                          << false << production;
-        QTest::newRow("test servers missing, test build") << complete("websocket_test") << true
-                                                          << QStringList{"servers/websocket_test"};
+        QTest::newRow("the shipped file's empty entries")
+            << QByteArray("[servers]\nwebsocket_production=\nwebsocket_test=\n"
+                          "[security]\ncipher_key=\nextra_ca_certificates=\n")
+            << false << production;
+        QTest::newRow("test servers missing, test build")
+            << complete("websocket_test") << true << QStringList{"servers/websocket_test"};
         QByteArray threeWrong = withLine("websocket_production", "localhost:8443");
         threeWrong.replace("web_site=https://www.example/", "web_site=www.example")
             .replace("0x0123456789ABCDEF", "0x0123");
-        QTest::newRow("three wrong at once") << threeWrong << false
-                                             << QStringList{"servers/websocket_production", "operator/web_site",
-                                                            "security/cipher_key"};
+        QTest::newRow("three wrong at once")
+            << threeWrong << false
+            << QStringList{"servers/websocket_production", "operator/web_site", "security/cipher_key"};
         // Given though a production build does not use it, a wrong test host is still named.
-        QTest::newRow("wrong test host, production build") << withLine("websocket_test", "wstest.example:9444") << false
-                                                           << QStringList{"servers/websocket_test"};
+        QTest::newRow("wrong test host, production build")
+            << withLine("websocket_test", "wstest.example:9444") << false << QStringList{"servers/websocket_test"};
         QTest::newRow("missing key") << complete("cipher_key") << false << QStringList{"security/cipher_key"};
-        QTest::newRow("key without 0x") << complete({}, "0123456789abcdef") << false << QStringList{"security/cipher_key"};
-        QTest::newRow("key not hexadecimal") << complete({}, "0x0123456789abcdeg") << false
-                                             << QStringList{"security/cipher_key"};
-        QTest::newRow("key too long") << complete({}, "0x0123456789abcdef0") << false << QStringList{"security/cipher_key"};
-        QTest::newRow("host with port, path and query")
-            << withLine("websocket_production", "localhost:8443/x?y") << false << QStringList{"servers/websocket_production"};
+        QTest::newRow("key without 0x") << complete({}, "0123456789abcdef") << false
+                                        << QStringList{"security/cipher_key"};
+        QTest::newRow("key not hexadecimal")
+            << complete({}, "0x0123456789abcdeg") << false << QStringList{"security/cipher_key"};
+        QTest::newRow("key too long") << complete({}, "0x0123456789abcdef0") << false
+                                      << QStringList{"security/cipher_key"};
+        QTest::newRow("host with port, path and query") << withLine("websocket_production", "localhost:8443/x?y")
+                                                        << false << QStringList{"servers/websocket_production"};
         QTest::newRow("host with scheme") << withLine("websocket_production", "wss://ws.example") << false
                                           << QStringList{"servers/websocket_production"};
-        QTest::newRow("SIP domain with user") << withLine("sip_production", "door@sip.example") << false
-                                              << QStringList{"servers/sip_production"};
-        QTest::newRow("SIP domain with parameter") << withLine("sip_test", "\"siptest.example;transport=tcp\"") << true
-                                                   << QStringList{"servers/sip_test"};
-        QTest::newRow("host with fragment") << withLine("sip_test", "siptest.example#x") << true
-                                            << QStringList{"servers/sip_test"};
+        QTest::newRow("SIP domain with user")
+            << withLine("sip_production", "door@sip.example") << false << QStringList{"servers/sip_production"};
+        QTest::newRow("SIP domain with parameter")
+            << withLine("sip_test", "\"siptest.example;transport=tcp\"") << true << QStringList{"servers/sip_test"};
+        QTest::newRow("host with fragment")
+            << withLine("sip_test", "siptest.example#x") << true << QStringList{"servers/sip_test"};
         QTest::newRow("host with blank") << withLine("websocket_test", "ws test.example") << true
                                          << QStringList{"servers/websocket_test"};
-        QTest::newRow("IPv6 literal") << withLine("sip_production", "::1") << false << QStringList{"servers/sip_production"};
-        QTest::newRow("host with invalid character") << withLine("websocket_test", "ws*.example") << true
-                                                     << QStringList{"servers/websocket_test"};
-        QTest::newRow("web site, other scheme") << withLine("web_site", "javascript:alert(1)") << false
-                                                << QStringList{"operator/web_site"};
-        QTest::newRow("web site without host") << withLine("web_site", "https:///x") << false
-                                               << QStringList{"operator/web_site"};
-        QTest::newRow("download without scheme") << withLine("setup_download", "dl.example/setup.exe") << false
-                                                 << QStringList{"operator/setup_download"};
+        QTest::newRow("IPv6 literal") << withLine("sip_production", "::1") << false
+                                      << QStringList{"servers/sip_production"};
+        QTest::newRow("host with invalid character")
+            << withLine("websocket_test", "ws*.example") << true << QStringList{"servers/websocket_test"};
+        QTest::newRow("web site, other scheme")
+            << withLine("web_site", "javascript:alert(1)") << false << QStringList{"operator/web_site"};
+        QTest::newRow("web site without host")
+            << withLine("web_site", "https:///x") << false << QStringList{"operator/web_site"};
+        QTest::newRow("download without scheme")
+            << withLine("setup_download", "dl.example/setup.exe") << false << QStringList{"operator/setup_download"};
         QTest::newRow("authorities file missing") << withLine("extra_ca_certificates", "certs/absent.pem") << false
                                                   << QStringList{"security/extra_ca_certificates"};
-        QTest::newRow("authorities path is a folder") << withLine("extra_ca_certificates", "certs") << false
-                                                      << QStringList{"security/extra_ca_certificates"};
+        QTest::newRow("authorities path is a folder")
+            << withLine("extra_ca_certificates", "certs") << false << QStringList{"security/extra_ca_certificates"};
     }
 
     void faults()
@@ -166,7 +173,8 @@ private slots:
         QCOMPARE(faults.size(), namedKeys.size());
         for (const QString &key : namedKeys) {
             const QStringList naming = faults.filter(QLatin1Char(' ') + key + QLatin1Char(' '));
-            QVERIFY2(naming.size() == 1 && naming.constFirst().startsWith(path), qPrintable(key + ": " + faults.join('\n')));
+            QVERIFY2(naming.size() == 1 && naming.constFirst().startsWith(path),
+                     qPrintable(key + ": " + faults.join('\n')));
         }
         QCOMPARE(loaded.websocketProduction, QStringLiteral("untouched"));
     }
