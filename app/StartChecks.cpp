@@ -3,10 +3,14 @@
 
 #include "app/ExitCodes.h"
 #include "core/InstallLayout.h"
+#include "core/LanguageList.h"
+#include "server/Endpoints.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +81,15 @@ StartChecks::StartChecks(int argc, char *argv[])
     readCommandLine();
     if (m_exitCode)
         return;
-    loadDeployment(InstallLayout::current().deploymentFile(), &m_deployment, &m_installationFault);
+    // The resident's choice lives in settings that are not read yet: the system's
+    // language where the program has it, otherwise the source texts (French).
+    QTranslator systemLanguage;
+    if (systemLanguage.load(QLocale::system(), QStringLiteral("lang"), QStringLiteral("_"), translationFolder()))
+        QCoreApplication::installTranslator(&systemLanguage);
+    if (!loadDeployment(InstallLayout::current().deploymentFile(), isTestBuild(QCoreApplication::applicationVersion()),
+                        &m_deployment, &m_installationFaults))
+        m_faultHeadline = QCoreApplication::translate(
+            "StartChecks", "Domivox ne peut pas démarrer : son installation est incomplète.");
 }
 
 void StartChecks::readCommandLine()
@@ -88,6 +100,9 @@ void StartChecks::readCommandLine()
     parser.setApplicationDescription(QStringLiteral("Answers the door panel of the building intercom on this PC."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption answer(QStringLiteral("answer"),
+                                    QStringLiteral("Answers the visitor ringing now, in the Domivox already running."));
+    parser.addOption(answer);
     for (const QtOption &option : qtOptions) {
         QCommandLineOption qtOption(QLatin1String(option.name));
         if (option.takesValue)
@@ -115,23 +130,24 @@ void StartChecks::readCommandLine()
         m_exitCode = ExitCode::Success;
     } else {
         m_platform = parser.value(QStringLiteral("platform"));
+        m_answer = parser.isSet(answer);
     }
 }
 
 int reportInstallationFault(int &argc, char **argv, const StartChecks &checks)
 {
-    const QString fault = checks.installationFault();
-    std::fprintf(stderr, "domivox: installation fault: %s\n", qPrintable(fault));
+    const QStringList faults = checks.installationFaults();
+    std::fprintf(stderr, "domivox: %s\n", qPrintable(checks.faultHeadline()));
+    for (const QString &fault : faults)
+        std::fprintf(stderr, "domivox: %s\n", qPrintable(fault));
     if (!displayAvailable(checks.platformArgument()))
         return ExitCode::InstallationFault;
 
     formerHandler = qInstallMessageHandler(exitOnFatal);
     QApplication application(argc, argv);
     qInstallMessageHandler(formerHandler);
-    // Before any translation is loaded: the source language, with the file and entry as they stand.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Domivox"),
-                    QStringLiteral("Domivox ne peut pas démarrer : son installation est incomplète."), QMessageBox::Ok);
-    box.setInformativeText(fault);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Domivox"), checks.faultHeadline(), QMessageBox::Ok);
+    box.setInformativeText(faults.join(QLatin1Char('\n')));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
     return ExitCode::InstallationFault;

@@ -1,5 +1,6 @@
 #include "ApplicationVersion.h"
 #include "app/ExitCodes.h"
+#include "app/InstanceChannel.h"
 #include "app/StartChecks.h"
 #include "call/LinphoneLogging.h"
 #include "controller/UserSettings.h"
@@ -8,6 +9,7 @@
 #include "core/LanguageList.h"
 #include "core/LegacyImport.h"
 #include "core/QuitSignals.h"
+#include "core/SessionStart.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsStore.h"
 #include "core/SipDataFolder.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QLockFile>
 #include <QTextStream>
@@ -30,6 +33,12 @@
 
 namespace {
 constexpr char LockFileName[] = "/domivox.lock";
+constexpr char ChannelFileName[] = "/domivox.channel";
+
+QString channelPath()
+{
+    return userTempPath() + QLatin1String(ChannelFileName);
+}
 
 // Another instance holds the lock: 1, silently. A folder where no lock can be made
 // is a fault of the installation, not a second start.
@@ -103,18 +112,26 @@ int main(int argc, char *argv[])
     const StartChecks checks(argc, argv);
     if (const std::optional<int> code = checks.exitCode())
         return *code;
-    if (!checks.installationFault().isEmpty())
+    if (!checks.installationFaults().isEmpty())
         return reportInstallationFault(argc, argv, checks);
 
     // Windows at the screen's scale (at 200 % they were half-size), images sharp.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // Ties the windows to the menu entry and its icon where the desktop asks (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QLatin1String(DesktopEntryName));
+    // Every window's icon (_NET_WM_ICON) unless its form names another: the handset of the menu.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/img/img/ico.png")));
     setDeployment(checks.deployment());
 
     std::unique_ptr<QLockFile> lock;
-    if (const int refused = takeInstanceLock(lock))
+    if (const int refused = takeInstanceLock(lock)) {
+        // The desktop entry's "Répondre": the running instance answers, this one ends.
+        if (refused == ExitCode::AnotherInstance && checks.answerRequested())
+            return InstanceChannel::send(channelPath(), InstanceChannel::AnswerRequest) ? ExitCode::Success : refused;
         return refused;
+    }
 
     removeSipDataFolders();
     writeVersionFile();
@@ -128,6 +145,11 @@ int main(int argc, char *argv[])
         importLegacySettings(store);
 
     UserSettings controller;
+    InstanceChannel channel;
+    if (channel.listen(channelPath()))
+        QObject::connect(&channel, &InstanceChannel::answerRequested, &controller, &UserSettings::answerOfferedRing);
+    else
+        qWarning("domivox: the instance channel %s cannot be opened", qPrintable(channelPath()));
     // Ended by a signal or by the end of the desktop session: calls are hung up
     // and everything is left whole, as when the resident quits.
     QuitSignals quitSignals;

@@ -248,7 +248,7 @@ int main(int argc, char *argv[])
     accountsFile.close();
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QCoreApplication::applicationDirPath() + QLatin1String("/../tools/operator/domivox-operator"),
+    server.start(QStringLiteral(DOMIVOX_OPERATOR),
                  {QStringLiteral("--cert"), certs.certificateFile(), QStringLiteral("--key"), certs.keyFile(),
                   QStringLiteral("--port"), QString::number(TestPort), QStringLiteral("--accounts"), accounts});
     if (!server.waitForReadyRead(10000) || !server.readLine().startsWith("listening")) {

@@ -125,7 +125,7 @@ summary() {
 
 machine() {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ { printf "%.1f GiB", $2 / 1024 }') memory, $(uname -sr), Debian $(cat /etc/debian_version)"
-  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . ':!bench/results' || echo ' (with uncommitted changes)')"
+  echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'), commit ${BENCH_COMMIT:?}"
 }
 
 # Writes the results file of this benchmark from standard input (a Markdown body)
@@ -224,7 +224,7 @@ start_operator() {
   mkfifo "$work/operator.in"
   exec 3<> "$work/operator.in" # opened both ways, so that neither end waits for the other
   # Its input redirected here: a command put in the background gets /dev/null otherwise.
-  "$build/tools/operator/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
+  "$build/bin/domivox-operator" --cert "$work/certs/server.pem" --key "$work/certs/server.key" \
     --port "$operator_port" --record "$work/wire.jsonl" --accounts "$work/accounts.json" \
     < "$work/operator.in" > "$work/operator.log" 2>&1 &
   pids+=($!)

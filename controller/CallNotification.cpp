@@ -46,10 +46,11 @@ CallNotification::CallNotification(QSystemTrayIcon *icon, QObject *parent)
 
 void CallNotification::offerCall(const QString &text)
 {
-    const QString answer = tr("Décrocher");
+    // The explicit "Répondre" answers where a click does not run the default action:
+    // dunst closes on a left click and lists the actions in its context menu.
     show({text,
-          {QLatin1String(DefaultAction), answer, QLatin1String(AnswerAction), answer, QLatin1String(DeclineAction),
-           tr("Raccrocher")},
+          {QLatin1String(DefaultAction), tr("Décrocher"), QLatin1String(AnswerAction), tr("Répondre"),
+           QLatin1String(DeclineAction), tr("Raccrocher")},
           Kind::Offer});
 }
 

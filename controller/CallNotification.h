@@ -20,10 +20,10 @@ class CallNotification : public QObject
 public:
     explicit CallNotification(QSystemTrayIcon *icon, QObject *parent = nullptr);
 
-    // A call request, offered with "Décrocher" and "Raccrocher" where the desktop shows actions.
+    // A call request, offered with "Répondre" and "Raccrocher" where the desktop shows actions.
     void offerCall(const QString &text);
     // A notice about a call's progress: a click on it is told apart from one on the
-    // offer, and it offers no "Décrocher", which would answer again during the call.
+    // offer, and it offers no "Répondre", which would answer again during the call.
     void notice(const QString &text);
     // A notice that asks the desktop for no sound and no attention: a ring in quiet time.
     void quietNotice(const QString &text);
@@ -33,7 +33,7 @@ public:
     void withdraw();
 
 signals:
-    // The offer, or its "Décrocher" action, was clicked.
+    // The offer, or its "Répondre" action, was clicked.
     void clicked();
     // A notice was clicked.
     void noticeClicked();

@@ -219,7 +219,7 @@ void IncomingCalls::noticeClicked()
         callWindow->armKeys();
 }
 
-void IncomingCalls::trayIconActivated()
+void IncomingCalls::answerOfferedRing()
 {
     if (trayInfo->isVisible())
         messageClicked();

@@ -93,8 +93,9 @@ public slots:
     void messageClicked();
     // A notice about a call clicked.
     void noticeClicked();
-    // The tray icon's own activation (a click, or the keyboard in the panel) answers a ring on offer.
-    void trayIconActivated();
+    // Answers the ring on offer, if one is: the tray icon's own activation (a click,
+    // or the keyboard in the panel), or the menu entry's "Répondre".
+    void answerOfferedRing();
     void popupUnanswered();
     void finAppel(int code);
     void state(int state);

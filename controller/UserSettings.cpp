@@ -142,7 +142,7 @@ UserSettings::UserSettings(QWidget *parent)
     connect(callNotification, &CallNotification::declined, incomingCalls, &IncomingCalls::tray_decline);
     connect(trayIcon, &QSystemTrayIcon::activated, incomingCalls, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
-            incomingCalls->trayIconActivated();
+            incomingCalls->answerOfferedRing();
     });
     connect(configuration.get(), &Configuration::ringtoneTried, incomingCalls->ringtone(), &Ringtone::tryOut);
     connect(configuration.get(), &Configuration::ringtoneTryStopped, incomingCalls->ringtone(), &Ringtone::endTryOut);
@@ -541,6 +541,11 @@ void UserSettings::tray_decline()
 void UserSettings::messageClicked()
 {
     incomingCalls->messageClicked();
+}
+
+void UserSettings::answerOfferedRing()
+{
+    incomingCalls->answerOfferedRing();
 }
 
 void UserSettings::state(int state)

@@ -82,6 +82,9 @@ public slots:
     void on_list_lang_activated(int index);
     void reconfigure();
     void messageClicked();
+    // Answers the ring on offer, if one is (the menu entry's "Répondre", handed over
+    // by a later start); nothing otherwise.
+    void answerOfferedRing();
     void initSocket();
     void on_telephone_returnPressed();
     void on_email_returnPressed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What an installation is deployed against: the operator's hosts, its web
@@ -20,9 +21,11 @@ struct Deployment
     quint64 cipherKey = 0;
 };
 
-// Reads the deployment file. On a fault returns false and sets error to one
-// line naming the file and the key.
-bool loadDeployment(const QString &path, Deployment *deployment, QString *error);
+// Reads the deployment file. On a fault returns false, leaves deployment as it
+// was and sets faults to one line for each missing or wrong entry, naming the
+// file and the entry, in the application's language. The test servers are
+// required only by a test build.
+bool loadDeployment(const QString &path, bool testBuild, Deployment *deployment, QStringList *faults);
 
 // The deployment of this run, set once at start-up (or by a test).
 const Deployment &deployment();

@@ -17,13 +17,17 @@ namespace {
 constexpr char RunKey[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char RunValue[] = "Domivox";
 #else
-constexpr char EntryName[] = "autostart/domivox.desktop";
 constexpr char HiddenLine[] = "Hidden=true";
+
+QString entryName()
+{
+    return QStringLiteral("autostart/%1.desktop").arg(QLatin1String(DesktopEntryName));
+}
 
 // An entry of the system's own configuration folders under the same name.
 bool systemEntryExists()
 {
-    const QStringList all = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, QLatin1String(EntryName));
+    const QStringList all = QStandardPaths::locateAll(QStandardPaths::GenericConfigLocation, entryName());
     return std::any_of(all.begin(), all.end(), [](const QString &path) { return path != SessionStart::entryPath(); });
 }
 #endif
@@ -64,8 +68,7 @@ bool SessionStart::isOn()
 
 QString SessionStart::entryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-           + QLatin1String(EntryName);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + entryName();
 }
 
 QString SessionStart::execArgument(const QString &program)
@@ -90,9 +93,10 @@ QByteArray SessionStart::entryText(const QString &program, bool hidden)
                                   "Comment=Answer the door panel of the building intercom on this PC\n"
                                   "Comment[fr]=Répondre à la platine de l'interphone de l'immeuble sur ce PC\n"
                                   "Exec=%1\n"
+                                  "Icon=%2\n"
                                   "Terminal=false\n"
                                   "StartupNotify=false\n")
-                       .arg(execArgument(program));
+                       .arg(execArgument(program), QLatin1String(DesktopEntryName));
     if (hidden)
         text += QLatin1String(HiddenLine) + QLatin1Char('\n');
     return text.toUtf8();

@@ -6,6 +6,9 @@
 
 class SettingsStore;
 
+// The name of the program's desktop entry (domivox.desktop) and of its theme icon.
+inline constexpr char DesktopEntryName[] = "domivox";
+
 // The user's own entry that starts the program with the session: a desktop entry
 // in the user's autostart folder on Linux, a value of the registry's Run key on Windows.
 class SessionStart

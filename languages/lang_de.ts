@@ -4,12 +4,17 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+48"/>
+        <location filename="../controller/CallNotification.cpp" line="+51"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+0"/>
+        <source>Répondre</source>
+        <translation>Anruf annehmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Raccrocher</source>
         <translation>Auflegen</translation>
     </message>
@@ -203,6 +208,44 @@
     </message>
 </context>
 <context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 muss ein Hostname oder eine Adresse allein sein (ohne Port, Pfad oder Benutzer)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 muss eine http- oder https-Adresse mit einem Host sein</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 fehlt oder ist leer</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: die Bereitstellungsdatei fehlt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: die Bereitstellungsdatei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 muss 0x gefolgt von 16 Hexadezimalziffern sein</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 nennt %3, das fehlt oder nicht lesbar ist</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+101"/>
@@ -341,41 +384,6 @@
     </message>
 </context>
 <context>
-    <name>RegularFiles</name>
-    <message>
-        <location filename="../core/RegularFiles.cpp" line="+26"/>
-        <source>pas un fichier ordinaire</source>
-        <translation>keine gewöhnliche Datei</translation>
-    </message>
-    <message>
-        <location line="+55"/>
-        <source>trop grand</source>
-        <translation>zu groß</translation>
-    </message>
-    <message>
-        <location line="+50"/>
-        <location line="+12"/>
-        <source>un lien vers un autre endroit</source>
-        <translation>eine Verknüpfung an einen anderen Ort</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <location line="+12"/>
-        <source>pas un dossier</source>
-        <translation>kein Ordner</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <source>il appartient à un autre utilisateur</source>
-        <translation>er gehört einem anderen Benutzer</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>d&apos;autres utilisateurs peuvent y écrire</source>
-        <translation>andere Benutzer können hineinschreiben</translation>
-    </message>
-</context>
-<context>
     <name>SaisieCodes</name>
     <message>
         <location filename="../forms/SaisieCodes.ui" line="+159"/>
@@ -461,7 +469,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <location filename="../core/SessionStart.cpp" line="+58"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>Der Start mit der Sitzung kann in der Registrierung nicht geändert werden.</translation>
     </message>
@@ -469,6 +477,14 @@
         <location line="+60"/>
         <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
         <translation>Der Eintrag für den Start mit der Sitzung „%1“ kann nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox kann nicht starten: seine Installation ist unvollständig.</translation>
     </message>
 </context>
 <context>
@@ -541,7 +557,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+151"/>
+        <location line="+149"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Ihre Einstellungen konnten nicht im Ordner %1 gespeichert werden: Er ist schreibgeschützt oder voll. Sie gelten, bis das Programm beendet wird.</translation>
     </message>
@@ -581,22 +597,17 @@
         <translation>Ein Besuch während „Nicht stören“. Klicken zum Abheben</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+15"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Adresse der Sprechanlage ist ungültig.</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-69"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
         <translation>Ein Update ist verfügbar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Neue Version herunterladen&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+76"/>
-        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
-        <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Anfrage ist ungültig.</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+78"/>
         <source>Un visiteur sonne. Cliquez pour décrocher</source>
         <translation>Ein Besucher klingelt. Zum Annehmen klicken</translation>
     </message>
@@ -656,6 +667,11 @@
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Beenden Sie die Anwendung, damit die Änderungen wirksam werden.</translation>
     </message>
+    <message>
+        <location line="+76"/>
+        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Ein Anruf konnte nicht aufgebaut werden: Die vom Server gesendete Anfrage ist ungültig.</translation>
+    </message>
 </context>
 <context>
     <name>VideoPictureWidget</name>
@@ -668,7 +684,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+85"/>
+        <location filename="../core/VisitHistory.cpp" line="+74"/>
         <source>pas un objet JSON</source>
         <translation>kein JSON-Objekt</translation>
     </message>
@@ -683,35 +699,34 @@
         <translation>unbekanntes Ergebnis</translation>
     </message>
     <message>
-        <location line="+88"/>
-        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
-        <translation>Der Besuchsverlauf wird nicht verwendet: Der Ordner „%1“ ist nicht sicher (%2).</translation>
-    </message>
-    <message>
-        <location line="+23"/>
+        <location line="+76"/>
         <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
         <translation>Der Verlaufsordner „%1“ kann nicht angelegt werden.</translation>
     </message>
     <message>
         <location line="+30"/>
-        <location line="+11"/>
         <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
         <translation>Der Besuch kann nicht in „%1“ gespeichert werden: %2</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="+15"/>
         <source>trop grand</source>
         <translation>zu groß</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+8"/>
         <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
         <translation>Der Besuch „%1“ ist unlesbar (%2); die Datei bleibt unverändert.</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+24"/>
         <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
         <translation>Der Verlauf „%1“ konnte nicht vollständig gelöscht werden.</translation>
+    </message>
+    <message>
+        <location line="+88"/>
+        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
+        <translation>Der Besuchsverlauf wird nicht verwendet: Der Ordner „%1“ ist nicht sicher (%2).</translation>
     </message>
 </context>
 <context>
@@ -757,7 +772,7 @@
         <translation>&amp;Schließen</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+45"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+41"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Verpasst (nicht stören)</translation>
     </message>
@@ -802,7 +817,7 @@
         <translation>Geöffnet (Taste %1)</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+55"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>Der Besuchsverlauf ist in den Optionen ausgeschaltet.</translation>
     </message>
@@ -820,12 +835,12 @@
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+18"/>
         <source>Pas d&apos;image pour cette visite.</source>
         <translation>Kein Bild von diesem Besuch.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Effacer l&apos;historique</source>
         <translation>Verlauf löschen</translation>
     </message>
@@ -947,6 +962,41 @@
         <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Aktivierungscode</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFiles</name>
+    <message>
+        <location filename="../core/RegularFiles.cpp" line="+26"/>
+        <source>pas un fichier ordinaire</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>trop grand</source>
+        <translation>zu groß</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <location line="+12"/>
+        <source>un lien vers un autre endroit</source>
+        <translation>eine Verknüpfung an einen anderen Ort</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>pas un dossier</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>il appartient à un autre utilisateur</source>
+        <translation>er gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>d&apos;autres utilisateurs peuvent y écrire</source>
+        <translation>andere Benutzer können hineinschreiben</translation>
     </message>
 </context>
 </TS>

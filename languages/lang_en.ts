@@ -4,12 +4,17 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+48"/>
+        <location filename="../controller/CallNotification.cpp" line="+51"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+0"/>
+        <source>Répondre</source>
+        <translation>Answer the call</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Raccrocher</source>
         <translation>Hang up</translation>
     </message>
@@ -203,6 +208,44 @@
     </message>
 </context>
 <context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 must be a host name or address alone (no port, path or user)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 must be an http or https address with a host</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 is missing or empty</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: the deployment file is missing</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: the deployment file cannot be read</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 must be 0x followed by 16 hexadecimal digits</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 names %3, which is missing or unreadable</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+101"/>
@@ -341,41 +384,6 @@
     </message>
 </context>
 <context>
-    <name>RegularFiles</name>
-    <message>
-        <location filename="../core/RegularFiles.cpp" line="+26"/>
-        <source>pas un fichier ordinaire</source>
-        <translation>not a regular file</translation>
-    </message>
-    <message>
-        <location line="+55"/>
-        <source>trop grand</source>
-        <translation>too large</translation>
-    </message>
-    <message>
-        <location line="+50"/>
-        <location line="+12"/>
-        <source>un lien vers un autre endroit</source>
-        <translation>a link to another place</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <location line="+12"/>
-        <source>pas un dossier</source>
-        <translation>not a folder</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <source>il appartient à un autre utilisateur</source>
-        <translation>it belongs to another user</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>d&apos;autres utilisateurs peuvent y écrire</source>
-        <translation>other users can write to it</translation>
-    </message>
-</context>
-<context>
     <name>SaisieCodes</name>
     <message>
         <location filename="../forms/SaisieCodes.ui" line="+159"/>
@@ -461,7 +469,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <location filename="../core/SessionStart.cpp" line="+58"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>The start with the session cannot be changed in the registry.</translation>
     </message>
@@ -469,6 +477,14 @@
         <location line="+60"/>
         <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
         <translation>The session start entry “%1” cannot be changed.</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox cannot start: its installation is incomplete.</translation>
     </message>
 </context>
 <context>
@@ -541,7 +557,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+151"/>
+        <location line="+149"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Your settings could not be saved in the folder %1: it is write-protected or full. They apply until the program is closed.</translation>
     </message>
@@ -581,22 +597,17 @@
         <translation>A visit during “Do not disturb”. Click to answer</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+15"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>A call could not be made: the intercom address sent by the server is not valid.</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-69"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
         <translation>An update is available.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Download the new version&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+76"/>
-        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
-        <translation>A call could not be set up: the request sent by the server is not valid.</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+78"/>
         <source>Un visiteur sonne. Cliquez pour décrocher</source>
         <translation>A visitor is ringing. Click to answer</translation>
     </message>
@@ -656,6 +667,11 @@
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
+    <message>
+        <location line="+76"/>
+        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>A call could not be set up: the request sent by the server is not valid.</translation>
+    </message>
 </context>
 <context>
     <name>VideoPictureWidget</name>
@@ -668,7 +684,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+85"/>
+        <location filename="../core/VisitHistory.cpp" line="+74"/>
         <source>pas un objet JSON</source>
         <translation>not a JSON object</translation>
     </message>
@@ -683,35 +699,34 @@
         <translation>unknown outcome</translation>
     </message>
     <message>
-        <location line="+88"/>
-        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
-        <translation>The visit history is not used: the folder “%1” is not safe (%2).</translation>
-    </message>
-    <message>
-        <location line="+23"/>
+        <location line="+76"/>
         <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
         <translation>The history folder “%1” cannot be created.</translation>
     </message>
     <message>
         <location line="+30"/>
-        <location line="+11"/>
         <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
         <translation>The visit cannot be saved in “%1”: %2</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="+15"/>
         <source>trop grand</source>
         <translation>too large</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+8"/>
         <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
         <translation>The visit “%1” cannot be read (%2); the file is left as it is.</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+24"/>
         <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
         <translation>The history “%1” could not be cleared entirely.</translation>
+    </message>
+    <message>
+        <location line="+88"/>
+        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
+        <translation>The visit history is not used: the folder “%1” is not safe (%2).</translation>
     </message>
 </context>
 <context>
@@ -757,7 +772,7 @@
         <translation>Cl&amp;ose</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+45"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+41"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Missed (do not disturb)</translation>
     </message>
@@ -802,7 +817,7 @@
         <translation>Opened (key %1)</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+55"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>The visit history is switched off in the options.</translation>
     </message>
@@ -820,12 +835,12 @@
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+18"/>
         <source>Pas d&apos;image pour cette visite.</source>
         <translation>No picture of this visit.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Effacer l&apos;historique</source>
         <translation>Clear the history</translation>
     </message>
@@ -947,6 +962,41 @@
         <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activation code</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFiles</name>
+    <message>
+        <location filename="../core/RegularFiles.cpp" line="+26"/>
+        <source>pas un fichier ordinaire</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>trop grand</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <location line="+12"/>
+        <source>un lien vers un autre endroit</source>
+        <translation>a link to another place</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>pas un dossier</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>il appartient à un autre utilisateur</source>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>d&apos;autres utilisateurs peuvent y écrire</source>
+        <translation>other users can write to it</translation>
     </message>
 </context>
 </TS>

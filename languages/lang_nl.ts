@@ -4,12 +4,17 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+48"/>
+        <location filename="../controller/CallNotification.cpp" line="+51"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+0"/>
+        <source>Répondre</source>
+        <translation>Oproep beantwoorden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Raccrocher</source>
         <translation>Ophangen</translation>
     </message>
@@ -203,6 +208,44 @@
     </message>
 </context>
 <context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 moet alleen een hostnaam of adres zijn (zonder poort, pad of gebruiker)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 moet een http- of https-adres met een host zijn</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 ontbreekt of is leeg</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: het implementatiebestand ontbreekt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: het implementatiebestand kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 moet 0x zijn, gevolgd door 16 hexadecimale cijfers</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 verwijst naar %3, dat ontbreekt of onleesbaar is</translation>
+    </message>
+</context>
+<context>
     <name>Mainappli</name>
     <message>
         <location filename="../call/Mainappli.cpp" line="+101"/>
@@ -341,41 +384,6 @@
     </message>
 </context>
 <context>
-    <name>RegularFiles</name>
-    <message>
-        <location filename="../core/RegularFiles.cpp" line="+26"/>
-        <source>pas un fichier ordinaire</source>
-        <translation>geen gewoon bestand</translation>
-    </message>
-    <message>
-        <location line="+55"/>
-        <source>trop grand</source>
-        <translation>te groot</translation>
-    </message>
-    <message>
-        <location line="+50"/>
-        <location line="+12"/>
-        <source>un lien vers un autre endroit</source>
-        <translation>een koppeling naar een andere plaats</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <location line="+12"/>
-        <source>pas un dossier</source>
-        <translation>geen map</translation>
-    </message>
-    <message>
-        <location line="-10"/>
-        <source>il appartient à un autre utilisateur</source>
-        <translation>hij is van een andere gebruiker</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>d&apos;autres utilisateurs peuvent y écrire</source>
-        <translation>andere gebruikers kunnen erin schrijven</translation>
-    </message>
-</context>
-<context>
     <name>SaisieCodes</name>
     <message>
         <location filename="../forms/SaisieCodes.ui" line="+159"/>
@@ -461,7 +469,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+54"/>
+        <location filename="../core/SessionStart.cpp" line="+58"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>Het starten met de sessie kan niet in het register worden gewijzigd.</translation>
     </message>
@@ -469,6 +477,14 @@
         <location line="+60"/>
         <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
         <translation>Het opstartitem van de sessie ‘%1’ kan niet worden gewijzigd.</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox kan niet starten: de installatie is onvolledig.</translation>
     </message>
 </context>
 <context>
@@ -541,7 +557,7 @@
         <translation>Domivox</translation>
     </message>
     <message>
-        <location line="+151"/>
+        <location line="+149"/>
         <source>Vos réglages n&apos;ont pas pu être enregistrés dans le dossier %1 : il est protégé en écriture ou plein. Ils valent jusqu&apos;à la fermeture du programme.</source>
         <translation>Uw instellingen konden niet worden opgeslagen in de map %1: deze is tegen schrijven beveiligd of vol. Ze gelden tot het programma wordt gesloten.</translation>
     </message>
@@ -581,22 +597,17 @@
         <translation>Een bezoek tijdens ‘Niet storen’. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+15"/>
         <source>Un appel n&apos;a pas pu être établi : l&apos;adresse de l&apos;interphone envoyée par le serveur n&apos;est pas valide.</source>
         <translation>Een oproep kon niet tot stand worden gebracht: het adres van de intercom dat de server stuurde is ongeldig.</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-69"/>
         <source>Une mise à jour est disponible.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;Télécharger la nouvelle version&lt;/a&gt;</source>
         <translation>Er is een update beschikbaar.&lt;br/&gt;&lt;a href=&apos;%1&apos;&gt;De nieuwe versie downloaden&lt;/a&gt;</translation>
     </message>
     <message>
-        <location line="+76"/>
-        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
-        <translation>Een oproep kon niet tot stand worden gebracht: het verzoek van de server is niet geldig.</translation>
-    </message>
-    <message>
-        <location line="+9"/>
+        <location line="+78"/>
         <source>Un visiteur sonne. Cliquez pour décrocher</source>
         <translation>Er belt een bezoeker. Klik om op te nemen</translation>
     </message>
@@ -656,6 +667,11 @@
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Sluit de applicatie af om de wijzigingen toe te passen.</translation>
     </message>
+    <message>
+        <location line="+76"/>
+        <source>Un appel n&apos;a pas pu être établi : la demande envoyée par le serveur n&apos;est pas valide.</source>
+        <translation>Een oproep kon niet tot stand worden gebracht: het verzoek van de server is niet geldig.</translation>
+    </message>
 </context>
 <context>
     <name>VideoPictureWidget</name>
@@ -668,7 +684,7 @@
 <context>
     <name>VisitHistory</name>
     <message>
-        <location filename="../core/VisitHistory.cpp" line="+85"/>
+        <location filename="../core/VisitHistory.cpp" line="+74"/>
         <source>pas un objet JSON</source>
         <translation>geen JSON-object</translation>
     </message>
@@ -683,35 +699,34 @@
         <translation>onbekende afloop</translation>
     </message>
     <message>
-        <location line="+88"/>
-        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
-        <translation>De bezoekgeschiedenis wordt niet gebruikt: de map ‘%1’ is niet veilig (%2).</translation>
-    </message>
-    <message>
-        <location line="+23"/>
+        <location line="+76"/>
         <source>Le dossier de l&apos;historique « %1 » ne peut pas être créé.</source>
         <translation>De geschiedenismap ‘%1’ kan niet worden aangemaakt.</translation>
     </message>
     <message>
         <location line="+30"/>
-        <location line="+11"/>
         <source>La visite ne peut pas être enregistrée dans « %1 » : %2</source>
         <translation>Het bezoek kan niet worden opgeslagen in ‘%1’: %2</translation>
     </message>
     <message>
-        <location line="-10"/>
+        <location line="+15"/>
         <source>trop grand</source>
         <translation>te groot</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+8"/>
         <source>La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.</source>
         <translation>Het bezoek ‘%1’ is onleesbaar (%2); het bestand blijft ongewijzigd.</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+24"/>
         <source>L&apos;historique « %1 » n&apos;a pas pu être entièrement effacé.</source>
         <translation>De geschiedenis ‘%1’ kon niet volledig worden gewist.</translation>
+    </message>
+    <message>
+        <location line="+88"/>
+        <source>L&apos;historique des visites n&apos;est pas utilisé : le dossier « %1 » n&apos;est pas sûr (%2).</source>
+        <translation>De bezoekgeschiedenis wordt niet gebruikt: de map ‘%1’ is niet veilig (%2).</translation>
     </message>
 </context>
 <context>
@@ -757,7 +772,7 @@
         <translation>&amp;Sluiten</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+45"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+41"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Gemist (niet storen)</translation>
     </message>
@@ -802,7 +817,7 @@
         <translation>Geopend (toets %1)</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+55"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>De bezoekgeschiedenis is uitgeschakeld in de opties.</translation>
     </message>
@@ -820,12 +835,12 @@
         </translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+18"/>
         <source>Pas d&apos;image pour cette visite.</source>
         <translation>Geen beeld van dit bezoek.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Effacer l&apos;historique</source>
         <translation>Geschiedenis wissen</translation>
     </message>
@@ -947,6 +962,41 @@
         <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activeringscode</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFiles</name>
+    <message>
+        <location filename="../core/RegularFiles.cpp" line="+26"/>
+        <source>pas un fichier ordinaire</source>
+        <translation>geen gewoon bestand</translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>trop grand</source>
+        <translation>te groot</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <location line="+12"/>
+        <source>un lien vers un autre endroit</source>
+        <translation>een koppeling naar een andere plaats</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <location line="+12"/>
+        <source>pas un dossier</source>
+        <translation>geen map</translation>
+    </message>
+    <message>
+        <location line="-10"/>
+        <source>il appartient à un autre utilisateur</source>
+        <translation>hij is van een andere gebruiker</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>d&apos;autres utilisateurs peuvent y écrire</source>
+        <translation>andere gebruikers kunnen erin schrijven</translation>
     </message>
 </context>
 </TS>

@@ -57,17 +57,29 @@ class StartupTest : public QObject
         return environment;
     }
 
-    // One fault line of ours on standard error (Qt may add warnings of its own).
+    // The fault lines of ours on standard error (Qt may add warnings of its own).
+    static QList<QByteArray> faultLines(QProcess &process)
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &line : process.readAllStandardError().split('\n'))
+            if (line.startsWith("domivox: "))
+                found.append(line);
+        return found;
+    }
+
+    // The one fault line of ours.
     static QByteArray faultLine(QProcess &process)
     {
-        QByteArray found;
-        for (const QByteArray &line : process.readAllStandardError().split('\n'))
-            if (line.startsWith("domivox: ")) {
-                if (!found.isEmpty())
-                    return QByteArray("more than one fault line");
-                found = line;
-            }
-        return found;
+        const QList<QByteArray> lines = faultLines(process);
+        return lines.size() == 1 ? lines.constFirst() : QByteArray("not one fault line: ") + lines.join('|');
+    }
+
+    // The system's language as the program reads it before any settings.
+    static QProcessEnvironment withLocale(const char *locale)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        return environment;
     }
 
     // Long enough for the first attempt to fail and the next to start (1 s pause).
@@ -84,6 +96,8 @@ private slots:
     {
         QVERIFY(QFile::copy(TestEnvironment::runDir() + QLatin1String("/domivox"), program()));
         QFile::setPermissions(program(), QFile::permissions(program()) | QFileDevice::ExeOwner);
+        QVERIFY(QFile::link(TestEnvironment::runDir() + QLatin1String("/languages"),
+                            m_programDir.path() + QLatin1String("/languages")));
     }
 
     void init()
@@ -132,7 +146,7 @@ private slots:
             QVERIFY2(!line.startsWith("debug ") && !line.contains(" domivox."), output.constData());
     }
 
-    void secondInstanceEndsWithOne()
+    void secondInstanceEndsWithOne_orHandsOverAnswer()
     {
         QProcess first;
         startRunning(first);
@@ -144,38 +158,70 @@ private slots:
         QCOMPARE(second.exitCode(), 1);
         QCOMPARE(second.readAllStandardError(), QByteArray());
         QCOMPARE(first.state(), QProcess::Running);
+
+        // The desktop entry's "Répondre": handed to the running instance, which took it.
+        QProcess answer;
+        answer.start(program(), {QStringLiteral("--answer")});
+        QVERIFY(answer.waitForFinished(10000));
+        QCOMPARE(answer.exitCode(), 0);
+        QCOMPARE(answer.readAllStandardError(), QByteArray());
+        QCOMPARE(first.state(), QProcess::Running);
         stop(first);
 
-        // The lock of a killed instance is stale: the next start takes it.
+        // The lock of a killed instance is stale: the next start takes it, and with
+        // nobody to hand it to, "--answer" starts the program as usual.
         QProcess next;
-        startRunning(next);
+        QFile::remove(versionFile());
+        next.start(program(), {QStringLiteral("--answer")});
+        QVERIFY(next.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(versionFile()), 10000);
         QCOMPARE(next.state(), QProcess::Running);
         stop(next);
     }
 
+    // Every fault at once, headline and lines in the system's language where the
+    // program has it, French otherwise.
     void installationFaults_data()
     {
         QTest::addColumn<QByteArray>("deployment");
-        QTest::addColumn<QByteArray>("namedKey");
-        QTest::newRow("no deployment file") << QByteArray() << QByteArray("deployment.ini");
-        QTest::newRow("no production host")
-            << QByteArray("[servers]\nwebsocket_test=localhost\n") << QByteArray("servers/websocket_production");
-        QTest::newRow("host with a port")
-            << QByteArray("[servers]\nwebsocket_production=localhost:8443/x?y\nwebsocket_test=a\nsip_production=a\n"
-                          "sip_test=a\n[operator]\ndomain=a\nweb_site=https://a/\nsetup_download=https://a/s.exe\n"
-                          "[security]\ncipher_key=0x0123456789abcdef\n")
-            << QByteArray("servers/websocket_production");
-        QTest::newRow("short cipher key")
-            << QByteArray("[servers]\nwebsocket_production=a\nwebsocket_test=a\nsip_production=a\nsip_test=a\n"
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QByteArray>("headline");
+        QTest::addColumn<QList<QByteArray>>("namedKeys");
+        const QByteArray french = "Domivox ne peut pas démarrer : son installation est incomplète.";
+        QTest::newRow("no deployment file")
+            << QByteArray() << QByteArray("C") << french
+            << QList<QByteArray>{"deployment.ini : le fichier de déploiement est absent"};
+        QTest::newRow("empty file, German system")
+            << QByteArray(" ") << QByteArray("de_DE.UTF-8")
+            << QByteArray("Domivox kann nicht starten: seine Installation ist unvollständig.")
+            << QList<QByteArray>{"servers/websocket_production fehlt",
+                                 "servers/sip_production fehlt",
+                                 "operator/domain fehlt",
+                                 "operator/web_site fehlt",
+                                 "operator/setup_download fehlt",
+                                 "security/cipher_key fehlt"};
+        QTest::newRow("two wrong, English system")
+            << QByteArray("[servers]\nwebsocket_production=localhost:8443/x?y\nsip_production=a\n"
                           "[operator]\ndomain=a\nweb_site=https://a/\nsetup_download=https://a/s.exe\n"
                           "[security]\ncipher_key=0x1234\n")
-            << QByteArray("security/cipher_key");
+            << QByteArray("en_GB.UTF-8") << QByteArray("Domivox cannot start: its installation is incomplete.")
+            << QList<QByteArray>{"servers/websocket_production must be a host name", "security/cipher_key must be 0x"};
+        QTest::newRow("no translation of the system's language")
+            << QByteArray("[servers]\nwebsocket_test=localhost\n") << QByteArray("ja_JP.UTF-8") << french
+            << QList<QByteArray>{"servers/websocket_production manque",
+                                 "servers/sip_production manque",
+                                 "operator/domain manque",
+                                 "operator/web_site manque",
+                                 "operator/setup_download manque",
+                                 "security/cipher_key manque"};
     }
 
     void installationFaults()
     {
         QFETCH(QByteArray, deployment);
-        QFETCH(QByteArray, namedKey);
+        QFETCH(QByteArray, locale);
+        QFETCH(QByteArray, headline);
+        QFETCH(QList<QByteArray>, namedKeys);
         if (deployment.isEmpty())
             QFile::remove(m_programDir.path() + QLatin1String("/deployment.ini"));
         else
@@ -184,13 +230,21 @@ private slots:
         QFile::remove(lockFile());
 
         QProcess process;
+        process.setProcessEnvironment(withLocale(locale.constData()));
         process.start(program(), QStringList());
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitCode(), 2);
-        const QByteArray error = process.readAllStandardError();
-        QCOMPARE(error.count('\n'), 1);
-        QVERIFY2(error.contains(namedKey) && error.contains("deployment.ini"), error.constData());
-        // Nothing was written before the fault was found.
+        const QList<QByteArray> lines = faultLines(process);
+        const QByteArray all = lines.join('\n');
+        QCOMPARE(lines.size(), namedKeys.size() + 1);
+        QCOMPARE(lines.constFirst(), "domivox: " + headline);
+        for (const QByteArray &key : namedKeys) {
+            int naming = 0;
+            for (const QByteArray &line : lines)
+                naming += line.contains(key) && line.contains("deployment.ini") ? 1 : 0;
+            QVERIFY2(naming == 1, all.constData());
+        }
+        // Nothing was written before the faults were found.
         QVERIFY(!QFile::exists(versionFile()));
         QVERIFY(!QFile::exists(lockFile()));
         QVERIFY(!QFile::exists(TestEnvironment::current().settingsFile()));
@@ -259,11 +313,13 @@ private slots:
 
         QFile::remove(deploymentFile);
         QProcess faulty;
+        faulty.setProcessEnvironment(withLocale("C"));
         faulty.start(installed, QStringList());
         QVERIFY(faulty.waitForFinished(10000));
         QCOMPARE(faulty.exitCode(), 2);
-        const QByteArray line = faultLine(faulty);
-        QVERIFY2(line.contains(deploymentFile.toLocal8Bit() + ": the deployment file is missing"), line.constData());
+        const QByteArray lines = faultLines(faulty).join('\n');
+        QVERIFY2(lines.contains(deploymentFile.toLocal8Bit() + " : le fichier de déploiement est absent"),
+                 lines.constData());
 
         QVERIFY(QFile::copy(m_programDir.path() + QLatin1String("/deployment.ini"), deploymentFile));
         QVERIFY(QDir().mkpath(prefix + QLatin1String("/etc/domivox/local-certs")));
@@ -285,7 +341,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("no X display (the test command provides one)");
         QFile::remove(m_programDir.path() + QLatin1String("/deployment.ini"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = withLocale("C");
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -312,7 +368,7 @@ private slots:
         }
         QCOMPARE(process.state(), QProcess::NotRunning);
         QCOMPARE(process.exitCode(), 2);
-        QVERIFY(faultLine(process).contains("deployment.ini: the deployment file is missing"));
+        QVERIFY(faultLines(process).join('\n').contains("deployment.ini : le fichier de déploiement est absent"));
     }
 
     // Qt aborts when the display named cannot be opened; the fault keeps its code.

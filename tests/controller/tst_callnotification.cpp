@@ -158,7 +158,7 @@ void CallNotificationTest::daemon_offer_carriesTextTitleDurationAndActions()
     QCOMPARE(shown.value(QStringLiteral("urgency")).toString(), QStringLiteral("CRITICAL"));
     const QVariantMap actions = shown.value(QStringLiteral("actions")).toMap();
     QCOMPARE(actions.value(QStringLiteral("default")).toString(), QStringLiteral("Décrocher"));
-    QCOMPARE(actions.value(QStringLiteral("answer")).toString(), QStringLiteral("Décrocher"));
+    QCOMPARE(actions.value(QStringLiteral("answer")).toString(), QStringLiteral("Répondre"));
     QCOMPARE(actions.value(QStringLiteral("decline")).toString(), QStringLiteral("Raccrocher"));
     QCOMPARE(actions.size(), 3);
 }
@@ -180,7 +180,8 @@ void CallNotificationTest::daemon_actionChosen_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<int>("declines");
-    QTest::newRow("Décrocher answers") << QStringLiteral("#Décrocher") << 1 << 0;
+    QTest::newRow("the default action answers") << QStringLiteral("#Décrocher") << 1 << 0;
+    QTest::newRow("Répondre answers") << QStringLiteral("#Répondre") << 1 << 0;
     QTest::newRow("Raccrocher declines") << QStringLiteral("#Raccrocher") << 0 << 1;
 }
 

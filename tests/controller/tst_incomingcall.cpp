@@ -355,6 +355,9 @@ void IncomingCallTest::answer_data()
     QTest::newRow("popup pick-up while a warning is open") << QStringLiteral("warning");
     QTest::newRow("click on the tray message") << QStringLiteral("click");
     QTest::newRow("Décrocher on the tray message") << QStringLiteral("#Décrocher");
+    QTest::newRow("Répondre on the tray message") << QStringLiteral("#Répondre");
+    // What "domivox --answer" of the desktop entry's "Répondre" has the running instance do.
+    QTest::newRow("the desktop entry's Répondre") << QStringLiteral("entry");
     // What the panel does at a click on the icon, or at its keyboard's activation.
     QTest::newRow("the tray icon activated") << QStringLiteral("icon");
 }
@@ -376,6 +379,8 @@ void IncomingCallTest::answer()
         QVERIFY(m_daemon.click());
     else if (by == QLatin1String("icon"))
         emit m_controller->findChild<QSystemTrayIcon *>()->activated(QSystemTrayIcon::Trigger);
+    else if (by == QLatin1String("entry"))
+        m_controller->answerOfferedRing();
     else
         QVERIFY(m_daemon.choose(by));
 
@@ -440,6 +445,8 @@ void IncomingCallTest::decline()
 
     QTRY_VERIFY(!popup()->isVisible());
     QTRY_VERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
+    // The ring is over: the desktop entry's "Répondre" calls nobody now.
+    m_controller->answerOfferedRing();
     QVERIFY(callWindows().isEmpty());
     QCOMPARE(panelCount(QStringLiteral("INCOMING")), 0);
     // The ring's engine has gone, and left nothing in the log.

@@ -53,16 +53,31 @@ private slots:
         QVERIFY(authorities.open(QIODevice::WriteOnly));
     }
 
-    void completeFile()
+    void accepted_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("testBuild");
+        QTest::newRow("complete, production build") << complete() << false;
+        QTest::newRow("complete, test build") << complete() << true;
+        // A production build never talks to the test servers.
+        QTest::newRow("production build without test servers")
+            << QByteArray(complete("websocket_test").replace("sip_test=siptest.example", "sip_test=")) << false;
+    }
+
+    void accepted()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, testBuild);
         Deployment loaded;
-        QString error;
-        QVERIFY2(loadDeployment(write(complete()), &loaded, &error), qPrintable(error));
+        QStringList faults;
+        QVERIFY2(loadDeployment(write(content), testBuild, &loaded, &faults), qPrintable(faults.join('\n')));
+        QVERIFY(faults.isEmpty());
         QCOMPARE(loaded.websocketProduction, QStringLiteral("ws.example"));
-        QCOMPARE(loaded.sipTest, QStringLiteral("siptest.example"));
         QCOMPARE(loaded.operatorWebSite, QStringLiteral("https://www.example/"));
         QCOMPARE(loaded.cipherKey, 0x0123456789abcdefULL);
         QCOMPARE(loaded.extraCaCertificates, m_dir.path() + QLatin1String("/certs/ca.pem"));
+        if (testBuild)
+            QCOMPARE(loaded.sipTest, QStringLiteral("siptest.example"));
     }
 
     void acceptedHosts_data()
@@ -77,66 +92,100 @@ private slots:
     {
         QFETCH(QByteArray, host);
         Deployment loaded;
-        QString error;
-        QVERIFY2(loadDeployment(write(withLine("websocket_production", host)), &loaded, &error), qPrintable(error));
+        QStringList faults;
+        QVERIFY2(loadDeployment(write(withLine("websocket_production", host)), false, &loaded, &faults),
+                 qPrintable(faults.join('\n')));
         QCOMPARE(loaded.websocketProduction, QString::fromUtf8(host));
     }
 
+    // Every fault of the file is named, each once, in one pass.
     void faults_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("namedKey");
-        QTest::newRow("missing host") << complete("sip_test") << "servers/sip_test";
-        QTest::newRow("missing key") << complete("cipher_key") << "security/cipher_key";
-        QTest::newRow("key too short") << complete({}, "0x0123") << "security/cipher_key";
-        QTest::newRow("key without 0x") << complete({}, "0123456789abcdef") << "security/cipher_key";
-        QTest::newRow("key not hexadecimal") << complete({}, "0x0123456789abcdeg") << "security/cipher_key";
-        QTest::newRow("key too long") << complete({}, "0x0123456789abcdef0") << "security/cipher_key";
-        QTest::newRow("host with port, path and query")
-            << withLine("websocket_production", "localhost:8443/x?y") << "servers/websocket_production";
-        QTest::newRow("host with port") << withLine("websocket_test", "wstest.example:9444")
-                                        << "servers/websocket_test";
-        QTest::newRow("host with scheme")
-            << withLine("websocket_production", "wss://ws.example") << "servers/websocket_production";
+        QTest::addColumn<bool>("testBuild");
+        QTest::addColumn<QStringList>("namedKeys");
+        const QStringList production = {
+            "servers/websocket_production", "servers/sip_production", "operator/domain", "operator/web_site",
+            "operator/setup_download",      "security/cipher_key"};
+        QTest::newRow("empty file, production build") << QByteArray() << false << production;
+        QTest::newRow("empty file, test build")
+            << QByteArray() << true << (production + QStringList{"servers/websocket_test", "servers/sip_test"});
+        QTest::newRow("the shipped file's empty entries")
+            << QByteArray("[servers]\nwebsocket_production=\nwebsocket_test=\n"
+                          "[security]\ncipher_key=\nextra_ca_certificates=\n")
+            << false << production;
+        QTest::newRow("test servers missing, test build")
+            << complete("websocket_test") << true << QStringList{"servers/websocket_test"};
+        QByteArray threeWrong = withLine("websocket_production", "localhost:8443");
+        threeWrong.replace("web_site=https://www.example/", "web_site=www.example")
+            .replace("0x0123456789ABCDEF", "0x0123");
+        QTest::newRow("three wrong at once")
+            << threeWrong << false
+            << QStringList{"servers/websocket_production", "operator/web_site", "security/cipher_key"};
+        // Given though a production build does not use it, a wrong test host is still named.
+        QTest::newRow("wrong test host, production build")
+            << withLine("websocket_test", "wstest.example:9444") << false << QStringList{"servers/websocket_test"};
+        QTest::newRow("missing key") << complete("cipher_key") << false << QStringList{"security/cipher_key"};
+        QTest::newRow("key without 0x") << complete({}, "0123456789abcdef") << false
+                                        << QStringList{"security/cipher_key"};
+        QTest::newRow("key not hexadecimal")
+            << complete({}, "0x0123456789abcdeg") << false << QStringList{"security/cipher_key"};
+        QTest::newRow("key too long") << complete({}, "0x0123456789abcdef0") << false
+                                      << QStringList{"security/cipher_key"};
+        QTest::newRow("host with port, path and query") << withLine("websocket_production", "localhost:8443/x?y")
+                                                        << false << QStringList{"servers/websocket_production"};
+        QTest::newRow("host with scheme") << withLine("websocket_production", "wss://ws.example") << false
+                                          << QStringList{"servers/websocket_production"};
         QTest::newRow("SIP domain with user")
-            << withLine("sip_production", "door@sip.example") << "servers/sip_production";
+            << withLine("sip_production", "door@sip.example") << false << QStringList{"servers/sip_production"};
         QTest::newRow("SIP domain with parameter")
-            << withLine("sip_test", "\"siptest.example;transport=tcp\"") << "servers/sip_test";
-        QTest::newRow("host with fragment") << withLine("sip_test", "siptest.example#x") << "servers/sip_test";
-        QTest::newRow("host with blank") << withLine("websocket_test", "ws test.example") << "servers/websocket_test";
-        QTest::newRow("IPv6 literal") << withLine("sip_production", "::1") << "servers/sip_production";
+            << withLine("sip_test", "\"siptest.example;transport=tcp\"") << true << QStringList{"servers/sip_test"};
+        QTest::newRow("host with fragment")
+            << withLine("sip_test", "siptest.example#x") << true << QStringList{"servers/sip_test"};
+        QTest::newRow("host with blank") << withLine("websocket_test", "ws test.example") << true
+                                         << QStringList{"servers/websocket_test"};
+        QTest::newRow("IPv6 literal") << withLine("sip_production", "::1") << false
+                                      << QStringList{"servers/sip_production"};
         QTest::newRow("host with invalid character")
-            << withLine("websocket_test", "ws*.example") << "servers/websocket_test";
-        QTest::newRow("web site without scheme") << withLine("web_site", "www.example") << "operator/web_site";
-        QTest::newRow("web site, other scheme") << withLine("web_site", "javascript:alert(1)") << "operator/web_site";
-        QTest::newRow("web site without host") << withLine("web_site", "https:///x") << "operator/web_site";
-        QTest::newRow("authorities file missing")
-            << withLine("extra_ca_certificates", "certs/absent.pem") << "security/extra_ca_certificates";
-        QTest::newRow("authorities path is a folder")
-            << withLine("extra_ca_certificates", "certs") << "security/extra_ca_certificates";
+            << withLine("websocket_test", "ws*.example") << true << QStringList{"servers/websocket_test"};
+        QTest::newRow("web site, other scheme")
+            << withLine("web_site", "javascript:alert(1)") << false << QStringList{"operator/web_site"};
+        QTest::newRow("web site without host")
+            << withLine("web_site", "https:///x") << false << QStringList{"operator/web_site"};
         QTest::newRow("download without scheme")
-            << withLine("setup_download", "dl.example/setup.exe") << "operator/setup_download";
+            << withLine("setup_download", "dl.example/setup.exe") << false << QStringList{"operator/setup_download"};
+        QTest::newRow("authorities file missing") << withLine("extra_ca_certificates", "certs/absent.pem") << false
+                                                  << QStringList{"security/extra_ca_certificates"};
+        QTest::newRow("authorities path is a folder")
+            << withLine("extra_ca_certificates", "certs") << false << QStringList{"security/extra_ca_certificates"};
     }
 
     void faults()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, namedKey);
+        QFETCH(bool, testBuild);
+        QFETCH(QStringList, namedKeys);
         Deployment loaded;
         loaded.websocketProduction = QStringLiteral("untouched");
-        QString error;
+        QStringList faults;
         const QString path = write(content);
-        QVERIFY(!loadDeployment(path, &loaded, &error));
-        QVERIFY2(error.contains(namedKey) && error.contains(path), qPrintable(error));
+        QVERIFY(!loadDeployment(path, testBuild, &loaded, &faults));
+        QCOMPARE(faults.size(), namedKeys.size());
+        for (const QString &key : namedKeys) {
+            const QStringList naming = faults.filter(QLatin1Char(' ') + key + QLatin1Char(' '));
+            QVERIFY2(naming.size() == 1 && naming.constFirst().startsWith(path),
+                     qPrintable(key + ": " + faults.join('\n')));
+        }
         QCOMPARE(loaded.websocketProduction, QStringLiteral("untouched"));
     }
 
     void missingFile()
     {
         Deployment loaded;
-        QString error;
-        QVERIFY(!loadDeployment(m_dir.path() + QLatin1String("/absent.ini"), &loaded, &error));
-        QVERIFY(error.contains(QLatin1String("absent.ini")));
+        QStringList faults;
+        QVERIFY(!loadDeployment(m_dir.path() + QLatin1String("/absent.ini"), false, &loaded, &faults));
+        QCOMPARE(faults.size(), 1);
+        QVERIFY(faults.constFirst().contains(QLatin1String("absent.ini")));
     }
 };
 

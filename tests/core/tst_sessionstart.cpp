@@ -65,6 +65,8 @@ void TestSessionStart::on_writesValidEntryNamingTheProgram_offRemovesIt()
     QByteArray output;
     QVERIFY2(validate(expected, &output), output.constData());
     QVERIFY(read(expected).contains(R"(Exec="/opt/domi vox \\"x\\"/domivox")"));
+    // The menu's icon, in the desktop's list of programs started with the session.
+    QVERIFY(read(expected).contains("\nIcon=domivox\n"));
 
     QVERIFY(SessionStart::apply(false, program, &error));
     QVERIFY(!QFile::exists(expected));

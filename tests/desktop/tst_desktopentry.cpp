@@ -114,7 +114,16 @@ void TestDesktopEntry::programData_underTheDataFolder()
 
 void TestDesktopEntry::applicationEntry_isValid_namesTheInstalledProgramAndIcon()
 {
-    verifyEntry(stage() + prefix + QStringLiteral("/share/applications/domivox.desktop"));
+    const QString entry = stage() + prefix + QStringLiteral("/share/applications/domivox.desktop");
+    verifyEntry(entry);
+    // Its "Répondre" action hands the answer to the running instance.
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("\nActions=answer;\n")));
+    const QString action = text.section(QStringLiteral("[Desktop Action answer]\n"), 1);
+    QVERIFY2(action.contains(QStringLiteral("\nName[fr]=Répondre\n")), qPrintable(action));
+    QVERIFY2(action.contains(QStringLiteral("\nExec=\"%1/bin/domivox\" --answer\n").arg(prefix)), qPrintable(action));
 }
 
 void TestDesktopEntry::autostartEntry_installedWithItsComponent()

@@ -98,15 +98,23 @@ bool ProgramOnDesktop::start()
 
 bool ProgramOnDesktop::startClient(const QProcessEnvironment &clientEnvironment)
 {
-    QProcessEnvironment environment = clientEnvironment;
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_clientEnvironment = clientEnvironment;
+    m_clientEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const int from = operatorEmulator.lines().size();
-    if (!client.start(m_program.filePath(QStringLiteral("domivox")), {}, QString(), true, environment)
+    if (!client.start(m_program.filePath(QStringLiteral("domivox")), {}, QString(), true, m_clientEnvironment)
         || !operatorEmulator.waitForLine(QStringLiteral("client connected"), CallTimeoutMs, from)) {
         m_error = everyOutput();
         return false;
     }
     return true;
+}
+
+bool ProgramOnDesktop::runAgain(const QStringList &arguments)
+{
+    QProcess again;
+    again.setProcessEnvironment(m_clientEnvironment);
+    again.start(m_program.filePath(QStringLiteral("domivox")), arguments);
+    return again.waitForFinished(CallTimeoutMs) && again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0;
 }
 
 void ProgramOnDesktop::stop()

@@ -51,6 +51,10 @@ public:
     // "code"). Fails the running test on the way.
     void registerByHand(const std::function<void(DesktopSession::WindowId, const char *)> &shot = {});
 
+    // The program started once more beside the running one, as a menu entry's action
+    // does: true when it ended by itself with exit code 0.
+    bool runAgain(const QStringList &arguments);
+
     // Sends the default call request once the logged-in program can receive it.
     bool ring();
 
@@ -70,6 +74,7 @@ private:
     // The resident's loudspeaker and microphone.
     PulseAudioServer m_sound{PulseAudioServer::NullSink | PulseAudioServer::NullSource};
     PanelNamespace m_namespace;
+    QProcessEnvironment m_clientEnvironment;
     QString m_error;
 };
 

@@ -74,8 +74,13 @@ class RoadTest : public QObject
 
     static QString activityLogFile() { return TestEnvironment::current().activityLogFile(); }
 
-    // Rings, picks up in the popup and waits for the panel's picture in the call window.
-    void ringAndPickUp(const QString &ringCommand, const char *popupScreenshot)
+    enum class PickUp {
+        Popup,
+        MenuEntry
+    };
+
+    // Rings, picks up and waits for the panel's picture in the call window.
+    void ringAndPickUp(const QString &ringCommand, const char *popupScreenshot, PickUp pickUp = PickUp::Popup)
     {
         m_operator.command(ringCommand);
         const auto popup = m_desktop.waitForWindow(QLatin1String(PopupTitle));
@@ -83,7 +88,10 @@ class RoadTest : public QObject
         const QImage popupShot = m_desktop.grabStill(popup);
         if (popupScreenshot)
             saveScreenshot(popupShot, popupScreenshot);
-        m_desktop.click(popup, buttonInRow(m_desktop.windowSize(popup), 0, 2, PopupButtonsFromBottom));
+        if (pickUp == PickUp::Popup)
+            m_desktop.click(popup, buttonInRow(m_desktop.windowSize(popup), 0, 2, PopupButtonsFromBottom));
+        else // the menu entry's "Répondre": a later start with --answer, handed to the running client
+            QVERIFY2(m_road.runAgain({QStringLiteral("--answer")}), qPrintable(everyOutput()));
         QVERIFY2(m_desktop.waitUntilHidden(popup), qPrintable(everyOutput()));
         m_callWindow = m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
         QVERIFY2(m_callWindow, qPrintable(everyOutput()));
@@ -247,6 +255,17 @@ private slots:
         // The door button sent its code once: the second click did nothing.
         QCOMPARE(log.count(QStringLiteral("Ouverture porte")), 1);
         QCOMPARE(log.count(QStringLiteral("Run Linphone")), 2);
+    }
+
+    // The menu entry's "Répondre" action has the running client answer the ring on offer.
+    void ring_answeredByTheMenuEntrysAction_callsThePanel()
+    {
+        m_callFrom = m_panel.lines().size();
+        ringAndPickUp(QStringLiteral("ring"), nullptr, PickUp::MenuEntry);
+        if (QTest::currentTestFailed())
+            return;
+        hangUp();
+        QCOMPARE(m_road.panelMessagesFrom(m_callFrom), QStringList({"hangup"}));
     }
 
     // A log-out, a shutdown or kill: the panel hears the hang-up, the program ends

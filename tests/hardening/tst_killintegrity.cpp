@@ -127,8 +127,9 @@ void TestKillIntegrity::initTestCase()
     QVERIFY(QDir(dir).mkpath(QStringLiteral("local-certs")));
     QVERIFY(QFile::copy(m_certs->caFile(), dir + QLatin1String("/local-certs/ca.pem")));
     Deployment shipped;
-    QString error;
-    QVERIFY2(loadDeployment(dir + QLatin1String("/deployment.ini"), &shipped, &error), qPrintable(error));
+    QStringList faults;
+    QVERIFY2(loadDeployment(dir + QLatin1String("/deployment.ini"), false, &shipped, &faults),
+             qPrintable(faults.join('\n')));
     setDeployment(shipped);
 }
 

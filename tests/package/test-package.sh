@@ -75,12 +75,16 @@ in_root() { chroot "$chroot_dir" env XDG_RUNTIME_DIR=/run/dvx HOME=/root "$@"; }
 
 # As shipped, the deployment file is the administrator's to fill in.
 set +e
-in_root domivox -platform offscreen 2>"$work/fault"
+in_root env LC_ALL=C domivox -platform offscreen 2>"$work/fault"
 code=$?
 set -e
 [ "$code" = 2 ] || { echo "unfilled deployment file: exit code $code" >&2; exit 1; }
-grep -q '/etc/domivox/deployment.ini: servers/websocket_production is missing or empty' "$work/fault" ||
-  { cat "$work/fault" >&2; exit 1; }
+# Every entry a production build needs is named at the first start, the test servers not.
+for key in servers/websocket_production servers/sip_production operator/domain operator/web_site \
+  operator/setup_download security/cipher_key; do
+  grep -q "/etc/domivox/deployment.ini : $key manque ou est vide" "$work/fault" || { cat "$work/fault" >&2; exit 1; }
+done
+! grep -q '_test' "$work/fault" || { cat "$work/fault" >&2; exit 1; }
 
 # Filled in for the emulator, as an administrator would.
 cp "$certs/ca.pem" "$chroot_dir/etc/domivox/operator-ca.pem"
@@ -90,7 +94,7 @@ sed -i -e 's/^\(websocket_production\|websocket_test\|sip_production\|sip_test\|
 mkdir -p "$chroot_dir/root/.config/Marvane"
 printf '[General]\nLang=de\n' >"$chroot_dir/root/.config/Marvane/Devavavi.ini"
 
-tail -f /dev/null | "$build/tools/operator/domivox-operator" --cert "$certs/server.pem" --key "$certs/server.key" \
+tail -f /dev/null | "$build/bin/domivox-operator" --cert "$certs/server.pem" --key "$certs/server.key" \
   --port 443 --record "$work/wire.jsonl" --accounts "$work/accounts.json" >"$work/operator.log" 2>&1 &
 operator=$!
 # Xvfb takes the first free display number and says it once ready.

@@ -40,7 +40,6 @@ const Tone kRed{QColor(0xf2, 0x6b, 0x60), QColor(0xd8, 0x35, 0x2b), QColor(0xa3,
 const Tone kBlue{QColor(0x52, 0x9a, 0xf2), QColor(0x1f, 0x6f, 0xd6), QColor(0x15, 0x50, 0xa3)};
 const Tone kGrey{QColor(0xb8, 0xbd, 0xc3), QColor(0x8c, 0x92, 0x99), QColor(0x65, 0x6b, 0x72)};
 
-const QColor kOrange(0xf5, 0x8a, 0x1f);
 const QColor kWordLogoGrey(0x80, 0x86, 0x8c);
 const QString kWordLogoText = QStringLiteral("Domivox");
 const QString kLogoFontFamily = QStringLiteral("DejaVu Sans");
@@ -399,26 +398,6 @@ Painting exclamationDisc(const Tone &tone)
     };
 }
 
-// Ten shaded dots round a circle.
-void paintDotRing(QPainter &painter, const QSizeF &size)
-{
-    const int dots = 10;
-    const qreal dotRadius = 6.2;
-    const QPointF centre(size.width() / 2, size.height() / 2);
-    const qreal ring = std::min(size.width(), size.height()) / 2 - dotRadius - 1.5;
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < dots; ++i) {
-        QTransform turn;
-        turn.rotate(-90 + i * 360.0 / dots);
-        const QPointF dot = centre + turn.map(QPointF(ring, 0));
-        QRadialGradient shade(dot - QPointF(dotRadius, dotRadius) * 0.35, dotRadius * 1.5);
-        shade.setColorAt(0, kOrange.lighter(125));
-        shade.setColorAt(1, kOrange.darker(115));
-        painter.setBrush(shade);
-        painter.drawEllipse(dot, dotRadius, dotRadius);
-    }
-}
-
 void paintStripes(QPainter &painter, const QSizeF &size, const std::vector<QColor> &colors, Qt::Orientation orientation)
 {
     const int count = int(colors.size());
@@ -528,7 +507,8 @@ Painting wordLogo(const QColor &color)
 std::vector<Artwork> artworks()
 {
     std::vector<Artwork> list{
-        {"ico.png", {72, 73}, paintDotRing},
+        // The window icon is the application icon, the handset of the menu and the tray.
+        {"ico.png", {256, 256}, answerPhone(kGreen)},
         {"phoneon_old.png", {161, 159}, answerPhone(kGreen)},
         {"phoneon_disabled_old.png", {161, 159}, answerPhone(kGrey)},
         {"phoneoff.png", {161, 159}, paintHangUpPhone},

@@ -325,9 +325,9 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("no system tray")), ExitFailure;
 
     Deployment loaded;
-    QString error;
-    if (!loadDeployment(QStringLiteral(DOMIVOX_RUN_DIR "/deployment.ini"), &loaded, &error))
-        return fail(error), ExitFailure;
+    QStringList faults;
+    if (!loadDeployment(QStringLiteral(DOMIVOX_RUN_DIR "/deployment.ini"), false, &loaded, &faults))
+        return fail(faults.join(QLatin1Char('\n'))), ExitFailure;
     setDeployment(loaded);
     {
         // Every option on, so that the options dialog shows all it can; the quiet
