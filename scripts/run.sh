@@ -91,6 +91,8 @@ client_env=(
   HOME="$rehearsal/home" XDG_CONFIG_HOME="$rehearsal/config" XDG_DATA_HOME="$rehearsal/data"
   XDG_CACHE_HOME="$rehearsal/cache" XDG_RUNTIME_DIR="$rehearsal/runtime" TMPDIR="$rehearsal/tmp"
   PATH="$PATH" "${desktop_env[@]}"
+  # The rehearsal's client log holds the program's debug lines, off by default.
+  QT_LOGGING_RULES="${QT_LOGGING_RULES:-domivox.*.debug=true}"
 )
 # A command in the world, as this user, with the client's environment only.
 in_world=("${sudo[@]}" ip netns exec "$world" setpriv --reuid="$(id -u)" --regid="$(id -g)" --init-groups
