@@ -717,6 +717,11 @@ Mainappli *UserSettings::openCallWindow(TLinphone *startedEngine)
         if (window == visitWindow)
             visitRecorder->doorOpened(key);
     });
+    // Never seen nor heard: the visit failed, whatever the call's end.
+    connect(window, &Mainappli::noMedia, this, [this, window] {
+        if (window == visitWindow)
+            visitRecorder->callFailed();
+    });
     connect(window, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
     return window;
 }

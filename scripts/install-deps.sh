@@ -31,6 +31,10 @@ PACKAGES=(
   python3-websockets
   # a window manager, so that typed keys reach the focused window of the end-to-end test
   openbox
+  # dropping or NATting the media of a test namespace (no-media calls, home and building routers)
+  nftables
+  # the media relay of the NAT rows, run userspace-only beside Kamailio
+  rtpengine-daemon
   # the run command reads the emulator's accounts with it
   jq
   # the Debian package (dependencies from the binaries), its checks and a fresh root to install it in

@@ -7,6 +7,7 @@
 #include "IndependentPanel.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
+#include "MediaWatch.h"
 #include "PanelFixture.h"
 #include "PictureCheck.h"
 #include "SaisieCodes.h"
@@ -71,6 +72,27 @@ QImage pictureOnScreen(QWidget *video)
         return waylandScreenshot().copy(area);
     }
     return video->grab().toImage();
+}
+
+MediaWatch *watchOf(Mainappli *window)
+{
+    return window->findChild<MediaWatch *>(QStringLiteral("mediaWatch"));
+}
+
+QLabel *mediaNoticeOf(Mainappli *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("mediaNotice"));
+}
+
+// The whole window as it shows on the X display, for the README's pictures.
+void saveWindowShot(QWidget *window, const QString &name)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
+    window->screen()
+        ->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(), window->frameGeometry().height())
+        .save(folder + QLatin1Char('/') + name);
 }
 
 SaisieCodes *keypadOnScreen()
@@ -157,6 +179,8 @@ private slots:
     }
 
     void init() { clearActivityLog(); }
+    // A test cut short leaves no dropped media to the next.
+    void cleanup() { QVERIFY2(m_door.space.dropMedia(false), qPrintable(m_door.space.errorText())); }
 
     void restartPanel(const QStringList &options)
     {
@@ -215,13 +239,75 @@ private slots:
         QVERIFY(video);
         const bool seen = QTest::qWaitFor([&] { return !video || showsAPicture(pictureOnScreen(video)); }, PictureTimeoutMs);
         QVERIFY2(window, "the call ended before its picture showed");
-        const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            window->screen()
-                ->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
-                             window->frameGeometry().height())
-                .save(folder + QLatin1String("/call-window.png"));
+        saveWindowShot(window, QStringLiteral("call-window.png"));
         QVERIFY2(seen, "the video widget shows no picture");
+        // The picture came: the wait for media says nothing.
+        watchOf(window)->noMediaTimeout();
+        QVERIFY(mediaNoticeOf(window)->isHidden());
+        QVERIFY(hangUp(window));
+    }
+
+    // A network that lets the call through and none of its media: the window says so
+    // in words, the call stays up and the door still opens; the log names the ends.
+    void noMedia_windowSaysSo_callStaysUp_logGivesTheAddresses()
+    {
+        DebugCapture debug;
+        QVERIFY2(m_door.space.dropMedia(true), qPrintable(m_door.space.errorText()));
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QSignalSpy noMedia(window.data(), &Mainappli::noMedia);
+        QSignalSpy ends(window.data(), &Mainappli::finAppel);
+        QVERIFY2(waitForStreams(states), qPrintable(m_door.panel.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(debug.contains(QStringLiteral("Media of the call:")), CallTimeoutMs);
+        QLabel *notice = mediaNoticeOf(window);
+        QVERIFY(notice->isHidden());
+
+        watchOf(window)->noMediaTimeout();
+        QCOMPARE(noMedia.count(), 1);
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().startsWith(QStringLiteral("Le visiteur ne peut être ni vu ni entendu")),
+                 qPrintable(notice->text()));
+        QCOMPARE(notice->accessibleName(), notice->text());
+        saveWindowShot(window, QStringLiteral("call-no-media.png"));
+        const QStringList logged = activityLogMessages().filter(QStringLiteral("Ni image ni son de l'interphone 5 s"));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains(m_door.space.panelAddress() + QLatin1Char(':')), qPrintable(logged.first()));
+        QVERIFY2(logged.first().contains(m_door.space.hostAddress() + QLatin1Char(':')), qPrintable(logged.first()));
+
+        button(window, "B_OFF")->click();
+        QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_door.panel.output()));
+        QVERIFY(ends.isEmpty());
+        QVERIFY(hangUp(window));
+    }
+
+    // The link cut in the middle of the call: the notice over the last picture,
+    // gone when pictures come again.
+    void pictureStops_noticeOverTheLastPicture_goneWhenItComesBack()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        auto *video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        QSignalSpy frames(video, &VideoPictureWidget::frameShown);
+        QVERIFY(frames.wait(PictureTimeoutMs));
+        QLabel *notice = mediaNoticeOf(window);
+
+        QVERIFY2(m_door.space.dropMedia(true), qPrintable(m_door.space.errorText()));
+        // Until the frames in flight have been shown.
+        int late = 0;
+        while (frames.wait(500))
+            QVERIFY2(++late < 20, "pictures still come with the media dropped");
+        watchOf(window)->pictureStallTimeout();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Image interrompue"));
+        QCOMPARE(notice->accessibleName(), notice->text());
+        QVERIFY2(showsAPicture(videoShot(window)), "the last picture is no longer shown");
+        saveWindowShot(window, QStringLiteral("call-picture-stopped.png"));
+        QVERIFY(activityLogMessages().contains(QStringLiteral("Image interrompue")));
+
+        QVERIFY2(m_door.space.dropMedia(false), qPrintable(m_door.space.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isHidden(), PictureTimeoutMs);
+        QVERIFY(activityLogMessages().contains(QStringLiteral("Image revenue")));
         QVERIFY(hangUp(window));
     }
 

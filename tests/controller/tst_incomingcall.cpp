@@ -13,6 +13,7 @@
 #include "LinphoneLogging.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
+#include "MediaWatch.h"
 #include "NotificationDaemon.h"
 #include "OperatorServer.h"
 #include "PanelNamespace.h"
@@ -251,6 +252,7 @@ void IncomingCallTest::init()
 void IncomingCallTest::cleanup()
 {
     tearDownCase();
+    QVERIFY2(m_namespace.dropMedia(false), qPrintable(m_namespace.errorText()));
 }
 
 void IncomingCallTest::tearDownCase()
@@ -839,6 +841,7 @@ void IncomingCallTest::visit_keptAsTheCallWent_data()
     QTest::newRow("declined on the popup") << "decline" << "declined" << "";
     QTest::newRow("nobody answers for 15 s") << "timeout" << "missed" << "";
     QTest::newRow("panel turns the call away") << "refused" << "failed" << "";
+    QTest::newRow("answered, nothing seen or heard") << "nomedia" << "failed" << "";
 }
 
 void IncomingCallTest::visit_keptAsTheCallWent()
@@ -857,8 +860,11 @@ void IncomingCallTest::visit_keptAsTheCallWent()
     if (road != QLatin1String("automatic"))
         QTRY_VERIFY(popup() && popup()->isVisible());
 
+    const bool noMedia = road == QLatin1String("nomedia");
+    if (noMedia)
+        QVERIFY2(m_namespace.dropMedia(true), qPrintable(m_namespace.errorText()));
     const bool answered = road == QLatin1String("popup") || road == QLatin1String("door");
-    if (answered || road == QLatin1String("refused"))
+    if (answered || noMedia || road == QLatin1String("refused"))
         QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
     else if (road == QLatin1String("decline"))
         QTest::mouseClick(button(popup(), "Raccroche"), Qt::LeftButton);
@@ -875,6 +881,12 @@ void IncomingCallTest::visit_keptAsTheCallWent()
         }
         QSignalSpy still(onlyCallWindow(), &Mainappli::stillTaken);
         QVERIFY(still.count() == 1 || still.wait(CallTimeoutMs));
+        hangUp(onlyCallWindow());
+    } else if (noMedia) {
+        QTRY_VERIFY(onlyCallWindow());
+        QVERIFY(panelSays(QStringLiteral("STREAMS")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_debug->contains(QStringLiteral("Media of the call:")), CallTimeoutMs);
+        onlyCallWindow()->findChild<MediaWatch *>(QStringLiteral("mediaWatch"))->noMediaTimeout();
         hangUp(onlyCallWindow());
     } else if (road == QLatin1String("refused")) {
         QVERIFY(m_refusingPanel.waitForLine(QStringLiteral("INCOMING"), 0, CallTimeoutMs));
