@@ -93,7 +93,7 @@
     </message>
     <message>
         <location line="+22"/>
-        <location filename="../windows/Configuration.cpp" line="+231"/>
+        <location filename="../windows/Configuration.cpp" line="+233"/>
         <source>Essa&amp;yer</source>
         <translation>&amp;Try</translation>
     </message>
@@ -118,12 +118,12 @@
         <translation>Start &amp;with the session</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+36"/>
         <source>&amp;Fermer</source>
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <location filename="../windows/Configuration.cpp" line="-197"/>
+        <location filename="../windows/Configuration.cpp" line="-198"/>
         <source>Par défaut du système</source>
         <translation>System default</translation>
     </message>
@@ -133,7 +133,7 @@
         <translation>%1 (not connected)</translation>
     </message>
     <message>
-        <location line="+123"/>
+        <location line="+124"/>
         <source>Aucun programme n&apos;a pu ouvrir le journal. Son fichier :</source>
         <translation>No program could open the log. Its file:</translation>
     </message>
@@ -205,12 +205,12 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+103"/>
+        <location filename="../call/Mainappli.cpp" line="+105"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+10"/>
         <source>P</source>
         <comment>key of the talk button</comment>
         <translation>T</translation>
@@ -228,12 +228,12 @@
         <translation>Esc</translation>
     </message>
     <message>
-        <location line="-80"/>
+        <location line="-7"/>
         <source>Domivox - Appel de l&apos;interphone</source>
         <translation>Domivox - Intercom call</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+5"/>
         <source>Parler au visiteur</source>
         <translation>Talk to the visitor</translation>
     </message>
@@ -248,7 +248,17 @@
         <translation>Hang up</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+56"/>
+        <source>Le visiteur ne peut être ni vu ni entendu : le réseau entre l&apos;interphone et ce PC ne laisse passer ni l&apos;image ni le son. La porte peut encore être ouverte.</source>
+        <translation>The visitor can be neither seen nor heard: the network between the intercom and this PC lets neither picture nor sound through. The door can still be opened.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Image interrompue</source>
+        <translation>Picture interrupted</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
     </message>
@@ -258,7 +268,7 @@
         <translation>Call in progress</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Cliquer pour parler</source>
         <translation>Click to talk</translation>
     </message>
@@ -268,7 +278,7 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Connected</translation>
@@ -286,7 +296,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-227"/>
+        <location filename="../call/Mainappli.cpp" line="-220"/>
         <source>Durée de la communication</source>
         <translation>Talk time</translation>
     </message>
@@ -309,12 +319,12 @@
         <translation>Microphone level</translation>
     </message>
     <message>
-        <location line="+44"/>
+        <location line="+50"/>
         <source>&amp;Fermer</source>
         <translation>&amp;Close</translation>
     </message>
     <message>
-        <location filename="../windows/MultimediaTest.cpp" line="+42"/>
+        <location filename="../windows/MultimediaTest.cpp" line="+51"/>
         <source>Microphone détecté</source>
         <translation>Microphone detected</translation>
     </message>
@@ -324,7 +334,7 @@
         <translation>No microphone</translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+20"/>
         <location line="+5"/>
         <source>Microphone : %1</source>
         <translation>Microphone: %1</translation>
@@ -348,72 +358,72 @@
         <translation>Codes</translation>
     </message>
     <message>
-        <location line="+11"/>
+        <location line="+17"/>
         <location line="+3"/>
         <source>1</source>
         <translation>1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>2</source>
         <translation>2</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>3</source>
         <translation>3</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>4</source>
         <translation>4</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>5</source>
         <translation>5</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>6</source>
         <translation>6</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>7</source>
         <translation>7</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>8</source>
         <translation>8</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>9</source>
         <translation>9</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <location line="+3"/>
         <source>*</source>
         <translation>*</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>0</source>
         <translation>0</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>#</source>
         <translation>#</translation>
     </message>
@@ -440,11 +450,12 @@
     <name>TrayVisits</name>
     <message>
         <location filename="../controller/TrayVisits.cpp" line="+32"/>
+        <location line="+21"/>
         <source>Ne pas déranger</source>
         <translation>Do not disturb</translation>
     </message>
     <message numerus="yes">
-        <location line="+14"/>
+        <location line="-7"/>
         <source>Visites (%n manquée(s))</source>
         <translation>
             <numerusform>Visits (%n missed)</numerusform>
@@ -490,7 +501,7 @@
         <translation>Telephone</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+69"/>
         <source>&amp;Suivant</source>
         <translation>&amp;Next</translation>
     </message>
@@ -500,7 +511,7 @@
         <translation>The server cannot be reached. Check your internet connection: trying again.</translation>
     </message>
     <message>
-        <location filename="../controller/UserSettings.cpp" line="+114"/>
+        <location filename="../controller/UserSettings.cpp" line="+125"/>
         <source>Domivox</source>
         <translation>Domivox</translation>
     </message>
@@ -535,7 +546,7 @@
         <translation>This number is not valid: it is written with digits, with a leading “+” if needed.</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+199"/>
         <source>Une visite pendant les heures calmes. Cliquez pour décrocher</source>
         <translation>A visit during the quiet hours. Click to answer</translation>
     </message>
@@ -560,7 +571,7 @@
         <translation>A visitor is ringing. Click to answer</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+125"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -580,27 +591,28 @@
         <translation>Cannot reach the intercom!</translation>
     </message>
     <message>
-        <location line="+195"/>
+        <location line="+219"/>
         <source>Version : </source>
         <translation>Version: </translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-23"/>
+        <location line="+39"/>
         <source>Langues</source>
         <translation>Languages</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-14"/>
         <source>Reconfigurer l&apos;application</source>
         <translation>Set up the application again</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Tester le microphone</source>
         <translation>Test the microphone</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Configuration</source>
         <translation>Settings</translation>
     </message>
@@ -610,7 +622,7 @@
         <translation>Quit</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+84"/>
         <source>Quitter l&apos;application pour prendre en compte les changements.</source>
         <translation>Quit the application for the changes to take effect.</translation>
     </message>
@@ -699,17 +711,17 @@
         <translation>Door</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+42"/>
         <source>&amp;Effacer l&apos;historique</source>
         <translation>&amp;Clear the history</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+26"/>
         <source>&amp;Fermer</source>
         <translation>Cl&amp;ose</translation>
     </message>
     <message>
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+40"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+41"/>
         <source>Manquée (ne pas déranger)</source>
         <translation>Missed (do not disturb)</translation>
     </message>
@@ -754,7 +766,7 @@
         <translation>Opened (key %1)</translation>
     </message>
     <message>
-        <location line="+54"/>
+        <location line="+55"/>
         <source>L&apos;historique des visites est désactivé dans les options.</source>
         <translation>The visit history is switched off in the options.</translation>
     </message>
@@ -800,7 +812,7 @@
         <translation>New call</translation>
     </message>
     <message>
-        <location filename="../controller/d_trayinfo.cpp" line="+33"/>
+        <location filename="../controller/d_trayinfo.cpp" line="+48"/>
         <source>Return</source>
         <comment>key of the answer button</comment>
         <translation>Return</translation>
@@ -826,12 +838,12 @@
     <name>dialog_error</name>
     <message>
         <location filename="../forms/dialog_error.ui" line="+14"/>
-        <location filename="../windows/dialog_error.cpp" line="+46"/>
+        <location filename="../windows/dialog_error.cpp" line="+44"/>
         <source>Avertissement</source>
         <translation>Warning</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+77"/>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
     </message>
@@ -849,7 +861,7 @@
         <translation>Technical error</translation>
     </message>
     <message>
-        <location filename="../windows/error_connexion.cpp" line="+16"/>
+        <location filename="../windows/error_connexion.cpp" line="+23"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Impossible de contacter nos serveurs.&lt;br/&gt;Veuillez vérifier que votre connexion internet est opérationnelle.&lt;br/&gt;&lt;br/&gt;Port utilisé : &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domaine : &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Our servers cannot be reached.&lt;br/&gt;Please check that your internet connection is working.&lt;br/&gt;&lt;br/&gt;Port used: &lt;span style=&quot; color:#008000;&quot;&gt;443&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Domain: &lt;span style=&quot; color:#008000;&quot;&gt;%1&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;&lt;span style=&quot; text-decoration: underline; color:#0000ff;&quot;&gt;%3&lt;/span&gt;&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
@@ -862,12 +874,13 @@
         <translation>The application is set up with this telephone number: </translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+31"/>
         <source>&amp;Reconfigurer</source>
         <translation>&amp;Set up again</translation>
     </message>
     <message>
-        <location filename="../windows/userInfo.cpp" line="+13"/>
+        <location filename="../windows/userInfo.cpp" line="+14"/>
+        <location line="+23"/>
         <source>Domivox - Reconfigurer</source>
         <translation>Domivox - Reconfigure</translation>
     </message>
@@ -885,17 +898,17 @@
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;An e-mail has just been sent to you. &lt;/p&gt;&lt;p&gt;Please enter the activation code below:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+68"/>
         <source>&amp;Précedent</source>
         <translation>&amp;Back</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+26"/>
         <source>&amp;Suivant</source>
         <translation>&amp;Next</translation>
     </message>
     <message>
-        <location filename="../controller/usersettings_code.cpp" line="+11"/>
+        <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activation code</translation>
     </message>

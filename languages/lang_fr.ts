@@ -22,7 +22,7 @@
 <context>
     <name>VisitHistoryWindow</name>
     <message numerus="yes">
-        <location filename="../windows/VisitHistoryWindow.cpp" line="+123"/>
+        <location filename="../windows/VisitHistoryWindow.cpp" line="+125"/>
         <source>%n visite(s), la plus récente en premier.</source>
         <translation>
             <numerusform>%n visite, la plus récente en premier.</numerusform>

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 
 namespace {
 constexpr int NoLv = -1;
@@ -223,6 +224,51 @@ private slots:
         QCOMPARE(codes(relayed), QList<int>{code});
         QVERIFY(!button(window, "B_MUTE_OFF")->isHidden());
 
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+    }
+
+    void mediaNotices_inTheWindowsLanguage_namedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("nothing");
+        QTest::addColumn<QString>("stopped");
+        QTest::newRow("fr") << "fr" << "Le visiteur ne peut être ni vu ni entendu" << "Image interrompue";
+        QTest::newRow("en") << "en" << "The visitor can be neither seen nor heard" << "Picture interrupted";
+        QTest::newRow("de") << "de" << "Der Besucher ist weder zu sehen noch zu hören" << "Bild unterbrochen";
+        QTest::newRow("nl") << "nl" << "De bezoeker is niet te zien en niet te horen" << "Beeld onderbroken";
+    }
+
+    // Fed as a call would feed it, without one; the language changes while it shows.
+    void mediaNotices_inTheWindowsLanguage_namedForScreenReaders()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, nothing);
+        QFETCH(QString, stopped);
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        QLabel *notice = mediaNoticeOf(window);
+        window->linphone_state(STATE_STREAMS_RUNNING);
+        watchOf(window)->noMediaTimeout();
+        QTranslator translation;
+        if (language != QLatin1String("fr")) {
+            QVERIFY(translation.load(QStringLiteral("lang_") + language, TestEnvironment::runDir() + QStringLiteral("/languages")));
+            QCoreApplication::installTranslator(&translation);
+        }
+        QVERIFY(notice->isVisible());
+        // The language change reaches the window as a posted event.
+        QTRY_VERIFY2(notice->text().startsWith(nothing), qPrintable(notice->text()));
+        QCOMPARE(notice->accessibleName(), notice->text());
+
+        watchOf(window)->frameArrived();
+        QVERIFY(notice->isHidden());
+        watchOf(window)->pictureStallTimeout();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), stopped);
+        QCOMPARE(notice->accessibleName(), stopped);
+        // Within the picture, whatever the language's length.
+        QVERIFY(window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"))->rect().contains(notice->geometry()));
+        QCoreApplication::removeTranslator(&translation);
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
     }
