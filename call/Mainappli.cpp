@@ -22,6 +22,8 @@
 
 namespace {
 constexpr int TalkTimeTickMs = 1000;
+constexpr int NoticeMarginPx = 8;
+constexpr int NoticeInsetPx = 24;
 }
 
 Mainappli::Mainappli(QWidget *parent) : Mainappli(nullptr, parent)
@@ -147,11 +149,14 @@ void Mainappli::watchMedia()
     mediaNotice->setWordWrap(true);
     mediaNotice->setAlignment(Qt::AlignCenter);
     // Opaque: the picture's own "awaited" text is under it.
-    mediaNotice->setStyleSheet(QStringLiteral("background-color: black; color: white; padding: 8px;"));
+    mediaNotice->setStyleSheet(QStringLiteral("background-color: black; color: white;"));
+    mediaNotice->setMargin(NoticeMarginPx);
     mediaNotice->hide();
+    // Across the picture's middle: aligned narrower, a wrapped label is given too little height.
     auto *overPicture = new QVBoxLayout(ui->openGLWidget);
+    overPicture->setContentsMargins(NoticeInsetPx, 0, NoticeInsetPx, 0);
     overPicture->addStretch();
-    overPicture->addWidget(mediaNotice, 0, Qt::AlignHCenter);
+    overPicture->addWidget(mediaNotice);
     overPicture->addStretch();
 }
 

@@ -85,6 +85,26 @@ QLabel *mediaNoticeOf(Mainappli *window)
     return window->findChild<QLabel *>(QStringLiteral("mediaNotice"));
 }
 
+// The widget as it shows on the X display is what it draws itself, pixel for
+// pixel but a few: nothing covers it and its latest paint has reached the screen.
+bool shownOnScreen(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QImage onScreen = widget->screen()
+                                ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (onScreen.size() != drawn.size())
+        return false;
+    qint64 differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += onScreen.pixel(x, y) != drawn.pixel(x, y);
+    return differing * 100 < qint64(drawn.width()) * drawn.height();
+}
+
 // The whole window as it shows on the X display, for the README's pictures.
 void saveWindowShot(QWidget *window, const QString &name)
 {
@@ -259,6 +279,10 @@ private slots:
         // The language change reaches the window as a posted event.
         QTRY_VERIFY2(notice->text().startsWith(nothing), qPrintable(notice->text()));
         QCOMPARE(notice->accessibleName(), notice->text());
+        // Laid out whole, within the picture: no line of it cut off.
+        auto *picture = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+        QVERIFY(picture->rect().contains(notice->geometry()));
 
         watchOf(window)->frameArrived();
         QVERIFY(notice->isHidden());
@@ -266,8 +290,7 @@ private slots:
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), stopped);
         QCOMPARE(notice->accessibleName(), stopped);
-        // Within the picture, whatever the language's length.
-        QVERIFY(window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"))->rect().contains(notice->geometry()));
+        QVERIFY(picture->rect().contains(notice->geometry()));
         QCoreApplication::removeTranslator(&translation);
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
@@ -314,6 +337,7 @@ private slots:
         QVERIFY2(notice->text().startsWith(QStringLiteral("Le visiteur ne peut être ni vu ni entendu")),
                  qPrintable(notice->text()));
         QCOMPARE(notice->accessibleName(), notice->text());
+        QTRY_VERIFY(shownOnScreen(notice));
         saveWindowShot(window, QStringLiteral("call-no-media.png"));
         const QStringList logged = activityLogMessages().filter(QStringLiteral("Ni image ni son de l'interphone 5 s"));
         QCOMPARE(logged.size(), 1);
@@ -347,6 +371,7 @@ private slots:
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), QStringLiteral("Image interrompue"));
         QCOMPARE(notice->accessibleName(), notice->text());
+        QTRY_VERIFY(shownOnScreen(notice));
         QVERIFY2(showsAPicture(videoShot(window)), "the last picture is no longer shown");
         saveWindowShot(window, QStringLiteral("call-picture-stopped.png"));
         QVERIFY(activityLogMessages().contains(QStringLiteral("Image interrompue")));
