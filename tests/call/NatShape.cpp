@@ -8,6 +8,7 @@
 
 namespace {
 constexpr char Operator[] = "203.0.113.1";
+constexpr char PublicPanel[] = "203.0.113.20";
 constexpr char PanelUser[] = "panel";
 constexpr char Password[] = "Door-Panel-7";
 constexpr int ScriptTimeoutMs = 30000;
@@ -24,6 +25,11 @@ NatShape::~NatShape()
 QString NatShape::panelUri()
 {
     return QStringLiteral("sip:%1@%2").arg(QLatin1String(PanelUser), QLatin1String(Operator));
+}
+
+QString NatShape::publicPanelUri()
+{
+    return QStringLiteral("sip:%1@%2").arg(QLatin1String(PanelUser), QLatin1String(PublicPanel));
 }
 
 QString NatShape::operatorAddress()
@@ -60,8 +66,10 @@ bool NatShape::up(Nat nat, bool relay)
     down();
     m_error.clear();
     const QString operatorSpace = m_prefix + QLatin1Char('o');
-    if (!script(QStringLiteral("tools/netns/nat-shape.sh"),
-                {QStringLiteral("up"), m_prefix, nat == Nat::Cone ? QStringLiteral("cone") : QStringLiteral("symmetric")}))
+    const QString kind = nat == Nat::Cone        ? QStringLiteral("cone")
+                         : nat == Nat::Symmetric ? QStringLiteral("symmetric")
+                                                 : QStringLiteral("public");
+    if (!script(QStringLiteral("tools/netns/nat-shape.sh"), {QStringLiteral("up"), m_prefix, kind}))
         return false;
     const QString tools = TestEnvironment::sourceDir() + QLatin1String("/tools/sip-server/");
     if (relay

@@ -14,7 +14,8 @@
 class NatShape
 {
 public:
-    enum class Nat { Cone, Symmetric };
+    // PublicPanel: the panel on the internet, the PC behind a cone NAT.
+    enum class Nat { Cone, Symmetric, PublicPanel };
     struct Counts
     {
         qint64 received = -1;
@@ -32,6 +33,8 @@ public:
     QString panelNamespace() const { return m_prefix + QLatin1Char('p'); }
     // The panel's address of record at the operator: what the PC calls.
     static QString panelUri();
+    // The panel with a public address, called directly.
+    static QString publicPanelUri();
     static QString operatorAddress();
     static QString panelPassword();
     // Options of the door-panel emulator that register it at the operator.

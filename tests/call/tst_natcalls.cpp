@@ -2,7 +2,8 @@
 // through the operator's registrar and proxy: with its media relay, picture and
 // sound pass both ways and the door opens, with our panel and with baresip,
 // through cone and symmetric NATs; without it nothing passes and the call
-// window says so. The counts of media packets at each end are the proof.
+// window says so. A panel with a public address, called directly, reaches the
+// PC only if it latches. The counts of media packets at each end are the proof.
 
 #include "CallCodes.h"
 #include "DoorPanelProcess.h"
@@ -48,6 +49,21 @@ class NatCallsTest : public QObject
     DoorPanelProcess m_ours;
     IndependentPanel m_baresip;
     Panel m_panel = Panel::Ours;
+
+    // The panel's test picture in the window, and at least MediaPackets at both ends.
+    bool mediaBothWays(Mainappli *window)
+    {
+        QPointer<VideoPictureWidget> video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        // The window goes if the call ends (the library's time-out without media).
+        return QTest::qWaitFor([&] { return !video || showsPanelsPicture(video->grab().toImage()); }, PictureTimeoutMs)
+            && video
+            && QTest::qWaitFor(
+                   [&] {
+                       return m_shape.pcCounts().received >= MediaPackets
+                           && m_shape.panelCounts().received >= MediaPackets;
+                   },
+                   CallTimeoutMs);
+    }
 
     bool startPanel(Panel panel)
     {
@@ -109,6 +125,13 @@ private slots:
 
     void cleanup()
     {
+        // A call left by a failed row would count in the next row's packets.
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<Mainappli *>(widget)) {
+                QPointer<Mainappli> going = window;
+                window->close();
+                QTRY_VERIFY_WITH_TIMEOUT(going.isNull(), CallTimeoutMs);
+            }
         m_ours.stop();
         m_baresip.stop();
     }
@@ -135,22 +158,50 @@ private slots:
         QSignalSpy states(window.data(), &Mainappli::state);
         window->startCall(NatShape::panelUri(), 1, QStringLiteral("1234"), NatShape::operatorAddress());
         QVERIFY2(waitForStreams(states), qPrintable(failure(QStringLiteral("no established call"))));
-        auto *video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
-        QVERIFY2(QTest::qWaitFor([&] { return showsPanelsPicture(video->grab().toImage()); }, PictureTimeoutMs),
-                 qPrintable(failure(QStringLiteral("no picture"))));
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         return m_shape.pcCounts().received >= MediaPackets
-                             && m_shape.panelCounts().received >= MediaPackets;
-                     },
-                     CallTimeoutMs),
-                 qPrintable(failure(QStringLiteral("too few media packets"))));
+        QVERIFY2(mediaBothWays(window), qPrintable(failure(QStringLiteral("no picture or too few media packets"))));
         qInfo().noquote() << failure(QStringLiteral("media passed")).section(QLatin1Char('\n'), 0, 0);
         window->findChild<MediaWatch *>(QStringLiteral("mediaWatch"))->noMediaTimeout();
         QVERIFY(noticeOf(window)->isHidden());
 
         window->findChild<QPushButton *>(QStringLiteral("B_OFF"))->click();
         QVERIFY2(panelGot(QStringLiteral("opendoor:1234")), qPrintable(failure(QStringLiteral("no door message"))));
+        QVERIFY(hangUp(window));
+    }
+
+    void publicPanel_mediaBothWaysOnlyWhenItLatches_data()
+    {
+        QTest::addColumn<Panel>("panel");
+        QTest::addColumn<bool>("latch");
+        QTest::newRow("our panel, latching") << Panel::Ours << true;
+        QTest::newRow("our panel, not latching") << Panel::Ours << false;
+    }
+
+    // What the PC sends reaches the panel; the panel answers to where it came from
+    // (the home router) only when it latches, else to the PC's private address.
+    void publicPanel_mediaBothWaysOnlyWhenItLatches()
+    {
+        QFETCH(Panel, panel);
+        QFETCH(bool, latch);
+        QVERIFY2(m_shape.up(NatShape::Nat::PublicPanel, false), qPrintable(m_shape.output()));
+        m_panel = panel;
+        QVERIFY2(m_ours.start(latch ? QStringList{QStringLiteral("--latch")} : QStringList(), m_shape.panelNamespace()),
+                 qPrintable(m_ours.output()));
+
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        QSignalSpy states(window.data(), &Mainappli::state);
+        window->startCall(NatShape::publicPanelUri(), 1, QStringLiteral("1234"), QString());
+        QVERIFY2(waitForStreams(states), qPrintable(failure(QStringLiteral("no established call"))));
+        if (latch) {
+            QVERIFY2(mediaBothWays(window), qPrintable(failure(QStringLiteral("no picture or too few media packets"))));
+        } else {
+            QVERIFY2(QTest::qWaitFor([&] { return m_shape.panelCounts().received >= MediaPackets; }, CallTimeoutMs),
+                     qPrintable(failure(QStringLiteral("the PC's media do not reach the panel"))));
+            QCOMPARE(m_shape.pcCounts().received, 0);
+        }
+        qInfo().noquote() << failure(QStringLiteral("media")).section(QLatin1Char('\n'), 0, 0);
+        window->findChild<MediaWatch *>(QStringLiteral("mediaWatch"))->noMediaTimeout();
+        QCOMPARE(noticeOf(window)->isVisible(), !latch);
         QVERIFY(hangUp(window));
     }
 

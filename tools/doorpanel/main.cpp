@@ -38,6 +38,7 @@ void usage(const char *program)
                 "  --ca FILE           verify the registrar's certificate against this CA\n"
                 "  --ring SIPADDR      call this address once started\n"
                 "  --refuse-messages   answer every chat message with 488\n"
+                "  --latch             send the media where the caller's come from (symmetric RTP)\n"
                 "  --verbose           show the library's log\n"
                 "Prints READY, INCOMING <from>, ANSWERED, STREAMS, MESSAGE <text>,\n"
                 "DOOR OPEN code=<code>, HANGUP, FAILED <status>, ENDED,\n"
@@ -67,7 +68,7 @@ bool parseInt(const char *text, int &value)
 bool parse(int argc, char **argv, DoorPanelOptions &options)
 {
     enum { Port = 1, Picture, Tone, Record, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy,
-           Password, Ca, Ring, RefuseMessages, Verbose, Help };
+           Password, Ca, Ring, RefuseMessages, Latch, Verbose, Help };
     static const option longOptions[] = {
         {"port", required_argument, nullptr, Port},
         {"picture", required_argument, nullptr, Picture},
@@ -84,6 +85,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
         {"ca", required_argument, nullptr, Ca},
         {"ring", required_argument, nullptr, Ring},
         {"refuse-messages", no_argument, nullptr, RefuseMessages},
+        {"latch", no_argument, nullptr, Latch},
         {"verbose", no_argument, nullptr, Verbose},
         {"help", no_argument, nullptr, Help},
         {nullptr, 0, nullptr, 0}};
@@ -110,6 +112,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
         case Ca: options.caFile = optarg; break;
         case Ring: options.ring = optarg; break;
         case RefuseMessages: options.refuseMessages = true; break;
+        case Latch: options.latch = true; break;
         case Verbose: options.verbose = true; break;
         case Help: usage(argv[0]); std::exit(0);
         default: ok = false;

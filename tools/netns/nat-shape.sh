@@ -3,7 +3,7 @@
 # home NAT router, the door panel sits behind the building's NAT router, and the
 # operator's host (SIP registrar, proxy and media relay) is on the "internet"
 # between them, where neither private network is routed.
-#   nat-shape.sh up PREFIX cone|symmetric
+#   nat-shape.sh up PREFIX cone|symmetric|public
 #   nat-shape.sh down PREFIX
 # PREFIX starts with "dvx", 11 characters at most; the namespaces are PREFIX and
 # h (home router), o (operator), b (building router), p (panel). Addresses:
@@ -11,10 +11,12 @@
 #                                                          +-- 203.0.113.1 operator
 #   panel 10.251.2.10 -- 10.251.2.1 building router 203.0.113.3 --+
 # The routers masquerade what leaves for the internet; "symmetric" gives every
-# flow a random port (masquerade fully-random), as a symmetric NAT does. Here
+# flow a random port (masquerade fully-random), as a symmetric NAT does.
+# "public" puts the panel on the internet instead, at 203.0.113.20, with no
+# building router (the home router a cone NAT). Here
 # only a route to 203.0.113.0/24 is added: nothing leaves this host. Needs root.
 set -euo pipefail
-usage="usage: nat-shape.sh up PREFIX cone|symmetric | down PREFIX"
+usage="usage: nat-shape.sh up PREFIX cone|symmetric|public | down PREFIX"
 action=${1:?$usage}
 prefix=${2:?$usage}
 [[ $prefix == dvx* && ${#prefix} -le 11 ]] || { echo "nat-shape.sh: PREFIX must start with dvx, 11 characters at most" >&2; exit 2; }
@@ -57,7 +59,7 @@ up) ;;
 *) echo "$usage" >&2; exit 2 ;;
 esac
 kind=${3:?$usage}
-case "$kind" in cone) random= ;; symmetric) random=fully-random ;; *) echo "$usage" >&2; exit 2 ;; esac
+case "$kind" in cone|public) random= ;; symmetric) random=fully-random ;; *) echo "$usage" >&2; exit 2 ;; esac
 down
 for space in "$home" "$operator" "$building" "$panel"; do
   ip netns add "$space"
@@ -69,28 +71,41 @@ ip -n "$operator" link add inet type bridge
 ip -n "$operator" addr add 203.0.113.1/24 dev inet
 ip -n "$operator" link set inet up
 link "$home" wan "$operator" home
-link "$building" wan "$operator" building
-for port in home building; do
-  ip -n "$operator" link set "$port" master inet
-  ip -n "$operator" link set "$port" up
-done
 ip -n "$home" addr add 203.0.113.2/24 dev wan
-ip -n "$building" addr add 203.0.113.3/24 dev wan
+ip -n "$operator" link set home master inet
+ip -n "$operator" link set home up
+ip -n "$home" link set wan up
 
 # The home network: this namespace and the home router.
 link "" "${prefix}l" "$home" lan
 ip addr add 10.251.1.10/24 dev "${prefix}l"
 ip -n "$home" addr add 10.251.1.1/24 dev lan
+ip -n "$home" link set lan up
+ip link set "${prefix}l" up
+ip route add 203.0.113.0/24 via 10.251.1.1
+router "$home" "$random"
+
+if [ "$kind" = public ]; then
+  link "$panel" eth "$operator" panel
+  ip -n "$panel" addr add 203.0.113.20/24 dev eth
+  ip -n "$operator" link set panel master inet
+  ip -n "$operator" link set panel up
+  ip -n "$panel" link set eth up
+  # Without a default route the SIP library offers 127.0.0.1 for the media.
+  ip -n "$panel" route add default via 203.0.113.1
+  exit 0
+fi
 # The building's: the panel and the building router.
+link "$building" wan "$operator" building
+ip -n "$building" addr add 203.0.113.3/24 dev wan
+ip -n "$operator" link set building master inet
+ip -n "$operator" link set building up
 link "$panel" eth "$building" lan
 ip -n "$panel" addr add 10.251.2.10/24 dev eth
 ip -n "$building" addr add 10.251.2.1/24 dev lan
-for end in "$home wan" "$home lan" "$building wan" "$building lan" "$panel eth"; do
+for end in "$building wan" "$building lan" "$panel eth"; do
   read -r space dev <<<"$end"
   ip -n "$space" link set "$dev" up
 done
-ip link set "${prefix}l" up
-ip route add 203.0.113.0/24 via 10.251.1.1
 ip -n "$panel" route add default via 10.251.2.1
-router "$home" "$random"
 router "$building" "$random"
