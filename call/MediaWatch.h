@@ -27,7 +27,6 @@ public:
     // The engine's counts of packets received since the call began.
     void packetsReceived(quint64 audioPackets, quint64 videoPackets);
 
-    bool anythingArrived() const { return arrived; }
     bool pictureStalled() const { return stalled; }
 
 public slots:

@@ -205,7 +205,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+105"/>
+        <location filename="../call/Mainappli.cpp" line="+107"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
@@ -248,7 +248,7 @@
         <translation>Hang up</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+59"/>
         <source>Le visiteur ne peut être ni vu ni entendu : le réseau entre l&apos;interphone et ce PC ne laisse passer ni l&apos;image ni le son. La porte peut encore être ouverte.</source>
         <translation>The visitor can be neither seen nor heard: the network between the intercom and this PC lets neither picture nor sound through. The door can still be opened.</translation>
     </message>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-220"/>
+        <location filename="../call/Mainappli.cpp" line="-223"/>
         <source>Durée de la communication</source>
         <translation>Talk time</translation>
     </message>

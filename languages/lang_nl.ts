@@ -205,7 +205,7 @@
 <context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+105"/>
+        <location filename="../call/Mainappli.cpp" line="+107"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
@@ -248,7 +248,7 @@
         <translation>Ophangen</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+59"/>
         <source>Le visiteur ne peut être ni vu ni entendu : le réseau entre l&apos;interphone et ce PC ne laisse passer ni l&apos;image ni le son. La porte peut encore être ouverte.</source>
         <translation>De bezoeker is niet te zien en niet te horen: het netwerk tussen de intercom en deze pc laat geen beeld en geen geluid door. De deur kan nog steeds worden geopend.</translation>
     </message>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-220"/>
+        <location filename="../call/Mainappli.cpp" line="-223"/>
         <source>Durée de la communication</source>
         <translation>Gespreksduur</translation>
     </message>
