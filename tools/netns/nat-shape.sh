@@ -59,6 +59,12 @@ up) ;;
 *) echo "$usage" >&2; exit 2 ;;
 esac
 kind=${3:?$usage}
+# A test killed before its clean-up leaves its shape behind; the tests name theirs
+# "dvx", a letter, their process id and the namespace's letter.
+for stale in $(ip netns list 2>/dev/null | grep -o '^dvx[a-z][0-9]\+[hobp]\b' || true); do
+  pid=${stale:4:-1}
+  kill -0 "$pid" 2>/dev/null || ip netns del "$stale"
+done
 case "$kind" in cone|public) random= ;; symmetric) random=fully-random ;; *) echo "$usage" >&2; exit 2 ;; esac
 down
 for space in "$home" "$operator" "$building" "$panel"; do
