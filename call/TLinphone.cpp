@@ -37,6 +37,9 @@ constexpr int VideoDscp = 0;
 constexpr char MediaSection[] = "rtp";
 constexpr char MediaAddressKey[] = "bind_address";
 constexpr int RandomMediaPort = -1; // the library's "any free port"
+// The library's latching: the media go back to where the panel's come from. A
+// panel behind its router that names its private address is so reached.
+constexpr char SymmetricKey[] = "symmetric";
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -299,6 +302,7 @@ void TLinphone::configureCore()
     // share the sockets and one gets the other's picture and sound.
     linphone_core_set_audio_port(core, RandomMediaPort);
     linphone_core_set_video_port(core, RandomMediaPort);
+    linphone_config_set_int(linphone_core_get_config(core), MediaSection, SymmetricKey, 1);
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);

@@ -66,9 +66,10 @@ bool NatShape::up(Nat nat, bool relay)
     down();
     m_error.clear();
     const QString operatorSpace = m_prefix + QLatin1Char('o');
-    const QString kind = nat == Nat::Cone        ? QStringLiteral("cone")
-                         : nat == Nat::Symmetric ? QStringLiteral("symmetric")
-                                                 : QStringLiteral("public");
+    const QString kind = nat == Nat::Cone          ? QStringLiteral("cone")
+                         : nat == Nat::Symmetric   ? QStringLiteral("symmetric")
+                         : nat == Nat::PublicPanel ? QStringLiteral("public")
+                                                   : QStringLiteral("public-pc");
     if (!script(QStringLiteral("tools/netns/nat-shape.sh"), {QStringLiteral("up"), m_prefix, kind}))
         return false;
     const QString tools = TestEnvironment::sourceDir() + QLatin1String("/tools/sip-server/");

@@ -14,8 +14,9 @@
 class NatShape
 {
 public:
-    // PublicPanel: the panel on the internet, the PC behind a cone NAT.
-    enum class Nat { Cone, Symmetric, PublicPanel };
+    // PublicPanel: the panel on the internet, the PC behind a cone NAT;
+    // PublicPc: the PC on the internet, the panel behind a cone NAT.
+    enum class Nat { Cone, Symmetric, PublicPanel, PublicPc };
     struct Counts
     {
         qint64 received = -1;

@@ -3,7 +3,9 @@
 // sound pass both ways and the door opens, with our panel and with baresip,
 // through cone and symmetric NATs; without it nothing passes and the call
 // window says so. A panel with a public address, called directly, reaches the
-// PC only if it latches. The counts of media packets at each end are the proof.
+// PC only if it latches; a PC with a public address reaches a panel behind its
+// router because the client latches. The counts of media packets at each end
+// are the proof.
 
 #include "CallCodes.h"
 #include "DoorPanelProcess.h"
@@ -126,12 +128,16 @@ private slots:
     void cleanup()
     {
         // A call left by a failed row would count in the next row's packets.
+        // Listed first: a window going takes its keypad, another top-level widget, along.
+        QList<QPointer<Mainappli>> windows;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<Mainappli *>(widget)) {
-                QPointer<Mainappli> going = window;
+            if (auto *window = qobject_cast<Mainappli *>(widget))
+                windows.append(window);
+        for (const QPointer<Mainappli> &window : windows) {
+            if (window)
                 window->close();
-                QTRY_VERIFY_WITH_TIMEOUT(going.isNull(), CallTimeoutMs);
-            }
+            QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+        }
         m_ours.stop();
         m_baresip.stop();
     }
@@ -202,6 +208,24 @@ private slots:
         qInfo().noquote() << failure(QStringLiteral("media")).section(QLatin1Char('\n'), 0, 0);
         window->findChild<MediaWatch *>(QStringLiteral("mediaWatch"))->noMediaTimeout();
         QCOMPARE(noticeOf(window)->isVisible(), !latch);
+        QVERIFY(hangUp(window));
+    }
+
+    // A PC with a public address and the panel behind its router, through a proxy
+    // that does not relay: the panel's media reach the PC, which answers them to
+    // where they came from (the router, which passes them on to the panel).
+    void publicPc_panelBehindNat_clientLatches_mediaBothWays()
+    {
+        QVERIFY2(m_shape.up(NatShape::Nat::PublicPc, false), qPrintable(m_shape.output()));
+        QVERIFY2(startPanel(Panel::Ours), qPrintable(failure(QStringLiteral("the panel did not register"))));
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        QSignalSpy states(window.data(), &Mainappli::state);
+        window->startCall(NatShape::panelUri(), 1, QStringLiteral("1234"), NatShape::operatorAddress());
+        QVERIFY2(waitForStreams(states), qPrintable(failure(QStringLiteral("no established call"))));
+        const bool both = mediaBothWays(window);
+        qInfo().noquote() << failure(QStringLiteral("media")).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(both, qPrintable(failure(QStringLiteral("no picture or too few media packets"))));
         QVERIFY(hangUp(window));
     }
 

@@ -3,7 +3,7 @@
 # home NAT router, the door panel sits behind the building's NAT router, and the
 # operator's host (SIP registrar, proxy and media relay) is on the "internet"
 # between them, where neither private network is routed.
-#   nat-shape.sh up PREFIX cone|symmetric|public
+#   nat-shape.sh up PREFIX cone|symmetric|public|public-pc
 #   nat-shape.sh down PREFIX
 # PREFIX starts with "dvx", 11 characters at most; the namespaces are PREFIX and
 # h (home router), o (operator), b (building router), p (panel). Addresses:
@@ -13,10 +13,12 @@
 # The routers masquerade what leaves for the internet; "symmetric" gives every
 # flow a random port (masquerade fully-random), as a symmetric NAT does.
 # "public" puts the panel on the internet instead, at 203.0.113.20, with no
-# building router (the home router a cone NAT). Here
+# building router (the home router a cone NAT); "public-pc" puts this
+# namespace on the internet, at 203.0.113.30, with no home router (the building
+# router a cone NAT). Here
 # only a route to 203.0.113.0/24 is added: nothing leaves this host. Needs root.
 set -euo pipefail
-usage="usage: nat-shape.sh up PREFIX cone|symmetric|public | down PREFIX"
+usage="usage: nat-shape.sh up PREFIX cone|symmetric|public|public-pc | down PREFIX"
 action=${1:?$usage}
 prefix=${2:?$usage}
 [[ $prefix == dvx* && ${#prefix} -le 11 ]] || { echo "nat-shape.sh: PREFIX must start with dvx, 11 characters at most" >&2; exit 2; }
@@ -28,6 +30,7 @@ down() {
   done
   ip link del "${prefix}l" 2>/dev/null || true
   ip route del 203.0.113.0/24 via 10.251.1.1 2>/dev/null || true
+  ip addr del 203.0.113.30/24 dev "${prefix}l" 2>/dev/null || true
 }
 
 # link NS_A IF_A NS_B IF_B: a veth pair between two namespaces ("" is this one).
@@ -65,7 +68,7 @@ for stale in $(ip netns list 2>/dev/null | grep -o '^dvx[a-z][0-9]\+[hobp]\b' ||
   pid=${stale:4:-1}
   kill -0 "$pid" 2>/dev/null || ip netns del "$stale"
 done
-case "$kind" in cone|public) random= ;; symmetric) random=fully-random ;; *) echo "$usage" >&2; exit 2 ;; esac
+case "$kind" in cone|public|public-pc) random= ;; symmetric) random=fully-random ;; *) echo "$usage" >&2; exit 2 ;; esac
 down
 for space in "$home" "$operator" "$building" "$panel"; do
   ip netns add "$space"
@@ -82,14 +85,22 @@ ip -n "$operator" link set home master inet
 ip -n "$operator" link set home up
 ip -n "$home" link set wan up
 
-# The home network: this namespace and the home router.
-link "" "${prefix}l" "$home" lan
-ip addr add 10.251.1.10/24 dev "${prefix}l"
-ip -n "$home" addr add 10.251.1.1/24 dev lan
-ip -n "$home" link set lan up
-ip link set "${prefix}l" up
-ip route add 203.0.113.0/24 via 10.251.1.1
-router "$home" "$random"
+if [ "$kind" = public-pc ]; then
+  link "" "${prefix}l" "$operator" pc
+  ip addr add 203.0.113.30/24 dev "${prefix}l"
+  ip -n "$operator" link set pc master inet
+  ip -n "$operator" link set pc up
+  ip link set "${prefix}l" up
+else
+  # The home network: this namespace and the home router.
+  link "" "${prefix}l" "$home" lan
+  ip addr add 10.251.1.10/24 dev "${prefix}l"
+  ip -n "$home" addr add 10.251.1.1/24 dev lan
+  ip -n "$home" link set lan up
+  ip link set "${prefix}l" up
+  ip route add 203.0.113.0/24 via 10.251.1.1
+  router "$home" "$random"
+fi
 
 if [ "$kind" = public ]; then
   link "$panel" eth "$operator" panel
