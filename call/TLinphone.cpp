@@ -480,8 +480,9 @@ void TLinphone::reportMediaWhenDue(LinphoneCall *call)
         return;
     if (!nextMediaReport) {
         const QString addresses = mediaAddressesOf(call);
-        qDebug().noquote() << "Media of the call:" << addresses;
         emit mediaAddresses(addresses);
+        // After the signal: whoever reads this line finds the signal on its way.
+        qDebug().noquote() << "Media of the call:" << addresses;
     }
     nextMediaReport = now + std::chrono::milliseconds(MediaReportIntervalMs);
     emit mediaReceived(packetsReceived(linphone_call_get_audio_stats(call)),

@@ -328,6 +328,8 @@ private slots:
         QSignalSpy ends(window.data(), &Mainappli::finAppel);
         QVERIFY2(waitForStreams(states), qPrintable(m_door.panel.output()));
         QTRY_VERIFY_WITH_TIMEOUT(debug.contains(QStringLiteral("Media of the call:")), CallTimeoutMs);
+        // The engine's report of the addresses, posted to the window, reaches it.
+        QCoreApplication::processEvents();
         QLabel *notice = mediaNoticeOf(window);
         QVERIFY(notice->isHidden());
 
