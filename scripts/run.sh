@@ -6,6 +6,10 @@
 # code it "mails" and takes commands (ring, help, quit) typed in this terminal.
 # Ending it (quit, Ctrl-C) or quitting the client ends everything started here.
 # The door panel's namespace needs root: as another user, sudo is asked for it.
+# With DOMIVOX_RUN_NAT=cone|symmetric a second panel stands behind a building NAT
+# router, this host behind a home one (tools/netns/nat-shape.sh), registered at
+# an operator's Kamailio with rtpengine relaying the media (DOMIVOX_RUN_RELAY=direct:
+# without the relay).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The build comes after the checks below: a run refused because another one goes
@@ -21,6 +25,12 @@ door_code=1234 # the one door code of a bare "ring"
 sip_state="$state/sip-server"
 sip_tls=tls:127.0.0.1:5061 # where a bare host name in the client's SIP domain leads
 sip_udp=udp:127.0.0.1:5070
+
+nat=${DOMIVOX_RUN_NAT:-}
+relay=${DOMIVOX_RUN_RELAY:-relay}
+nat_prefix=dvxs$$ # the shape's namespaces: this prefix and h, o, b, p
+case "$nat" in ""|cone|symmetric) ;; *) echo "run.sh: DOMIVOX_RUN_NAT is cone or symmetric" >&2; exit 2 ;; esac
+case "$relay" in relay|direct) ;; *) echo "run.sh: DOMIVOX_RUN_RELAY is relay or direct" >&2; exit 2 ;; esac
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -50,6 +60,7 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   $sudo bash "$root/tools/netns/netns-down.sh" "$panel_ns" || true
+  [ -z "$nat" ] || $sudo bash "$root/tools/netns/nat-shape.sh" down "$nat_prefix" || true
   echo "run.sh: everything it started has ended."
 }
 trap cleanup EXIT
@@ -60,6 +71,28 @@ default_call="panel $panel_address 1 $door_code 1"
 $sudo ip netns exec "$panel_ns" "$bin/domivox-doorpanel" --answer-delay 1000 \
   > >(sed -u 's/^/door panel: /') 2>&1 &
 pids+=($!)
+
+# The panel behind NAT: registered at the operator's host (203.0.113.1), which
+# the client calls.
+start_nat_panel() {
+  local operator_ns=${nat_prefix}o password
+  password=$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
+  $sudo bash "$root/tools/netns/nat-shape.sh" up "$nat_prefix" "$nat"
+  if [ "$relay" = relay ]; then
+    $sudo ip netns exec "$operator_ns" bash "$root/tools/sip-server/start-rtpengine.sh" "$state/relay" 203.0.113.1 \
+      >"$state/relay.log" 2>&1 &
+    pids+=($!)
+  fi
+  $sudo env DVX_PANEL_PASSWORD="$password" ip netns exec "$operator_ns" \
+    bash "$root/tools/sip-server/start-kamailio-nat.sh" "$state/nat-sip-server" udp:203.0.113.1:5060 panel "$relay" \
+    >"$state/nat-sip-server.log" 2>&1 &
+  pids+=($!)
+  sleep 1
+  $sudo ip netns exec "${nat_prefix}p" "$bin/domivox-doorpanel" --answer-delay 1000 --register sip:panel@203.0.113.1 \
+    --proxy sip:203.0.113.1:5060 --password "$password" > >(sed -u 's/^/NAT door panel: /') 2>&1 &
+  pids+=($!)
+}
+[ -z "$nat" ] || start_nat_panel
 
 # The client's SIP account exists only once it is registered: its telephone
 # number, "_" and the first four digits of its installation identifier, with the
@@ -109,6 +142,8 @@ done
 client=$!
 pids+=("$client")
 
+nat_commands=()
+[ -z "$nat" ] || nat_commands=("ring panel 203.0.113.1" "a visitor rings at the panel behind NAT ($nat, media: $relay)")
 cat <<EOF
 Domivox runs against the emulators of this machine:
   operator emulator  wss://localhost:$port, in this terminal (files in build/operator/)
@@ -120,6 +155,7 @@ EOF
 printf '  %-32s %s\n' \
   "ring" "a visitor rings: one door code ($door_code), click to talk" \
   "ring panel $panel_address 3 123" "a visitor rings at a panel with a keypad (3 codes)" \
+  "${nat_commands[@]}" \
   "help" "every command of the operator emulator" \
   "quit (or Ctrl-C)" "ends everything started here, as quitting the client does"
 
