@@ -79,7 +79,11 @@ private:
     // The engine's answer for a message; acts on those of the door.
     void doorMessageAnswered(quint64 id, bool delivered);
     // What the notice over the picture says of the media.
-    enum class MediaNotice { None, NothingArrived, PictureStopped };
+    enum class MediaNotice {
+        None,
+        NothingArrived,
+        PictureStopped
+    };
     void watchMedia();
     void showMediaNotice(MediaNotice notice);
     void nothingArrived();

@@ -1,8 +1,9 @@
-#include "MediaWatch.h"
+#include "call/MediaWatch.h"
 
 #include <QTimer>
 
-MediaWatch::MediaWatch(QObject *parent) : QObject(parent)
+MediaWatch::MediaWatch(QObject *parent)
+    : QObject(parent)
 {
     noMediaTimer = new QTimer(this);
     noMediaTimer->setObjectName(QStringLiteral("noMediaTimer"));

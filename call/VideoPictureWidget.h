@@ -34,7 +34,6 @@ private slots:
     void showLatestFrame();
 
 private:
-
     const std::shared_ptr<VideoFrameSink> frameSink;
     QImage frame;
     bool framePainted = false;

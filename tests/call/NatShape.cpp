@@ -1,6 +1,6 @@
-#include "NatShape.h"
+#include "tests/call/NatShape.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -15,7 +15,10 @@ constexpr int ScriptTimeoutMs = 30000;
 constexpr int StartTimeoutMs = 15000;
 } // namespace
 
-NatShape::NatShape(const QString &prefix) : m_prefix(prefix + QString::number(QCoreApplication::applicationPid())) {}
+NatShape::NatShape(const QString &prefix)
+    : m_prefix(prefix + QString::number(QCoreApplication::applicationPid()))
+{
+}
 
 NatShape::~NatShape()
 {
@@ -44,16 +47,18 @@ QString NatShape::panelPassword()
 
 QStringList NatShape::doorPanelOptions()
 {
-    return {QStringLiteral("--register"), panelUri(), QStringLiteral("--proxy"),
-            QStringLiteral("sip:%1:5060").arg(QLatin1String(Operator)), QStringLiteral("--password"), panelPassword()};
+    return {QStringLiteral("--register"), panelUri(),
+            QStringLiteral("--proxy"),    QStringLiteral("sip:%1:5060").arg(QLatin1String(Operator)),
+            QStringLiteral("--password"), panelPassword()};
 }
 
 bool NatShape::script(const QString &path, const QStringList &arguments, QString *output)
 {
     QProcess process;
-    process.start(QStringLiteral("bash"), QStringList{TestEnvironment::sourceDir() + QLatin1Char('/') + path} + arguments);
+    process.start(QStringLiteral("bash"),
+                  QStringList{TestEnvironment::sourceDir() + QLatin1Char('/') + path} + arguments);
     const bool ok = process.waitForFinished(ScriptTimeoutMs) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+                    && process.exitCode() == 0;
     if (output)
         *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (!ok)
@@ -95,7 +100,7 @@ bool NatShape::up(Nat nat, bool relay)
         return false;
     }
     return script(QStringLiteral("tools/netns/media-count.sh"), {QStringLiteral("start"), QStringLiteral("-")})
-        && script(QStringLiteral("tools/netns/media-count.sh"), {QStringLiteral("start"), panelNamespace()});
+           && script(QStringLiteral("tools/netns/media-count.sh"), {QStringLiteral("start"), panelNamespace()});
 }
 
 NatShape::Counts NatShape::counts(const QString &space)
@@ -120,5 +125,5 @@ void NatShape::down()
 QString NatShape::output()
 {
     return m_error + QLatin1String("--- Kamailio\n") + m_registrar.output() + QLatin1String("--- rtpengine\n")
-        + m_relay.output();
+           + m_relay.output();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineProcess.h"
+#include "tests/support/LineProcess.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,12 @@ class NatShape
 public:
     // PublicPanel: the panel on the internet, the PC behind a cone NAT;
     // PublicPc: the PC on the internet, the panel behind a cone NAT.
-    enum class Nat { Cone, Symmetric, PublicPanel, PublicPc };
+    enum class Nat {
+        Cone,
+        Symmetric,
+        PublicPanel,
+        PublicPc
+    };
     struct Counts
     {
         qint64 received = -1;

@@ -1,5 +1,5 @@
-#include "MediaWatch.h"
-#include "TestMain.h"
+#include "call/MediaWatch.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -47,29 +47,51 @@ private slots:
         QTest::addColumn<bool>("noMediaArmed");
         QTest::addColumn<bool>("stallArmed");
 
-        QTest::newRow("nothing within the wait") << "E00N" << "n" << false << false;
-        QTest::newRow("told once") << "E0NN" << "n" << false << false;
-        QTest::newRow("sound only") << "EAN" << "" << false << false;
-        QTest::newRow("video packets, nothing decoded yet") << "EVN" << "" << false << false;
-        QTest::newRow("a picture") << "EFN" << "" << false << true;
-        QTest::newRow("sound before the establishment") << "AEN" << "" << false << false;
-        QTest::newRow("media after the notice") << "ENA" << "nm" << false << false;
-        QTest::newRow("a picture after the notice") << "ENF" << "nm" << false << true;
-        QTest::newRow("established twice: one wait") << "EEN" << "n" << false << false;
-        QTest::newRow("not established yet") << "N" << "" << false << false;
-        QTest::newRow("waiting") << "E0" << "" << true << false;
-        QTest::newRow("call ended first") << "EXN" << "" << false << false;
+        QTest::newRow("nothing within the wait") << "E00N"
+                                                 << "n" << false << false;
+        QTest::newRow("told once") << "E0NN"
+                                   << "n" << false << false;
+        QTest::newRow("sound only") << "EAN"
+                                    << "" << false << false;
+        QTest::newRow("video packets, nothing decoded yet") << "EVN"
+                                                            << "" << false << false;
+        QTest::newRow("a picture") << "EFN"
+                                   << "" << false << true;
+        QTest::newRow("sound before the establishment") << "AEN"
+                                                        << "" << false << false;
+        QTest::newRow("media after the notice") << "ENA"
+                                                << "nm" << false << false;
+        QTest::newRow("a picture after the notice") << "ENF"
+                                                    << "nm" << false << true;
+        QTest::newRow("established twice: one wait") << "EEN"
+                                                     << "n" << false << false;
+        QTest::newRow("not established yet") << "N"
+                                             << "" << false << false;
+        QTest::newRow("waiting") << "E0"
+                                 << "" << true << false;
+        QTest::newRow("call ended first") << "EXN"
+                                          << "" << false << false;
 
-        QTest::newRow("picture stops") << "EFS" << "s" << false << false;
-        QTest::newRow("picture stops and comes again") << "EFSF" << "sr" << false << true;
-        QTest::newRow("stops twice, told once") << "EFSS" << "s" << false << false;
-        QTest::newRow("stops, resumes, stops") << "EFSFS" << "srs" << false << false;
-        QTest::newRow("no picture yet: it is awaited") << "EAS" << "" << false << false;
-        QTest::newRow("picture before the establishment") << "FES" << "s" << false << false;
-        QTest::newRow("picture before, watched from then") << "FE" << "" << false << true;
-        QTest::newRow("not established") << "FS" << "" << false << false;
-        QTest::newRow("call ended") << "EFXS" << "" << false << false;
-        QTest::newRow("pictures after the end") << "EFXF" << "" << false << false;
+        QTest::newRow("picture stops") << "EFS"
+                                       << "s" << false << false;
+        QTest::newRow("picture stops and comes again") << "EFSF"
+                                                       << "sr" << false << true;
+        QTest::newRow("stops twice, told once") << "EFSS"
+                                                << "s" << false << false;
+        QTest::newRow("stops, resumes, stops") << "EFSFS"
+                                               << "srs" << false << false;
+        QTest::newRow("no picture yet: it is awaited") << "EAS"
+                                                       << "" << false << false;
+        QTest::newRow("picture before the establishment") << "FES"
+                                                          << "s" << false << false;
+        QTest::newRow("picture before, watched from then") << "FE"
+                                                           << "" << false << true;
+        QTest::newRow("not established") << "FS"
+                                         << "" << false << false;
+        QTest::newRow("call ended") << "EFXS"
+                                    << "" << false << false;
+        QTest::newRow("pictures after the end") << "EFXF"
+                                                << "" << false << false;
     }
 
     void events()
@@ -87,15 +109,32 @@ private slots:
         connect(&watch, &MediaWatch::pictureResumed, [&] { said += QLatin1Char('r'); });
         for (const QChar step : steps) {
             switch (step.toLatin1()) {
-            case 'E': watch.established(); break;
-            case 'X': watch.ended(); break;
-            case 'F': watch.frameArrived(); break;
-            case 'A': watch.packetsReceived(12, 0); break;
-            case 'V': watch.packetsReceived(0, 30); break;
-            case '0': watch.packetsReceived(0, 0); break;
-            case 'N': watch.noMediaTimeout(); break;
-            case 'S': watch.pictureStallTimeout(); break;
-            default: QFAIL("unknown step");
+            case 'E':
+                watch.established();
+                break;
+            case 'X':
+                watch.ended();
+                break;
+            case 'F':
+                watch.frameArrived();
+                break;
+            case 'A':
+                watch.packetsReceived(12, 0);
+                break;
+            case 'V':
+                watch.packetsReceived(0, 30);
+                break;
+            case '0':
+                watch.packetsReceived(0, 0);
+                break;
+            case 'N':
+                watch.noMediaTimeout();
+                break;
+            case 'S':
+                watch.pictureStallTimeout();
+                break;
+            default:
+                QFAIL("unknown step");
             }
         }
         QCOMPARE(said, told);

@@ -7,18 +7,18 @@
 // router because the client latches. The counts of media packets at each end
 // are the proof.
 
-#include "CallCodes.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "IndependentPanel.h"
-#include "LogCapture.h"
-#include "Mainappli.h"
-#include "MediaWatch.h"
-#include "NatShape.h"
-#include "PanelNamespace.h"
-#include "PictureCheck.h"
-#include "TestMain.h"
-#include "VideoPictureWidget.h"
+#include "call/CallCodes.h"
+#include "call/Mainappli.h"
+#include "call/MediaWatch.h"
+#include "call/VideoPictureWidget.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/NatShape.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/IndependentPanel.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,7 +32,10 @@ constexpr int CallTimeoutMs = 15000;
 // Half a second of picture and sound at least, each way.
 constexpr qint64 MediaPackets = 25;
 
-enum class Panel { Ours, Baresip };
+enum class Panel {
+    Ours,
+    Baresip
+};
 
 QLabel *noticeOf(Mainappli *window)
 {
@@ -58,11 +61,11 @@ class NatCallsTest : public QObject
         QPointer<VideoPictureWidget> video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
         // The window goes if the call ends (the library's time-out without media).
         return QTest::qWaitFor([&] { return !video || showsPanelsPicture(video->grab().toImage()); }, PictureTimeoutMs)
-            && video
-            && QTest::qWaitFor(
+               && video
+               && QTest::qWaitFor(
                    [&] {
                        return m_shape.pcCounts().received >= MediaPackets
-                           && m_shape.panelCounts().received >= MediaPackets;
+                              && m_shape.panelCounts().received >= MediaPackets;
                    },
                    CallTimeoutMs);
     }
@@ -72,7 +75,7 @@ class NatCallsTest : public QObject
         m_panel = panel;
         if (panel == Panel::Ours)
             return m_ours.start(NatShape::doorPanelOptions(), m_shape.panelNamespace())
-                && m_ours.waitForLine(QStringLiteral("REGISTERED"));
+                   && m_ours.waitForLine(QStringLiteral("REGISTERED"));
         return m_baresip.startRegistered(m_shape.panelNamespace(), IndependentPanel::Codec::Vp8,
                                          NatShape::operatorAddress(), NatShape::panelPassword());
     }

@@ -1,6 +1,6 @@
-#include "IndependentPanel.h"
+#include "tests/support/IndependentPanel.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,8 +27,7 @@ bool IndependentPanel::startRegistered(const QString &networkNamespace, Codec co
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DVX_PANEL_PASSWORD"), password);
-    return launch(networkNamespace, codec, Family::IPv4, {registrar}, environment)
-        && waitFor(QStringLiteral("200 OK"));
+    return launch(networkNamespace, codec, Family::IPv4, {registrar}, environment) && waitFor(QStringLiteral("200 OK"));
 }
 
 bool IndependentPanel::launch(const QString &networkNamespace, Codec codec, Family family, const QStringList &more,
@@ -37,13 +36,17 @@ bool IndependentPanel::launch(const QString &networkNamespace, Codec codec, Fami
     if (!m_dir.isValid())
         return false;
     const QString script = TestEnvironment::sourceDir() + QLatin1String("/tools/independent-panel/baresip-panel.sh");
-    const QStringList arguments = QStringList{QStringLiteral("netns"), QStringLiteral("exec"), networkNamespace,
-                                              QStringLiteral("bash"), script, m_dir.path(),
+    const QStringList arguments = QStringList{QStringLiteral("netns"),
+                                              QStringLiteral("exec"),
+                                              networkNamespace,
+                                              QStringLiteral("bash"),
+                                              script,
+                                              m_dir.path(),
                                               codec == Codec::H264 ? QStringLiteral("h264") : QStringLiteral("vp8"),
                                               family == Family::IPv4 ? QStringLiteral("ipv4") : QStringLiteral("ipv6")}
-        + more;
+                                  + more;
     return m_process.start(QStringLiteral("ip"), arguments, QString(), true, environment)
-        && waitFor(QLatin1String(ReadyLine));
+           && waitFor(QLatin1String(ReadyLine));
 }
 
 bool IndependentPanel::waitFor(const QString &text, int fromIndex, int timeoutMs)
