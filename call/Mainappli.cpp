@@ -3,6 +3,7 @@
 #include "call/ButtonKey.h"
 #include "call/CallCodes.h"
 #include "call/KeyGuard.h"
+#include "call/MediaWatch.h"
 #include "call/PanelMessages.h"
 #include "call/SaisieCodes.h"
 #include "call/TLinphone.h"
@@ -15,11 +16,15 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
+#include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int TalkTimeTickMs = 1000;
-}
+constexpr int NoticeMarginPx = 8;
+constexpr int NoticeInsetPx = 24;
+} // namespace
 
 Mainappli::Mainappli(QWidget *parent)
     : Mainappli(nullptr, parent)
@@ -56,6 +61,7 @@ Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent)
     connect(linphone, &TLinphone::messageAnswered, this, &Mainappli::doorMessageAnswered);
     connect(linphone, &TLinphone::stillTaken, this, &Mainappli::stillTaken);
     connect(linphone, &QObject::destroyed, this, &Mainappli::linphone_destroyed);
+    watchMedia();
     ended = false;
     if (!startedEngine)
         linphone->start();
@@ -116,6 +122,72 @@ void Mainappli::nameControls()
     bindButtonKey(ui->B_RACCROCHE, tr("Esc", "key of the hang-up button"), tr("Raccrocher"));
 }
 
+void Mainappli::watchMedia()
+{
+    mediaWatch = new MediaWatch(this);
+    mediaWatch->setObjectName(QStringLiteral("mediaWatch"));
+    connect(ui->openGLWidget, &VideoPictureWidget::frameShown, mediaWatch, &MediaWatch::frameArrived);
+    connect(linphone, &TLinphone::mediaReceived, mediaWatch, &MediaWatch::packetsReceived);
+    connect(linphone, &TLinphone::mediaAddresses, this, [this](const QString &text) { mediaAddresses = text; });
+    connect(mediaWatch, &MediaWatch::nothingArrived, this, &Mainappli::nothingArrived);
+    connect(mediaWatch, &MediaWatch::mediaArrived, this, [this] {
+        writeActivityLog(QStringLiteral("Image ou son de l'interphone arrive apres coup"));
+        showMediaNotice(MediaNotice::None);
+    });
+    connect(mediaWatch, &MediaWatch::pictureStopped, this, [this] {
+        writeActivityLog(QStringLiteral("Image interrompue"));
+        if (linphone)
+            linphone->setPictureLive(false);
+        showMediaNotice(MediaNotice::PictureStopped);
+    });
+    connect(mediaWatch, &MediaWatch::pictureResumed, this, [this] {
+        writeActivityLog(QStringLiteral("Image revenue"));
+        if (linphone)
+            linphone->setPictureLive(true);
+        showMediaNotice(MediaNotice::None);
+    });
+
+    mediaNotice = new QLabel(ui->openGLWidget);
+    mediaNotice->setObjectName(QStringLiteral("mediaNotice"));
+    mediaNotice->setWordWrap(true);
+    mediaNotice->setAlignment(Qt::AlignCenter);
+    // Opaque: the picture's own "awaited" text is under it.
+    mediaNotice->setStyleSheet(QStringLiteral("background-color: black; color: white;"));
+    mediaNotice->setMargin(NoticeMarginPx);
+    mediaNotice->hide();
+    // Across the picture's middle: aligned narrower, a wrapped label is given too little height.
+    auto *overPicture = new QVBoxLayout(ui->openGLWidget);
+    overPicture->setContentsMargins(NoticeInsetPx, 0, NoticeInsetPx, 0);
+    overPicture->addStretch();
+    overPicture->addWidget(mediaNotice);
+    overPicture->addStretch();
+}
+
+void Mainappli::nothingArrived()
+{
+    const QString addresses = mediaAddresses.isEmpty() ? QStringLiteral("adresses inconnues") : mediaAddresses;
+    writeActivityLog(QStringLiteral("Ni image ni son de l'interphone %1 s apres l'etablissement de l'appel (%2)")
+                         .arg(MediaWatch::NoMediaMs / 1000)
+                         .arg(addresses));
+    showMediaNotice(MediaNotice::NothingArrived);
+    emit noMedia();
+}
+
+void Mainappli::showMediaNotice(MediaNotice notice)
+{
+    mediaNoticeShown = notice;
+    QString text;
+    if (notice == MediaNotice::NothingArrived)
+        text = tr("Le visiteur ne peut être ni vu ni entendu : le réseau entre l'interphone et ce PC ne laisse passer "
+                  "ni l'image ni le son. La porte peut encore être ouverte.");
+    else if (notice == MediaNotice::PictureStopped)
+        text = tr("Image interrompue");
+    mediaNotice->setText(text);
+    // Its name is what it says: a screen reader announces the change.
+    mediaNotice->setAccessibleName(text);
+    mediaNotice->setVisible(notice != MediaNotice::None);
+}
+
 void Mainappli::startTalkTime()
 {
     if (timer_talk->isActive())
@@ -148,6 +220,7 @@ void Mainappli::linphone_state(int state)
         ui->info->setText(tr("Appel en cours"));
         break;
     case STATE_STREAMS_RUNNING:
+        mediaWatch->established();
         startTalkTime();
         if (lv != 0) {
             ui->info->setText(tr("Cliquer pour parler"));
@@ -159,6 +232,7 @@ void Mainappli::linphone_state(int state)
     case STATE_CALL_ENDED:
         ui->info->setText(tr("Fin d'appel"));
         timer_talk->stop();
+        mediaWatch->ended();
         break;
     case STATE_TALKING:
         ui->info->setText(tr("Communication établie"));
@@ -335,6 +409,7 @@ void Mainappli::changeEvent(QEvent *event)
         ui->info->setText(status);
         ui->talkTime->setText(talked);
         nameControls();
+        showMediaNotice(mediaNoticeShown);
     }
     QWidget::changeEvent(event);
 }

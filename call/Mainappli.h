@@ -12,6 +12,8 @@ namespace Ui {
 class Mainappli;
 }
 class KeyGuard;
+class MediaWatch;
+class QLabel;
 class QTimer;
 class SaisieCodes;
 class TLinphone;
@@ -53,6 +55,8 @@ signals:
     void doorOpenedWith(const QString &key);
     // The still of the panel's picture has been written.
     void stillTaken(const QString &path);
+    // Neither picture nor sound came from the panel once the call was established.
+    void noMedia();
 
 public slots:
     void linphone_state(int state);
@@ -74,6 +78,15 @@ private:
     void startTalkTime();
     // The engine's answer for a message; acts on those of the door.
     void doorMessageAnswered(quint64 id, bool delivered);
+    // What the notice over the picture says of the media.
+    enum class MediaNotice {
+        None,
+        NothingArrived,
+        PictureStopped
+    };
+    void watchMedia();
+    void showMediaNotice(MediaNotice notice);
+    void nothingArrived();
     static QString doorFailureText();
     void showDoorFailure();
     // Back to the status shown before the failure, when it still shows.
@@ -103,4 +116,10 @@ private:
     // Runs from the established call to its end.
     QTimer *timer_talk = nullptr;
     QElapsedTimer talkClock;
+    MediaWatch *mediaWatch = nullptr;
+    // Over the panel's picture.
+    QLabel *mediaNotice = nullptr;
+    MediaNotice mediaNoticeShown = MediaNotice::None;
+    // Where the call's media go and come from, as the engine reported them.
+    QString mediaAddresses;
 };

@@ -23,6 +23,7 @@
 #include <QHostInfo>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <QtEndian>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,9 @@ constexpr int VideoDscp = 0;
 constexpr char MediaSection[] = "rtp";
 constexpr char MediaAddressKey[] = "bind_address";
 constexpr int RandomMediaPort = -1; // the library's "any free port"
+// The library's latching: the media go back to where the panel's come from. A
+// panel behind its router that names its private address is so reached.
+constexpr char SymmetricKey[] = "symmetric";
 
 // The factory's folders are process-wide: set them and create the core as one step.
 std::mutex factoryLock;
@@ -79,6 +83,50 @@ QString firstAddressOf(const QString &host)
 
 // After the first picture, so that a panel's camera has settled its exposure.
 constexpr std::chrono::milliseconds StillDelay(1000);
+
+quint64 packetsReceived(LinphoneCallStats *stats)
+{
+    if (!stats)
+        return 0;
+    const rtp_stats_t *rtp = linphone_call_stats_get_rtp_stats(stats);
+    const quint64 packets = rtp ? rtp->packet_recv : 0;
+    linphone_call_stats_unref(stats);
+    return packets;
+}
+
+QString endpointText(const sockaddr_storage &address, int port)
+{
+    const QHostAddress host(reinterpret_cast<const sockaddr *>(&address));
+    const QString text = host.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
+                             : host.toString();
+    return text + QLatin1Char(':') + QString::number(port);
+}
+
+// "audio 10.0.0.1:40000 -> 10.0.0.2:7078": where a stream of the call receives, and where it sends.
+QString streamAddresses(LinphoneCall *call, int streamIndex, const char *name)
+{
+    const RtpTransport *transport = linphone_call_get_meta_rtp_transport(call, streamIndex);
+    const RtpSession *session = transport ? transport->session : nullptr;
+    if (!session)
+        return QLatin1String(name) + QLatin1String(" none");
+    const OrtpStream &rtp = session->rtp.gs;
+    const auto *remote = reinterpret_cast<const sockaddr *>(&rtp.rem_addr);
+    const int remotePort = remote->sa_family == AF_INET6
+                               ? qFromBigEndian(reinterpret_cast<const sockaddr_in6 *>(remote)->sin6_port)
+                               : qFromBigEndian(reinterpret_cast<const sockaddr_in *>(remote)->sin_port);
+    return QLatin1String(name) + QLatin1Char(' ') + endpointText(rtp.loc_addr, rtp_session_get_local_port(session))
+           + QLatin1String(" -> ") + endpointText(rtp.rem_addr, remotePort);
+}
+
+QString mediaAddressesOf(LinphoneCall *call)
+{
+    char *panel = linphone_address_as_string(linphone_call_get_remote_address(call));
+    const QString text = QLatin1String("panel ") + QString::fromUtf8(panel ? panel : "") + QLatin1String(", ")
+                         + streamAddresses(call, 0, "audio") + QLatin1String(", ") + streamAddresses(call, 1, "video");
+    bctbx_free(panel);
+    return text;
+}
 
 QString maskedDoorCode(const QString &text)
 {
@@ -147,6 +195,11 @@ quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
     pendingMessages.append({++lastMessageId, text.toUtf8()});
     wakeLocked();
     return lastMessageId;
+}
+
+void TLinphone::setPictureLive(bool live)
+{
+    pictureLive = live;
 }
 
 void TLinphone::stop()
@@ -253,6 +306,7 @@ void TLinphone::configureCore()
     // share the sockets and one gets the other's picture and sound.
     linphone_core_set_audio_port(core, RandomMediaPort);
     linphone_core_set_video_port(core, RandomMediaPort);
+    linphone_config_set_int(linphone_core_get_config(core), MediaSection, SymmetricKey, 1);
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
@@ -410,7 +464,7 @@ void TLinphone::onSnapshotTaken(LinphoneCall *call, const char *filePath)
 
 void TLinphone::takeStillWhenDue(LinphoneCall *call)
 {
-    if (!stillDue || std::chrono::steady_clock::now() < *stillDue)
+    if (!stillDue || !pictureLive || std::chrono::steady_clock::now() < *stillDue)
         return;
     stillDue.reset();
     QString path;
@@ -422,6 +476,22 @@ void TLinphone::takeStillWhenDue(LinphoneCall *call)
         return;
     if (linphone_call_take_video_snapshot(call, QFile::encodeName(path).constData()) != 0)
         qDebug() << "No still of the call";
+}
+
+void TLinphone::reportMediaWhenDue(LinphoneCall *call)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!call || !mediaFlowing || (nextMediaReport && now < *nextMediaReport))
+        return;
+    if (!nextMediaReport) {
+        const QString addresses = mediaAddressesOf(call);
+        emit mediaAddresses(addresses);
+        // After the signal: whoever reads this line finds the signal on its way.
+        qDebug().noquote() << "Media of the call:" << addresses;
+    }
+    nextMediaReport = now + std::chrono::milliseconds(MediaReportIntervalMs);
+    emit mediaReceived(packetsReceived(linphone_call_get_audio_stats(call)),
+                       packetsReceived(linphone_call_get_video_stats(call)));
 }
 
 void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
@@ -469,6 +539,7 @@ void TLinphone::runCallLoop(LinphoneChatRoom *room)
     while (running) {
         linphone_core_iterate(core);
         takeStillWhenDue(ownCall);
+        reportMediaWhenDue(ownCall);
         sendPendingMessages(room);
         reportOutcomes(messagesInFlight.prune(MessagesInFlight::Clock::now()));
         pause(messagesInFlight.empty() ? pollInterval : inFlightInterval);
@@ -611,6 +682,8 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
     }
     log(QLatin1String(event.text));
     qDebug().noquote() << event.text;
+    if (event.code == STATE_STREAMS_RUNNING)
+        mediaFlowing = true;
     if (event.stop == CallStateEvent::StopThenEmit)
         stop();
     if (event.code)

@@ -55,6 +55,9 @@ public:
     // (BYE): the program quitting waits for it too.
     static constexpr int HangUpWaitMs = 2000;
 
+    // How often the established call's packet counts are reported.
+    static constexpr int MediaReportIntervalMs = 500;
+
     // When the engine's lines reach the activity log: from its start, or held until
     // it has a call target (an engine started while the popup rings, so that the log
     // reads as for a call started on answering; dropped if it never gets one).
@@ -78,6 +81,9 @@ public:
     // Returns the message's id, which messageAnswered carries.
     quint64 sendMessage(const QString &text, MessageLog log = MessageLog::Plain);
     void stop();
+    // Whether the panel's picture is moving now: the still waits while it is not,
+    // so that it is never taken from a frozen picture.
+    void setPictureLive(bool live);
 
 signals:
     void end(int type);
@@ -88,6 +94,10 @@ signals:
     void messageAnswered(quint64 id, bool delivered);
     // The library has written the still.
     void stillTaken(const QString &path);
+    // Every MediaReportIntervalMs of the established call: the packets received since it began.
+    void mediaReceived(quint64 audioPackets, quint64 videoPackets);
+    // Once the call is established: the panel's SIP address and both ends of its media, for the activity log.
+    void mediaAddresses(const QString &text);
 
 protected:
     void run() override;
@@ -106,6 +116,7 @@ private:
     void watchFirstVideoFrame(LinphoneCall *call);
     // Takes the still once it is due.
     void takeStillWhenDue(LinphoneCall *call);
+    void reportMediaWhenDue(LinphoneCall *call);
     void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
     bool isOwnCall(LinphoneCall *call);
     void declineIncoming(LinphoneCall *call);
@@ -173,6 +184,10 @@ private:
     bool inviting = false;
     // When the still is to be taken (engine thread only); unset before the first picture and after.
     std::optional<std::chrono::steady_clock::time_point> stillDue;
+    std::atomic<bool> pictureLive{true};
+    // Engine thread only: set once the media flow, then when the next counts are due.
+    bool mediaFlowing = false;
+    std::optional<std::chrono::steady_clock::time_point> nextMediaReport;
     MessagesInFlight messagesInFlight{std::chrono::milliseconds(InFlightWatchMs)};
     std::atomic<bool> running{true};
 };

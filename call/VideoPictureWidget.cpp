@@ -37,6 +37,8 @@ void VideoPictureWidget::showLatestFrame()
 {
     frame = frameSink->takeFrameForDisplay();
     update();
+    if (!frame.isNull())
+        emit frameShown();
 }
 
 void VideoPictureWidget::paintEvent(QPaintEvent *)

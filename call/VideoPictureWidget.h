@@ -22,6 +22,10 @@ public:
     std::shared_ptr<VideoFrameSink> sink() const;
     static QString waitingText();
 
+signals:
+    // A new picture from the panel is about to be painted.
+    void frameShown();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;

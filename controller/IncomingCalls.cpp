@@ -289,6 +289,11 @@ Mainappli *IncomingCalls::openCallWindow(TLinphone *startedEngine)
         if (window == visitWindow)
             parts.visits->doorOpened(key);
     });
+    // Never seen nor heard: the visit failed, whatever the call's end.
+    connect(window, &Mainappli::noMedia, this, [this, window] {
+        if (window == visitWindow)
+            parts.visits->callFailed();
+    });
     connect(window, &QObject::destroyed, this, &IncomingCalls::mainappli_destroyed);
     return window;
 }

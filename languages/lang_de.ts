@@ -4,19 +4,19 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+51"/>
+        <location filename="../controller/CallNotification.cpp" line="+48"/>
         <source>Décrocher</source>
         <translation>Annehmen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Raccrocher</source>
+        <translation>Auflegen</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Répondre</source>
         <translation>Anruf annehmen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Raccrocher</source>
-        <translation>Auflegen</translation>
     </message>
 </context>
 <context>
@@ -208,47 +208,9 @@
     </message>
 </context>
 <context>
-    <name>Deployment</name>
-    <message>
-        <location filename="../core/Deployment.cpp" line="+48"/>
-        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
-        <translation>%1: %2 muss ein Hostname oder eine Adresse allein sein (ohne Port, Pfad oder Benutzer)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
-        <translation>%1: %2 muss eine http- oder https-Adresse mit einem Host sein</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>%1 : %2 manque ou est vide</source>
-        <translation>%1: %2 fehlt oder ist leer</translation>
-    </message>
-    <message>
-        <location line="+18"/>
-        <source>%1 : le fichier de déploiement est absent</source>
-        <translation>%1: die Bereitstellungsdatei fehlt</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
-        <translation>%1: die Bereitstellungsdatei kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
-        <translation>%1: %2 muss 0x gefolgt von 16 Hexadezimalziffern sein</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>%1 : %2 désigne %3, absent ou illisible</source>
-        <translation>%1: %2 nennt %3, das fehlt oder nicht lesbar ist</translation>
-    </message>
-</context>
-<context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+101"/>
+        <location filename="../call/Mainappli.cpp" line="+107"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Anruf wird aufgebaut</translation>
     </message>
@@ -291,7 +253,17 @@
         <translation>Auflegen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+59"/>
+        <source>Le visiteur ne peut être ni vu ni entendu : le réseau entre l&apos;interphone et ce PC ne laisse passer ni l&apos;image ni le son. La porte peut encore être ouverte.</source>
+        <translation>Der Besucher ist weder zu sehen noch zu hören: Das Netzwerk zwischen der Sprechanlage und diesem PC lässt weder Bild noch Ton durch. Die Tür kann trotzdem geöffnet werden.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Image interrompue</source>
+        <translation>Bild unterbrochen</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>Dieser Anruf wird gleich beendet: Ein Anruf dauert höchstens %1 Minuten.</translation>
     </message>
@@ -301,7 +273,7 @@
         <translation>Anruf läuft</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Cliquer pour parler</source>
         <translation>Zum Sprechen klicken</translation>
     </message>
@@ -311,7 +283,7 @@
         <translation>Anruf beendet</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Verbindung hergestellt</translation>
@@ -329,7 +301,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-155"/>
+        <location filename="../call/Mainappli.cpp" line="-223"/>
         <source>Durée de la communication</source>
         <translation>Gesprächsdauer</translation>
     </message>
@@ -469,7 +441,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+58"/>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>Der Start mit der Sitzung kann in der Registrierung nicht geändert werden.</translation>
     </message>
@@ -477,14 +449,6 @@
         <location line="+60"/>
         <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
         <translation>Der Eintrag für den Start mit der Sitzung „%1“ kann nicht geändert werden.</translation>
-    </message>
-</context>
-<context>
-    <name>StartChecks</name>
-    <message>
-        <location filename="../app/StartChecks.cpp" line="+73"/>
-        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
-        <translation>Domivox kann nicht starten: seine Installation ist unvollständig.</translation>
     </message>
 </context>
 <context>
@@ -612,7 +576,7 @@
         <translation>Ein Besucher klingelt. Zum Annehmen klicken</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+125"/>
         <source>Appel en cours</source>
         <translation>Anruf läuft</translation>
     </message>
@@ -962,6 +926,52 @@
         <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Aktivierungscode</translation>
+    </message>
+</context>
+<context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 muss ein Hostname oder eine Adresse allein sein (ohne Port, Pfad oder Benutzer)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 muss eine http- oder https-Adresse mit einem Host sein</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 fehlt oder ist leer</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: die Bereitstellungsdatei fehlt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: die Bereitstellungsdatei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 muss 0x gefolgt von 16 Hexadezimalziffern sein</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 nennt %3, das fehlt oder nicht lesbar ist</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox kann nicht starten: seine Installation ist unvollständig.</translation>
     </message>
 </context>
 <context>

@@ -4,19 +4,19 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+51"/>
+        <location filename="../controller/CallNotification.cpp" line="+48"/>
         <source>Décrocher</source>
         <translation>Answer</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Raccrocher</source>
+        <translation>Hang up</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Répondre</source>
         <translation>Answer the call</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Raccrocher</source>
-        <translation>Hang up</translation>
     </message>
 </context>
 <context>
@@ -208,47 +208,9 @@
     </message>
 </context>
 <context>
-    <name>Deployment</name>
-    <message>
-        <location filename="../core/Deployment.cpp" line="+48"/>
-        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
-        <translation>%1: %2 must be a host name or address alone (no port, path or user)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
-        <translation>%1: %2 must be an http or https address with a host</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>%1 : %2 manque ou est vide</source>
-        <translation>%1: %2 is missing or empty</translation>
-    </message>
-    <message>
-        <location line="+18"/>
-        <source>%1 : le fichier de déploiement est absent</source>
-        <translation>%1: the deployment file is missing</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
-        <translation>%1: the deployment file cannot be read</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
-        <translation>%1: %2 must be 0x followed by 16 hexadecimal digits</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>%1 : %2 désigne %3, absent ou illisible</source>
-        <translation>%1: %2 names %3, which is missing or unreadable</translation>
-    </message>
-</context>
-<context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+101"/>
+        <location filename="../call/Mainappli.cpp" line="+107"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Starting the call</translation>
     </message>
@@ -291,7 +253,17 @@
         <translation>Hang up</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+59"/>
+        <source>Le visiteur ne peut être ni vu ni entendu : le réseau entre l&apos;interphone et ce PC ne laisse passer ni l&apos;image ni le son. La porte peut encore être ouverte.</source>
+        <translation>The visitor can be neither seen nor heard: the network between the intercom and this PC lets neither picture nor sound through. The door can still be opened.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Image interrompue</source>
+        <translation>Picture interrupted</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>This call is about to be cut: a call lasts at most %1 minutes.</translation>
     </message>
@@ -301,7 +273,7 @@
         <translation>Call in progress</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Cliquer pour parler</source>
         <translation>Click to talk</translation>
     </message>
@@ -311,7 +283,7 @@
         <translation>Call ended</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Connected</translation>
@@ -329,7 +301,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-155"/>
+        <location filename="../call/Mainappli.cpp" line="-223"/>
         <source>Durée de la communication</source>
         <translation>Talk time</translation>
     </message>
@@ -469,7 +441,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+58"/>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>The start with the session cannot be changed in the registry.</translation>
     </message>
@@ -477,14 +449,6 @@
         <location line="+60"/>
         <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
         <translation>The session start entry “%1” cannot be changed.</translation>
-    </message>
-</context>
-<context>
-    <name>StartChecks</name>
-    <message>
-        <location filename="../app/StartChecks.cpp" line="+73"/>
-        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
-        <translation>Domivox cannot start: its installation is incomplete.</translation>
     </message>
 </context>
 <context>
@@ -612,7 +576,7 @@
         <translation>A visitor is ringing. Click to answer</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+125"/>
         <source>Appel en cours</source>
         <translation>Call in progress</translation>
     </message>
@@ -962,6 +926,52 @@
         <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activation code</translation>
+    </message>
+</context>
+<context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 must be a host name or address alone (no port, path or user)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 must be an http or https address with a host</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 is missing or empty</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: the deployment file is missing</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: the deployment file cannot be read</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 must be 0x followed by 16 hexadecimal digits</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 names %3, which is missing or unreadable</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox cannot start: its installation is incomplete.</translation>
     </message>
 </context>
 <context>

@@ -4,19 +4,19 @@
 <context>
     <name>CallNotification</name>
     <message>
-        <location filename="../controller/CallNotification.cpp" line="+51"/>
+        <location filename="../controller/CallNotification.cpp" line="+48"/>
         <source>Décrocher</source>
         <translation>Opnemen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Raccrocher</source>
+        <translation>Ophangen</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Répondre</source>
         <translation>Oproep beantwoorden</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Raccrocher</source>
-        <translation>Ophangen</translation>
     </message>
 </context>
 <context>
@@ -208,47 +208,9 @@
     </message>
 </context>
 <context>
-    <name>Deployment</name>
-    <message>
-        <location filename="../core/Deployment.cpp" line="+48"/>
-        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
-        <translation>%1: %2 moet alleen een hostnaam of adres zijn (zonder poort, pad of gebruiker)</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
-        <translation>%1: %2 moet een http- of https-adres met een host zijn</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>%1 : %2 manque ou est vide</source>
-        <translation>%1: %2 ontbreekt of is leeg</translation>
-    </message>
-    <message>
-        <location line="+18"/>
-        <source>%1 : le fichier de déploiement est absent</source>
-        <translation>%1: het implementatiebestand ontbreekt</translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
-        <translation>%1: het implementatiebestand kan niet worden gelezen</translation>
-    </message>
-    <message>
-        <location line="+22"/>
-        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
-        <translation>%1: %2 moet 0x zijn, gevolgd door 16 hexadecimale cijfers</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>%1 : %2 désigne %3, absent ou illisible</source>
-        <translation>%1: %2 verwijst naar %3, dat ontbreekt of onleesbaar is</translation>
-    </message>
-</context>
-<context>
     <name>Mainappli</name>
     <message>
-        <location filename="../call/Mainappli.cpp" line="+101"/>
+        <location filename="../call/Mainappli.cpp" line="+107"/>
         <source>Initialisation de l&apos;appel</source>
         <translation>Oproep wordt opgezet</translation>
     </message>
@@ -291,7 +253,17 @@
         <translation>Ophangen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+59"/>
+        <source>Le visiteur ne peut être ni vu ni entendu : le réseau entre l&apos;interphone et ce PC ne laisse passer ni l&apos;image ni le son. La porte peut encore être ouverte.</source>
+        <translation>De bezoeker is niet te zien en niet te horen: het netwerk tussen de intercom en deze pc laat geen beeld en geen geluid door. De deur kan nog steeds worden geopend.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Image interrompue</source>
+        <translation>Beeld onderbroken</translation>
+    </message>
+    <message>
+        <location line="+24"/>
         <source>Cet appel va être coupé : un appel dure au plus %1 minutes.</source>
         <translation>Deze oproep wordt zo beëindigd: een oproep duurt hooguit %1 minuten.</translation>
     </message>
@@ -301,7 +273,7 @@
         <translation>Oproep bezig</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
         <source>Cliquer pour parler</source>
         <translation>Klik om te spreken</translation>
     </message>
@@ -311,7 +283,7 @@
         <translation>Oproep beëindigd</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <location line="+22"/>
         <source>Communication établie</source>
         <translation>Verbinding tot stand gebracht</translation>
@@ -329,7 +301,7 @@
     </message>
     <message>
         <location filename="../forms/Mainappli.ui" line="+251"/>
-        <location filename="../call/Mainappli.cpp" line="-155"/>
+        <location filename="../call/Mainappli.cpp" line="-223"/>
         <source>Durée de la communication</source>
         <translation>Gespreksduur</translation>
     </message>
@@ -469,7 +441,7 @@
 <context>
     <name>SessionStart</name>
     <message>
-        <location filename="../core/SessionStart.cpp" line="+58"/>
+        <location filename="../core/SessionStart.cpp" line="+54"/>
         <source>Le démarrage avec la session ne peut pas être modifié dans le registre.</source>
         <translation>Het starten met de sessie kan niet in het register worden gewijzigd.</translation>
     </message>
@@ -477,14 +449,6 @@
         <location line="+60"/>
         <source>L&apos;entrée de démarrage avec la session « %1 » ne peut pas être modifiée.</source>
         <translation>Het opstartitem van de sessie ‘%1’ kan niet worden gewijzigd.</translation>
-    </message>
-</context>
-<context>
-    <name>StartChecks</name>
-    <message>
-        <location filename="../app/StartChecks.cpp" line="+73"/>
-        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
-        <translation>Domivox kan niet starten: de installatie is onvolledig.</translation>
     </message>
 </context>
 <context>
@@ -612,7 +576,7 @@
         <translation>Er belt een bezoeker. Klik om op te nemen</translation>
     </message>
     <message>
-        <location line="+120"/>
+        <location line="+125"/>
         <source>Appel en cours</source>
         <translation>Oproep bezig</translation>
     </message>
@@ -962,6 +926,52 @@
         <location filename="../controller/usersettings_code.cpp" line="+16"/>
         <source>Code d&apos;activation</source>
         <translation>Activeringscode</translation>
+    </message>
+</context>
+<context>
+    <name>Deployment</name>
+    <message>
+        <location filename="../core/Deployment.cpp" line="+48"/>
+        <source>%1 : %2 doit être un nom d&apos;hôte ou une adresse seuls (sans port, chemin ni utilisateur)</source>
+        <translation>%1: %2 moet alleen een hostnaam of adres zijn (zonder poort, pad of gebruiker)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 : %2 doit être une adresse http ou https avec un hôte</source>
+        <translation>%1: %2 moet een http- of https-adres met een host zijn</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 manque ou est vide</source>
+        <translation>%1: %2 ontbreekt of is leeg</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 : le fichier de déploiement est absent</source>
+        <translation>%1: het implementatiebestand ontbreekt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 : le fichier de déploiement ne peut pas être lu</source>
+        <translation>%1: het implementatiebestand kan niet worden gelezen</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1 : %2 doit être 0x suivi de 16 chiffres hexadécimaux</source>
+        <translation>%1: %2 moet 0x zijn, gevolgd door 16 hexadecimale cijfers</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 : %2 désigne %3, absent ou illisible</source>
+        <translation>%1: %2 verwijst naar %3, dat ontbreekt of onleesbaar is</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <location filename="../app/StartChecks.cpp" line="+73"/>
+        <source>Domivox ne peut pas démarrer : son installation est incomplète.</source>
+        <translation>Domivox kan niet starten: de installatie is onvolledig.</translation>
     </message>
 </context>
 <context>

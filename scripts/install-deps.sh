@@ -33,6 +33,10 @@ PACKAGES=(
   python3-websockets
   # a window manager, so that typed keys reach the focused window of the end-to-end test
   openbox
+  # dropping or NATting the media of a test namespace (no-media calls, home and building routers)
+  nftables
+  # the media relay of the NAT rows, run userspace-only beside Kamailio
+  rtpengine-daemon
   # the end-to-end test's screen reader (the accessibility bus and its Python client)
   # and another program to type in while a call window opens
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xterm

@@ -3,6 +3,7 @@
 
 #include "call/CallCodes.h"
 #include "call/Mainappli.h"
+#include "call/MediaWatch.h"
 #include "call/SaisieCodes.h"
 #include "call/VideoPictureWidget.h"
 #include "tests/call/EngineRun.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace {
 constexpr int NoLv = -1;
@@ -71,6 +73,47 @@ QImage pictureOnScreen(QWidget *video)
         return waylandScreenshot().copy(area);
     }
     return video->grab().toImage();
+}
+
+MediaWatch *watchOf(Mainappli *window)
+{
+    return window->findChild<MediaWatch *>(QStringLiteral("mediaWatch"));
+}
+
+QLabel *mediaNoticeOf(Mainappli *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("mediaNotice"));
+}
+
+// The widget as it shows on the X display is what it draws itself, pixel for
+// pixel but a few: nothing covers it and its latest paint has reached the screen.
+bool shownOnScreen(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QImage onScreen = widget->screen()
+                                ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (onScreen.size() != drawn.size())
+        return false;
+    qint64 differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differing += onScreen.pixel(x, y) != drawn.pixel(x, y);
+    return differing * 100 < qint64(drawn.width()) * drawn.height();
+}
+
+// The whole window as it shows on the X display, for the README's pictures.
+void saveWindowShot(QWidget *window, const QString &name)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
+    window->screen()
+        ->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(), window->frameGeometry().height())
+        .save(folder + QLatin1Char('/') + name);
 }
 
 SaisieCodes *keypadOnScreen()
@@ -157,6 +200,8 @@ private slots:
     }
 
     void init() { clearActivityLog(); }
+    // A test cut short leaves no dropped media to the next.
+    void cleanup() { QVERIFY2(m_door.space.dropMedia(false), qPrintable(m_door.space.errorText())); }
 
     void restartPanel(const QStringList &options)
     {
@@ -203,6 +248,63 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
     }
 
+    void mediaNotices_inTheWindowsLanguage_namedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("nothing");
+        QTest::addColumn<QString>("stopped");
+        QTest::newRow("fr") << "fr"
+                            << "Le visiteur ne peut être ni vu ni entendu"
+                            << "Image interrompue";
+        QTest::newRow("en") << "en"
+                            << "The visitor can be neither seen nor heard"
+                            << "Picture interrupted";
+        QTest::newRow("de") << "de"
+                            << "Der Besucher ist weder zu sehen noch zu hören"
+                            << "Bild unterbrochen";
+        QTest::newRow("nl") << "nl"
+                            << "De bezoeker is niet te zien en niet te horen"
+                            << "Beeld onderbroken";
+    }
+
+    // Fed as a call would feed it, without one; the language changes while it shows.
+    void mediaNotices_inTheWindowsLanguage_namedForScreenReaders()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, nothing);
+        QFETCH(QString, stopped);
+        QPointer<Mainappli> window = new Mainappli;
+        window->show();
+        QLabel *notice = mediaNoticeOf(window);
+        window->linphone_state(STATE_STREAMS_RUNNING);
+        watchOf(window)->noMediaTimeout();
+        QTranslator translation;
+        if (language != QLatin1String("fr")) {
+            QVERIFY(translation.load(QStringLiteral("lang_") + language,
+                                     TestEnvironment::runDir() + QStringLiteral("/languages")));
+            QCoreApplication::installTranslator(&translation);
+        }
+        QVERIFY(notice->isVisible());
+        // The language change reaches the window as a posted event.
+        QTRY_VERIFY2(notice->text().startsWith(nothing), qPrintable(notice->text()));
+        QCOMPARE(notice->accessibleName(), notice->text());
+        // Laid out whole, within the picture: no line of it cut off.
+        auto *picture = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+        QVERIFY(picture->rect().contains(notice->geometry()));
+
+        watchOf(window)->frameArrived();
+        QVERIFY(notice->isHidden());
+        watchOf(window)->pictureStallTimeout();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), stopped);
+        QCOMPARE(notice->accessibleName(), stopped);
+        QVERIFY(picture->rect().contains(notice->geometry()));
+        QCoreApplication::removeTranslator(&translation);
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
+    }
+
     void video_showsThePanelsPicture()
     {
         QPointer<Mainappli> window = callPanel(1);
@@ -216,13 +318,79 @@ private slots:
         const bool seen =
             QTest::qWaitFor([&] { return !video || showsAPicture(pictureOnScreen(video)); }, PictureTimeoutMs);
         QVERIFY2(window, "the call ended before its picture showed");
-        const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            window->screen()
-                ->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
-                             window->frameGeometry().height())
-                .save(folder + QLatin1String("/call-window.png"));
+        saveWindowShot(window, QStringLiteral("call-window.png"));
         QVERIFY2(seen, "the video widget shows no picture");
+        // The picture came: the wait for media says nothing.
+        watchOf(window)->noMediaTimeout();
+        QVERIFY(mediaNoticeOf(window)->isHidden());
+        QVERIFY(hangUp(window));
+    }
+
+    // A network that lets the call through and none of its media: the window says so
+    // in words, the call stays up and the door still opens; the log names the ends.
+    void noMedia_windowSaysSo_callStaysUp_logGivesTheAddresses()
+    {
+        DebugCapture debug;
+        QVERIFY2(m_door.space.dropMedia(true), qPrintable(m_door.space.errorText()));
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QSignalSpy noMedia(window.data(), &Mainappli::noMedia);
+        QSignalSpy ends(window.data(), &Mainappli::finAppel);
+        QVERIFY2(waitForStreams(states), qPrintable(m_door.panel.output()));
+        QTRY_VERIFY_WITH_TIMEOUT(debug.contains(QStringLiteral("Media of the call:")), CallTimeoutMs);
+        // The engine's report of the addresses, posted to the window, reaches it.
+        QCoreApplication::processEvents();
+        QLabel *notice = mediaNoticeOf(window);
+        QVERIFY(notice->isHidden());
+
+        watchOf(window)->noMediaTimeout();
+        QCOMPARE(noMedia.count(), 1);
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().startsWith(QStringLiteral("Le visiteur ne peut être ni vu ni entendu")),
+                 qPrintable(notice->text()));
+        QCOMPARE(notice->accessibleName(), notice->text());
+        QTRY_VERIFY(shownOnScreen(notice));
+        saveWindowShot(window, QStringLiteral("call-no-media.png"));
+        const QStringList logged = activityLogMessages().filter(QStringLiteral("Ni image ni son de l'interphone 5 s"));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().contains(m_door.space.panelAddress() + QLatin1Char(':')), qPrintable(logged.first()));
+        QVERIFY2(logged.first().contains(m_door.space.hostAddress() + QLatin1Char(':')), qPrintable(logged.first()));
+
+        button(window, "B_OFF")->click();
+        QVERIFY2(waitForPanelMessage(QStringLiteral("opendoor:1234")), qPrintable(m_door.panel.output()));
+        QVERIFY(ends.isEmpty());
+        QVERIFY(hangUp(window));
+    }
+
+    // The link cut in the middle of the call: the notice over the last picture,
+    // gone when pictures come again.
+    void pictureStops_noticeOverTheLastPicture_goneWhenItComesBack()
+    {
+        QPointer<Mainappli> window = callPanel(1);
+        QSignalSpy states(window.data(), &Mainappli::state);
+        QVERIFY(waitForStreams(states));
+        auto *video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
+        QSignalSpy frames(video, &VideoPictureWidget::frameShown);
+        QVERIFY(frames.wait(PictureTimeoutMs));
+        QLabel *notice = mediaNoticeOf(window);
+
+        QVERIFY2(m_door.space.dropMedia(true), qPrintable(m_door.space.errorText()));
+        // Until the frames in flight have been shown.
+        int late = 0;
+        while (frames.wait(500))
+            QVERIFY2(++late < 20, "pictures still come with the media dropped");
+        watchOf(window)->pictureStallTimeout();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Image interrompue"));
+        QCOMPARE(notice->accessibleName(), notice->text());
+        QTRY_VERIFY(shownOnScreen(notice));
+        QVERIFY2(showsAPicture(videoShot(window)), "the last picture is no longer shown");
+        saveWindowShot(window, QStringLiteral("call-picture-stopped.png"));
+        QVERIFY(activityLogMessages().contains(QStringLiteral("Image interrompue")));
+
+        QVERIFY2(m_door.space.dropMedia(false), qPrintable(m_door.space.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isHidden(), PictureTimeoutMs);
+        QVERIFY(activityLogMessages().contains(QStringLiteral("Image revenue")));
         QVERIFY(hangUp(window));
     }
 

@@ -6,6 +6,7 @@
 // private session bus.
 #include "call/LinphoneLogging.h"
 #include "call/Mainappli.h"
+#include "call/MediaWatch.h"
 #include "call/SaisieCodes.h"
 #include "controller/CallWindows.h"
 #include "controller/IncomingCalls.h"
@@ -260,6 +261,7 @@ void IncomingCallTest::init()
 void IncomingCallTest::cleanup()
 {
     tearDownCase();
+    QVERIFY2(m_namespace.dropMedia(false), qPrintable(m_namespace.errorText()));
 }
 
 void IncomingCallTest::tearDownCase()
@@ -871,6 +873,9 @@ void IncomingCallTest::visit_keptAsTheCallWent_data()
     QTest::newRow("panel turns the call away") << "refused"
                                                << "failed"
                                                << "";
+    QTest::newRow("answered, nothing seen or heard") << "nomedia"
+                                                     << "failed"
+                                                     << "";
 }
 
 void IncomingCallTest::visit_keptAsTheCallWent()
@@ -889,8 +894,11 @@ void IncomingCallTest::visit_keptAsTheCallWent()
     if (road != QLatin1String("automatic"))
         QTRY_VERIFY(popup() && popup()->isVisible());
 
+    const bool noMedia = road == QLatin1String("nomedia");
+    if (noMedia)
+        QVERIFY2(m_namespace.dropMedia(true), qPrintable(m_namespace.errorText()));
     const bool answered = road == QLatin1String("popup") || road == QLatin1String("door");
-    if (answered || road == QLatin1String("refused"))
+    if (answered || noMedia || road == QLatin1String("refused"))
         QTest::mouseClick(button(popup(), "decroche"), Qt::LeftButton);
     else if (road == QLatin1String("decline"))
         QTest::mouseClick(button(popup(), "Raccroche"), Qt::LeftButton);
@@ -907,6 +915,12 @@ void IncomingCallTest::visit_keptAsTheCallWent()
         }
         QSignalSpy still(onlyCallWindow(), &Mainappli::stillTaken);
         QVERIFY(still.count() == 1 || still.wait(CallTimeoutMs));
+        hangUp(onlyCallWindow());
+    } else if (noMedia) {
+        QTRY_VERIFY(onlyCallWindow());
+        QVERIFY(panelSays(QStringLiteral("STREAMS")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_debug->contains(QStringLiteral("Media of the call:")), CallTimeoutMs);
+        onlyCallWindow()->findChild<MediaWatch *>(QStringLiteral("mediaWatch"))->noMediaTimeout();
         hangUp(onlyCallWindow());
     } else if (road == QLatin1String("refused")) {
         QVERIFY(m_refusingPanel.waitForLine(QStringLiteral("INCOMING"), 0, CallTimeoutMs));

@@ -19,14 +19,33 @@ constexpr int OutputTailLines = 25;
 
 bool IndependentPanel::start(const QString &networkNamespace, Codec codec, Family family)
 {
+    return launch(networkNamespace, codec, family, {}, QProcessEnvironment::systemEnvironment());
+}
+
+bool IndependentPanel::startRegistered(const QString &networkNamespace, Codec codec, const QString &registrar,
+                                       const QString &password)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DVX_PANEL_PASSWORD"), password);
+    return launch(networkNamespace, codec, Family::IPv4, {registrar}, environment) && waitFor(QStringLiteral("200 OK"));
+}
+
+bool IndependentPanel::launch(const QString &networkNamespace, Codec codec, Family family, const QStringList &more,
+                              const QProcessEnvironment &environment)
+{
     if (!m_dir.isValid())
         return false;
     const QString script = TestEnvironment::sourceDir() + QLatin1String("/tools/independent-panel/baresip-panel.sh");
-    return m_process.start(QStringLiteral("ip"),
-                           {QStringLiteral("netns"), QStringLiteral("exec"), networkNamespace, QStringLiteral("bash"),
-                            script, m_dir.path(), codec == Codec::H264 ? QStringLiteral("h264") : QStringLiteral("vp8"),
-                            family == Family::IPv4 ? QStringLiteral("ipv4") : QStringLiteral("ipv6")},
-                           QString(), true)
+    const QStringList arguments = QStringList{QStringLiteral("netns"),
+                                              QStringLiteral("exec"),
+                                              networkNamespace,
+                                              QStringLiteral("bash"),
+                                              script,
+                                              m_dir.path(),
+                                              codec == Codec::H264 ? QStringLiteral("h264") : QStringLiteral("vp8"),
+                                              family == Family::IPv4 ? QStringLiteral("ipv4") : QStringLiteral("ipv6")}
+                                  + more;
+    return m_process.start(QStringLiteral("ip"), arguments, QString(), true, environment)
            && waitFor(QLatin1String(ReadyLine));
 }
 

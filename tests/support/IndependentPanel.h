@@ -23,6 +23,9 @@ public:
     };
 
     bool start(const QString &networkNamespace, Codec codec, Family family);
+    // Registered as "panel" with password at registrar (an IPv4 address) once started.
+    bool startRegistered(const QString &networkNamespace, Codec codec, const QString &registrar,
+                         const QString &password);
     void stop() { m_process.stop(); }
 
     // Waits for an output line holding text, from the given line index on.
@@ -37,6 +40,9 @@ public:
     QString output();
 
 private:
+    bool launch(const QString &networkNamespace, Codec codec, Family family, const QStringList &more,
+                const QProcessEnvironment &environment);
+
     QTemporaryDir m_dir;
     LineProcess m_process;
 };

@@ -62,6 +62,11 @@ bool PanelNamespace::removePanelAddresses(bool ipv6)
     return ok;
 }
 
+bool PanelNamespace::dropMedia(bool drop)
+{
+    return runScript("drop-media.sh", {m_name, drop ? QStringLiteral("on") : QStringLiteral("off")});
+}
+
 bool PanelNamespace::runScript(const char *script, const QStringList &arguments, QString *output)
 {
     QProcess process;

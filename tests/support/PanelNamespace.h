@@ -24,6 +24,8 @@ public:
     // Takes the panel's addresses of one family away, as on a panel that has
     // only the other: ipv6 false leaves an IPv6-only panel, true an IPv4-only one.
     bool removePanelAddresses(bool ipv6);
+    // Drops the media in and out of the namespace (SIP still passes), or lets them through again.
+    bool dropMedia(bool drop);
     QString errorText() const { return m_error; }
 
     static bool canCreate();

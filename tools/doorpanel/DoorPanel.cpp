@@ -157,6 +157,8 @@ void DoorPanel::configureMedia()
 {
     linphone_core_set_audio_port(m_core, -1);
     linphone_core_set_video_port(m_core, -1);
+    // The library's symmetric RTP, off unless set.
+    linphone_config_set_int(linphone_core_get_config(m_core), "rtp", "symmetric", m_options.latch ? 1 : 0);
     linphone_core_enable_video_capture(m_core, TRUE);
     linphone_core_enable_video_display(m_core, FALSE);
     LinphoneVideoActivationPolicy *policy = linphone_factory_create_video_activation_policy(linphone_factory_get());

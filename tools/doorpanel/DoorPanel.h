@@ -33,6 +33,9 @@ struct DoorPanelOptions
     std::string caFile;
     std::string ring; // address to call once started
     bool refuseMessages = false; // answer every chat message with 488
+    // Send the media where the caller's come from, not where its SDP says: a
+    // public panel so reaches a PC behind NAT.
+    bool latch = false;
 };
 
 class DoorPanel

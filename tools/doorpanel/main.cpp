@@ -38,6 +38,7 @@ void usage(const char *program)
                 "  --ca FILE           verify the registrar's certificate against this CA\n"
                 "  --ring SIPADDR      call this address once started\n"
                 "  --refuse-messages   answer every chat message with 488\n"
+                "  --latch             send the media where the caller's come from (symmetric RTP)\n"
                 "  --verbose           show the library's log\n"
                 "Prints READY, INCOMING <from>, ANSWERED, STREAMS, MESSAGE <text>,\n"
                 "DOOR OPEN code=<code>, HANGUP, FAILED <status>, ENDED,\n"
@@ -82,6 +83,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
         Ca,
         Ring,
         RefuseMessages,
+        Latch,
         Verbose,
         Help
     };
@@ -100,6 +102,7 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
                                          {"ca", required_argument, nullptr, Ca},
                                          {"ring", required_argument, nullptr, Ring},
                                          {"refuse-messages", no_argument, nullptr, RefuseMessages},
+                                         {"latch", no_argument, nullptr, Latch},
                                          {"verbose", no_argument, nullptr, Verbose},
                                          {"help", no_argument, nullptr, Help},
                                          {nullptr, 0, nullptr, 0}};
@@ -153,6 +156,9 @@ bool parse(int argc, char **argv, DoorPanelOptions &options)
             break;
         case RefuseMessages:
             options.refuseMessages = true;
+            break;
+        case Latch:
+            options.latch = true;
             break;
         case Verbose:
             options.verbose = true;

@@ -6,12 +6,15 @@
 # It has no sound card: a bridge that nobody reads stands in for its speaker.
 # Listens on port 5060 of one address family. Typed commands (stdin) are
 # baresip's own ("b" hangs up). Run it inside the panel's network namespace.
-#   baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6
+# With REGISTRAR (a host or address), it registers there as "panel" with the
+# password in DVX_PANEL_PASSWORD, as a panel behind NAT does to be reached.
+#   baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [REGISTRAR]
 set -euo pipefail
-usage="usage: baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6"
+usage="usage: baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [REGISTRAR]"
 folder=${1:?$usage}
 codec=${2:?$usage}
 family=${3:?$usage}
+registrar=${4:-}
 case "$codec" in vp8|h264) ;; *) echo "$usage" >&2; exit 2 ;; esac
 case "$family" in ipv4) listen=0.0.0.0:5060 ;; ipv6) listen="[::]:5060" ;; *) echo "$usage" >&2; exit 2 ;; esac
 mkdir -p "$folder"
@@ -41,5 +44,11 @@ avcodec_h264enc libx264
 avcodec_h264dec h264
 snd_path $folder
 CONFIG
-echo "<sip:panel@0.0.0.0>;answermode=auto;regint=0;video_codecs=$codec" > "$folder/accounts"
+if [ -n "$registrar" ]; then
+  : "${DVX_PANEL_PASSWORD:?DVX_PANEL_PASSWORD is not set}"
+  (umask 077; echo "<sip:panel@$registrar>;auth_pass=$DVX_PANEL_PASSWORD;answermode=auto;regint=60;video_codecs=$codec" \
+    > "$folder/accounts")
+else
+  echo "<sip:panel@0.0.0.0>;answermode=auto;regint=0;video_codecs=$codec" > "$folder/accounts"
+fi
 exec baresip -f "$folder" -v
