@@ -1,4 +1,5 @@
 #include "ApplicationVersion.h"
+#include "CallFaultRestart.h"
 #include "Deployment.h"
 #include "ExitCodes.h"
 #include "InstallLayout.h"
@@ -31,6 +32,15 @@
 namespace {
 constexpr char LockFileName[] = "/domivox.lock";
 
+// Started again in place after a fault: the lock names this very process, which Qt
+// takes for a live other instance.
+void removeOwnLockAfterFault(QLockFile &lock)
+{
+    qint64 pid = 0;
+    if (CallFaultRestart::cutCall() && lock.getLockInfo(&pid, nullptr, nullptr) && pid == QCoreApplication::applicationPid())
+        lock.removeStaleLockFile();
+}
+
 // Another instance holds the lock: 1, silently. A folder where no lock can be made
 // is a fault of the installation, not a second start.
 int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
@@ -43,6 +53,7 @@ int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
     }
     const QString path = folder + QLatin1String(LockFileName);
     lock = std::make_unique<QLockFile>(path);
+    removeOwnLockAfterFault(*lock);
     if (lock->tryLock(100))
         return 0;
     if (lock->error() == QLockFile::LockFailedError)
@@ -96,6 +107,7 @@ void installStartupLanguage(const SettingsStore &store)
 
 int main(int argc, char *argv[])
 {
+    CallFaultRestart::install(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
     const StartChecks checks(argc, argv);
     if (const std::optional<int> code = checks.exitCode())
@@ -125,6 +137,8 @@ int main(int argc, char *argv[])
         importLegacySettings(store);
 
     UserSettings controller;
+    if (const std::optional<CallFaultRestart::CutCall> cut = CallFaultRestart::cutCall())
+        controller.callCutByFault(cut->visitId);
     // Ended by a signal or by the end of the desktop session: calls are hung up
     // and everything is left whole, as when the resident quits.
     QuitSignals quitSignals;

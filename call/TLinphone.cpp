@@ -1,12 +1,15 @@
 #include "TLinphone.h"
 
 #include "ActivityLog.h"
+#include "AnswerGuard.h"
 #include "AudioDevices.h"
+#include "CallFaultRestart.h"
 #include "CallCodes.h"
 #include "CallSoundDevices.h"
 #include "CallStateEvent.h"
 #include "Endpoints.h"
 #include "InstallLayout.h"
+#include "MediaGuard.h"
 #include "MediaRoute.h"
 #include "PanelMessages.h"
 #include "SettingsKeys.h"
@@ -189,6 +192,8 @@ std::shared_ptr<VideoFrameSink> TLinphone::sink()
 
 void TLinphone::run()
 {
+    // A fault of the libraries from here on brings the program back.
+    const CallFaultRestart::EngineRunning engineRunning;
     log(QStringLiteral("Run Linphone"));
     // Private and removed with the core: the library keeps the chat messages
     // (door codes) and the call history there.
@@ -219,6 +224,8 @@ bool TLinphone::createCore(const QByteArray &dataDir)
     core = linphone_factory_create_core_3(factory, nullptr, nullptr, nullptr);
     if (!core)
         return false;
+
+    guardOfferAnswer(linphone_core_get_ms_factory(core));
 
     // Callbacks per core, each reaching its own engine.
     LinphoneCoreCbs *cbs = linphone_factory_create_core_cbs(factory);
@@ -369,6 +376,8 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     if (const std::shared_ptr<VideoFrameSink> pictures = sink())
         linphone_call_set_native_video_window_id(call, pictures.get());
     linphone_call_enable_echo_cancellation(call, TRUE);
+    if (guardCallMedia(call) == 0)
+        qDebug() << "No media guard: the call has no streams yet";
     watchFirstVideoFrame(call);
     qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";
     linphone_call_ref(call);
@@ -600,6 +609,10 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
         qDebug().noquote().nospace() << "State " << int(libraryState) << " of another call ignored";
         return;
     }
+    if (takeRefusedAnswer()) {
+        refuseAnswer();
+        return;
+    }
     const CallStateEvent event = callStateEvent(libraryState);
     if (!event.handled()) {
         qDebug().noquote().nospace() << "Unhandled notification " << int(libraryState) << ' '
@@ -614,4 +627,13 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
         emit state(event.code);
     if (event.stop == CallStateEvent::EmitThenStop)
         stop();
+}
+
+void TLinphone::refuseAnswer()
+{
+    const QString line = QStringLiteral("Reponse du portier refusee : type de media sans nom (rtpmap)");
+    log(line);
+    qDebug().noquote() << line;
+    stop();
+    emit state(STATE_CALL_ERROR);
 }

@@ -102,6 +102,8 @@ private:
     void takeStillWhenDue(LinphoneCall *call);
     void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
     bool isOwnCall(LinphoneCall *call);
+    // The panel's answer listed a payload type without its name: the call ends as failed.
+    void refuseAnswer();
     void declineIncoming(LinphoneCall *call);
     void reportListeningPorts();
 

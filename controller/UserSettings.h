@@ -68,6 +68,9 @@ public:
     void call();
     // Opens a hidden call window for the periodic test call.
     void startTestCall();
+    // This start follows a fault of the SIP libraries that cut the call of a visit
+    // (empty: no answered visit): the visit is kept as failed and the resident told.
+    void callCutByFault(const QString &visitId);
     // The connection test's guard: a call stuck for a minute is closed, a conversation only past its limit.
     void closeOverdueCallWindow(qint64 nowSecs);
 

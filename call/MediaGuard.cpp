@@ -1,0 +1,163 @@
+#include "MediaGuard.h"
+
+#include <QByteArray>
+
+#include <ortp/ortp.h>
+#include <ortp/rtpsession.h>
+
+#include <cstring>
+
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <netinet/in.h>
+#endif
+
+namespace {
+constexpr std::size_t RtpHeaderSize = 12;
+constexpr std::size_t Vp8FrameTagSize = 3;
+// The depacketizer adds the frame tag, the key frame's 7 more bytes and up to seven
+// 3-byte partition sizes to the first partition's length, then compares in 16 bits.
+constexpr std::uint32_t LargestCheckedPartition = 0xFFFF - Vp8FrameTagSize - 7 - 3 * 7;
+// What a dropped packet is cut to: too short for RTP and RTCP alike.
+constexpr int DroppedSize = 1;
+
+struct GuardedStream
+{
+    bool video = false;
+    bool rtp = false;
+};
+
+// The 16 bytes of an IPv6 address, an IPv4 one in its mapped form; false for another family.
+bool hostBytes(const sockaddr *address, std::uint8_t bytes[16])
+{
+    if (address->sa_family == AF_INET) {
+        static const std::uint8_t mappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+        std::memcpy(bytes, mappedPrefix, sizeof mappedPrefix);
+        std::memcpy(bytes + 12, &reinterpret_cast<const sockaddr_in *>(address)->sin_addr, 4);
+        return true;
+    }
+    if (address->sa_family == AF_INET6) {
+        std::memcpy(bytes, &reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr, 16);
+        return true;
+    }
+    return false;
+}
+
+// Where the RTP payload of a packet begins; false when the header does not fit.
+bool rtpPayloadOffset(const std::uint8_t *packet, std::size_t size, std::size_t *offset)
+{
+    if (size < RtpHeaderSize || (packet[0] >> 6) != 2)
+        return false;
+    std::size_t at = RtpHeaderSize + 4 * std::size_t(packet[0] & 0x0F);
+    if (packet[0] & 0x10) {
+        if (at + 4 > size)
+            return false;
+        at += 4 + 4 * ((std::size_t(packet[at + 2]) << 8) | packet[at + 3]);
+    }
+    if (at > size)
+        return false;
+    *offset = at;
+    return true;
+}
+
+bool isVp8(RtpSession *session, int payloadType)
+{
+    const RtpProfile *profile = rtp_session_get_recv_profile(session);
+    const PayloadType *type = profile ? rtp_profile_get_payload(profile, payloadType) : nullptr;
+    return type && type->mime_type && qstricmp(type->mime_type, "VP8") == 0;
+}
+
+int onSend(RtpTransportModifier *, mblk_t *message)
+{
+    return int(msgdsize(message));
+}
+
+int onReceive(RtpTransportModifier *modifier, mblk_t *message)
+{
+    const auto size = std::size_t(message->b_wptr - message->b_rptr);
+    RtpSession *session = modifier->session;
+    const auto *stream = static_cast<const GuardedStream *>(modifier->data);
+    if (!session)
+        return int(size);
+    const auto *peer = reinterpret_cast<const sockaddr *>(&session->rtp.gs.rem_addr);
+    if (!sameHost(reinterpret_cast<const sockaddr *>(&message->net_addr), peer))
+        return DroppedSize;
+    if (stream->video && stream->rtp && size >= RtpHeaderSize && isVp8(session, message->b_rptr[1] & 0x7F)
+        && overrunsVp8Depacketizer(message->b_rptr, size))
+        return DroppedSize;
+    return int(size);
+}
+
+void destroy(RtpTransportModifier *modifier)
+{
+    delete static_cast<GuardedStream *>(modifier->data);
+    ortp_free(modifier);
+}
+
+void guardTransport(RtpTransport *transport, bool video, bool rtp)
+{
+    auto *modifier = static_cast<RtpTransportModifier *>(ortp_malloc0(sizeof(RtpTransportModifier)));
+    modifier->data = new GuardedStream{video, rtp};
+    modifier->t_process_on_send = &onSend;
+    modifier->t_process_on_receive = &onReceive;
+    modifier->t_destroy = &destroy;
+    // Appended last, it sees each received packet first.
+    meta_rtp_transport_append_modifier(transport, modifier);
+}
+} // namespace
+
+int guardCallMedia(LinphoneCall *call)
+{
+    int guarded = 0;
+    const int streams = linphone_call_get_stream_count(call);
+    for (int i = 0; i < streams; ++i) {
+        const bool video = linphone_call_get_stream_type(call, i) == MSVideo;
+        RtpTransport *rtp = linphone_call_get_meta_rtp_transport(call, i);
+        RtpTransport *rtcp = linphone_call_get_meta_rtcp_transport(call, i);
+        if (rtp) {
+            guardTransport(rtp, video, true);
+            ++guarded;
+        }
+        if (rtcp) {
+            guardTransport(rtcp, video, false);
+            ++guarded;
+        }
+    }
+    return guarded;
+}
+
+bool sameHost(const sockaddr *a, const sockaddr *b)
+{
+    std::uint8_t first[16];
+    std::uint8_t second[16];
+    return hostBytes(a, first) && hostBytes(b, second) && std::memcmp(first, second, sizeof first) == 0;
+}
+
+bool overrunsVp8Depacketizer(const std::uint8_t *packet, std::size_t size)
+{
+    std::size_t at = 0;
+    if (!rtpPayloadOffset(packet, size, &at) || at >= size)
+        return false;
+    // The payload descriptor, read as the depacketizer reads it.
+    const std::uint8_t first = packet[at++];
+    const bool startOfFirstPartition = (first & 0x10) && (first & 0x07) == 0;
+    if (first & 0x80) {
+        if (at >= size)
+            return false;
+        const std::uint8_t extension = packet[at++];
+        if (extension & 0x80) // picture id, 7 or 15 bits
+            at += (at < size && (packet[at] & 0x80)) ? 2 : 1;
+        if (extension & 0x40) // TL0PICIDX
+            ++at;
+        if (extension & 0x30) // TID, KEYIDX
+            ++at;
+    }
+    if (!startOfFirstPartition)
+        return false;
+    // A frame tag split across packets cannot be checked: no encoder sends one.
+    if (at + Vp8FrameTagSize > size)
+        return true;
+    const std::uint32_t tag = packet[at] | (std::uint32_t(packet[at + 1]) << 8) | (std::uint32_t(packet[at + 2]) << 16);
+    return (tag >> 5) > LargestCheckedPartition;
+}
