@@ -12,6 +12,7 @@
 #include "MediaGuard.h"
 #include "MediaRoute.h"
 #include "PanelMessages.h"
+#include "PictureBounds.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "SettingsStore.h"
@@ -260,6 +261,7 @@ void TLinphone::configureCore()
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
+    PictureBounds::offerShownSize(core);
     applySoundDevices();
     log(QStringLiteral("Linphone run - core Setted"));
 }
@@ -410,7 +412,11 @@ void TLinphone::onFirstVideoFrame(LinphoneCall *call)
 void TLinphone::onSnapshotTaken(LinphoneCall *call, const char *filePath)
 {
     auto *engine = static_cast<TLinphone *>(linphone_call_cbs_get_user_data(linphone_call_get_current_callbacks(call)));
-    emit engine->stillTaken(QString::fromLocal8Bit(filePath));
+    const QString path = QString::fromLocal8Bit(filePath);
+    // Written at the size the panel sent, which may be any.
+    if (!PictureBounds::limitStillWidth(path))
+        qDebug() << "The still cannot be read back";
+    emit engine->stillTaken(path);
 }
 
 void TLinphone::takeStillWhenDue(LinphoneCall *call)

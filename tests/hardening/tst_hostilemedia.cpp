@@ -210,6 +210,8 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
     QVERIFY2(waitForPanel(QStringLiteral("INVITE "), call), qPrintable(everyOutput()));
     switch (Hostility(hostility)) {
     case Hostility::PanelSendsPackets:
+        // The offer asks for no more than the call window shows.
+        QVERIFY2(waitForPanel(QStringLiteral("VP8 FMTP max-fs=3600;max-fr=30"), call), qPrintable(everyOutput()));
         QVERIFY2(waitForPanel(QStringLiteral("REPLAYED 7"), call), qPrintable(everyOutput()));
         QVERIFY2(waitForPanel(QStringLiteral("HANGUP"), call), qPrintable(everyOutput()));
         break;

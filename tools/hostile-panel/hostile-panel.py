@@ -10,6 +10,7 @@ offer gave VP8.
   hostile-panel.py send PACKETFILE ADDRESS PORT PAYLOADTYPE
 
 Prints READY, INVITE <call-id>, OFFER video <address> <port> <vp8-payload-type>,
+VP8 FMTP <its parameters>,
 REPLAYED <count>, ACK, BYE, MESSAGE <text>, HANGUP, one per line."""
 
 import argparse
@@ -62,12 +63,13 @@ def header(headers, *names):
 
 
 def video_offer(body):
-    """The offer's connection address, video port and VP8 payload type."""
+    """The offer's connection address, video port, profile, VP8 payload type and its parameters."""
     text = body.decode('utf-8', 'replace')
     address = None
     port = None
     proto = 'RTP/AVP'
     vp8 = None
+    parameters = {}
     in_video = False
     for line in text.splitlines():
         if line.startswith('c=') and (address is None or in_video):
@@ -81,7 +83,10 @@ def video_offer(body):
             match = re.match(r'a=rtpmap:(\d+) VP8/', line, re.IGNORECASE)
             if match:
                 vp8 = int(match.group(1))
-    return address, port, proto, vp8
+            match = re.match(r'a=fmtp:(\d+) (.*)', line)
+            if match:
+                parameters[int(match.group(1))] = match.group(2).strip()
+    return address, port, proto, vp8, parameters.get(vp8, '')
 
 
 def plain_answer(own_address, proto, vp8):
@@ -128,8 +133,9 @@ class Panel:
             self.sip.sendto(self.answered[call_id], source)
             return
         say('INVITE ' + call_id)
-        address, port, proto, vp8 = video_offer(body)
+        address, port, proto, vp8, vp8_parameters = video_offer(body)
         say('OFFER video %s %s %s' % (address, port, vp8))
+        say('VP8 FMTP ' + vp8_parameters)
         own = self.sip.getsockname()[0]
         if own == '0.0.0.0':
             probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
