@@ -16,6 +16,7 @@
 #include "TestMain.h"
 #include "VisitHistory.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,8 +80,13 @@ private slots:
     void cleanupTestCase();
     void hostileCall_programServesTheNextCall_data();
     void hostileCall_programServesTheNextCall();
+    void faultNotToRestartFrom_endsTheProgram_data();
+    void faultNotToRestartFrom_endsTheProgram();
 
 private:
+    // Starts the program with this left by a run before (none when empty) and waits for its login.
+    void startClient(const QString &faultNote);
+    int loginCount() const;
     void startPanel(const QStringList &options);
     // Sends a call request; the panel's first line of that call.
     int ring();
@@ -130,12 +136,26 @@ void TestHostileMedia::initTestCase()
     store.setValue(SettingsKey::ActiveLogs, 1);
     store.sync();
 
-    QSignalSpy received(&m_server, &OperatorServer::messageReceived);
+    startClient(QString());
+}
+
+void TestHostileMedia::startClient(const QString &faultNote)
+{
+    if (m_client.isRunning())
+        m_client.stop();
+    const int before = loginCount();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QVERIFY2(m_client.start(dir + QLatin1String("/domivox"), {}, QString(), true, environment), qPrintable(m_client.output()));
-    QTRY_VERIFY2_WITH_TIMEOUT(std::any_of(m_server.received().cbegin(), m_server.received().cend(), isLogin),
-                              qPrintable(m_client.output()), StepTimeoutMs);
+    if (!faultNote.isEmpty())
+        environment.insert(QStringLiteral("DOMIVOX_CALL_FAULT"), faultNote);
+    QVERIFY2(m_client.start(m_programDir.filePath(QStringLiteral("domivox")), {}, QString(), true, environment),
+             qPrintable(m_client.output()));
+    QTRY_VERIFY2_WITH_TIMEOUT(loginCount() > before, qPrintable(everyOutput()), StepTimeoutMs);
+}
+
+int TestHostileMedia::loginCount() const
+{
+    return int(std::count_if(m_server.received().cbegin(), m_server.received().cend(), isLogin));
 }
 
 void TestHostileMedia::cleanupTestCase()
@@ -204,7 +224,7 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
     QVERIFY(m_client.isRunning());
     startPanel(panelOptions);
     const int starts = count(activityLogLines(), QStringLiteral("APP START "));
-    const int logins = int(std::count_if(m_server.received().cbegin(), m_server.received().cend(), isLogin));
+    const int logins = loginCount();
 
     const int call = ring();
     QVERIFY2(waitForPanel(QStringLiteral("INVITE "), call), qPrintable(everyOutput()));
@@ -240,10 +260,7 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
         QElapsedTimer sinceFault;
         sinceFault.start();
         QVERIFY(::kill(pid_t(m_client.processId()), SIGSEGV) == 0);
-        const auto loggedInAgain = [&] {
-            return std::count_if(m_server.received().cbegin(), m_server.received().cend(), isLogin) > logins;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(loggedInAgain(), qPrintable(everyOutput()), StepTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(loginCount() > logins, qPrintable(everyOutput()), StepTimeoutMs);
         qInfo("logged in again %lld ms after the fault", sinceFault.elapsed());
         QVERIFY2(m_client.isRunning(), qPrintable(everyOutput()));
         QTRY_VERIFY2_WITH_TIMEOUT(activityLogLines().contains(QStringLiteral("Redemarrage apres une panne pendant un appel")),
@@ -263,6 +280,35 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
     QTRY_COMPARE_WITH_TIMEOUT(int(latestVisit().outcome), int(VisitOutcome::AnsweredAutomatically), StepTimeoutMs);
     QVERIFY2(m_client.isRunning(), qPrintable(everyOutput()));
     QCOMPARE(count(activityLogLines(), QStringLiteral("APP START ")), starts + (restarted ? 1 : 0));
+}
+
+void TestHostileMedia::faultNotToRestartFrom_endsTheProgram_data()
+{
+    QTest::addColumn<QString>("faultNote");
+    QTest::addColumn<bool>("inCall");
+    QTest::newRow("no call under way") << QString() << false;
+    // As the fifth restart within ten minutes leaves it for the next run.
+    const QString fifthRestart = QStringLiteral("5,%1,").arg(QDateTime::currentSecsSinceEpoch() - 60);
+    QTest::newRow("sixth fault within ten minutes") << fifthRestart << true;
+}
+
+void TestHostileMedia::faultNotToRestartFrom_endsTheProgram()
+{
+    QFETCH(QString, faultNote);
+    QFETCH(bool, inCall);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's own fault handler reports the fault: no restart in its builds");
+#endif
+    startClient(faultNote);
+    if (inCall) {
+        startPanel({});
+        QVERIFY2(waitForPanel(QStringLiteral("ACK"), ring()), qPrintable(everyOutput()));
+    }
+    QVERIFY(::kill(pid_t(m_client.processId()), SIGSEGV) == 0);
+    QVERIFY2(!m_client.waitForExit(StepTimeoutMs), "the program ended normally");
+    QVERIFY2(!m_client.isRunning(), qPrintable(everyOutput()));
+    QVERIFY2(!m_client.lines().contains(QStringLiteral("domivox: a fault during a call, starting again")),
+             qPrintable(everyOutput()));
 }
 
 DOMIVOX_TEST_MAIN(TestHostileMedia, QCoreApplication)
