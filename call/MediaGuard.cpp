@@ -1,6 +1,8 @@
 #include "MediaGuard.h"
 
 #include <QByteArray>
+#include <QDebug>
+#include <QHostAddress>
 
 #include <ortp/ortp.h>
 #include <ortp/rtpsession.h>
@@ -10,6 +12,7 @@
 #ifdef _WIN32
 #include <ws2tcpip.h>
 #else
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #endif
 
@@ -26,7 +29,20 @@ struct GuardedStream
 {
     bool video = false;
     bool rtp = false;
+    sockaddr_storage calledHost{};
+    // Media thread only.
+    bool foreignHostTold = false;
 };
+
+QString hostText(const sockaddr *address)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(address)->sin_addr, text, sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6 *>(address)->sin6_addr, text, sizeof text);
+    return QString::fromLatin1(text);
+}
 
 // The 16 bytes of an IPv6 address, an IPv4 one in its mapped form; false for another family.
 bool hostBytes(const sockaddr *address, std::uint8_t bytes[16])
@@ -77,12 +93,18 @@ int onReceive(RtpTransportModifier *modifier, mblk_t *message)
 {
     const auto size = std::size_t(message->b_wptr - message->b_rptr);
     RtpSession *session = modifier->session;
-    const auto *stream = static_cast<const GuardedStream *>(modifier->data);
+    auto *stream = static_cast<GuardedStream *>(modifier->data);
     if (!session)
         return int(size);
     const auto *peer = reinterpret_cast<const sockaddr *>(&session->rtp.gs.rem_addr);
-    if (!sameHost(reinterpret_cast<const sockaddr *>(&message->net_addr), peer))
+    const auto *source = reinterpret_cast<const sockaddr *>(&message->net_addr);
+    if (!sameHost(source, peer) && !sameHost(source, reinterpret_cast<const sockaddr *>(&stream->calledHost))) {
+        if (!stream->foreignHostTold) {
+            stream->foreignHostTold = true;
+            qDebug().noquote() << "Media from" << hostText(source) << "dropped: the answer named" << hostText(peer);
+        }
         return DroppedSize;
+    }
     if (stream->video && stream->rtp && size >= RtpHeaderSize && isVp8(session, message->b_rptr[1] & 0x7F)
         && overrunsVp8Depacketizer(message->b_rptr, size))
         return DroppedSize;
@@ -95,10 +117,26 @@ void destroy(RtpTransportModifier *modifier)
     ortp_free(modifier);
 }
 
-void guardTransport(RtpTransport *transport, bool video, bool rtp)
+sockaddr_storage socketAddress(const QHostAddress &host)
+{
+    sockaddr_storage address{};
+    if (host.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto *v4 = reinterpret_cast<sockaddr_in *>(&address);
+        v4->sin_family = AF_INET;
+        v4->sin_addr.s_addr = htonl(host.toIPv4Address());
+    } else if (host.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto *v6 = reinterpret_cast<sockaddr_in6 *>(&address);
+        v6->sin6_family = AF_INET6;
+        const Q_IPV6ADDR bytes = host.toIPv6Address();
+        std::memcpy(&v6->sin6_addr, bytes.c, sizeof bytes.c);
+    }
+    return address;
+}
+
+void guardTransport(RtpTransport *transport, bool video, bool rtp, const sockaddr_storage &calledHost)
 {
     auto *modifier = static_cast<RtpTransportModifier *>(ortp_malloc0(sizeof(RtpTransportModifier)));
-    modifier->data = new GuardedStream{video, rtp};
+    modifier->data = new GuardedStream{video, rtp, calledHost};
     modifier->t_process_on_send = &onSend;
     modifier->t_process_on_receive = &onReceive;
     modifier->t_destroy = &destroy;
@@ -107,8 +145,9 @@ void guardTransport(RtpTransport *transport, bool video, bool rtp)
 }
 } // namespace
 
-int guardCallMedia(LinphoneCall *call)
+int guardCallMedia(LinphoneCall *call, const QHostAddress &calledHost)
 {
+    const sockaddr_storage called = socketAddress(calledHost);
     int guarded = 0;
     const int streams = linphone_call_get_stream_count(call);
     for (int i = 0; i < streams; ++i) {
@@ -116,11 +155,11 @@ int guardCallMedia(LinphoneCall *call)
         RtpTransport *rtp = linphone_call_get_meta_rtp_transport(call, i);
         RtpTransport *rtcp = linphone_call_get_meta_rtcp_transport(call, i);
         if (rtp) {
-            guardTransport(rtp, video, true);
+            guardTransport(rtp, video, true, called);
             ++guarded;
         }
         if (rtcp) {
-            guardTransport(rtcp, video, false);
+            guardTransport(rtcp, video, false, called);
             ++guarded;
         }
     }

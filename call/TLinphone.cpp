@@ -81,6 +81,13 @@ QString firstAddressOf(const QString &host)
     return first.toString();
 }
 
+// The address of a host given as an address or a name; null when a name gives none.
+QHostAddress hostAddressOf(const QString &host)
+{
+    const QHostAddress literal(host);
+    return literal.isNull() ? QHostInfo::fromName(host).addresses().value(0) : literal;
+}
+
 // After the first picture, so that a panel's camera has settled its exposure.
 constexpr std::chrono::milliseconds StillDelay(1000);
 
@@ -364,7 +371,7 @@ QString TLinphone::waitForTarget()
 LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 {
     const QByteArray address = calledTarget.toUtf8();
-    placeMediaTowards(address);
+    const QString calledHost = placeMediaTowards(address);
     inviting = true;
     LinphoneCall *call = linphone_core_invite(core, address.constData());
     inviting = false;
@@ -378,7 +385,7 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     if (const std::shared_ptr<VideoFrameSink> pictures = sink())
         linphone_call_set_native_video_window_id(call, pictures.get());
     linphone_call_enable_echo_cancellation(call, TRUE);
-    if (guardCallMedia(call) == 0)
+    if (guardCallMedia(call, hostAddressOf(calledHost)) == 0)
         qDebug() << "No media guard: the call has no streams yet";
     watchFirstVideoFrame(call);
     qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";
@@ -435,7 +442,7 @@ void TLinphone::takeStillWhenDue(LinphoneCall *call)
         qDebug() << "No still of the call";
 }
 
-void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
+QString TLinphone::placeMediaTowards(const QByteArray &calledTarget)
 {
     LinphoneAddress *address = linphone_core_interpret_url(core, calledTarget.constData());
     QString host = address ? QString::fromUtf8(linphone_address_get_domain(address)) : QString();
@@ -448,11 +455,12 @@ void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
     if (local.isEmpty()) {
         linphone_config_clean_entry(config, MediaSection, MediaAddressKey);
         qDebug().noquote() << "No route to" << host << "- media address of the library's choosing";
-        return;
+        return host;
     }
     linphone_config_set_string(config, MediaSection, MediaAddressKey, local.toUtf8().constData());
     qDebug().noquote() << "Media address" << local << "towards" << host;
     callFrom(local);
+    return host;
 }
 
 // Without an account the caller is the core's own contact, on the address the library

@@ -116,8 +116,8 @@ private:
     void waitForRegistration(LinphoneProxyConfig *proxy);
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
-    // The media of the call go out on the route to the called host.
-    void placeMediaTowards(const QByteArray &calledTarget);
+    // The media of the call go out on the route to the called host; returns that host.
+    QString placeMediaTowards(const QByteArray &calledTarget);
     // The caller's address, without an account: local, ours on the route to the panel.
     void callFrom(const QString &local);
     void runCallLoop(LinphoneChatRoom *room);
