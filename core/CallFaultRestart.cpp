@@ -107,14 +107,13 @@ void onFault(int signalNumber)
         appendText(note, at, visit);
         environment[noteSlot] = note;
         say("domivox: a fault during a call, starting again\n");
-        // The sockets and files of this run go with it; the fault signals are
-        // blocked while their handler runs, and the next run must get them.
+        // The sockets and files of this run go with it. The next run inherits this
+        // thread's signal mask (a library's thread, inside the handler that blocks
+        // the fault): it starts with none blocked, as a launch does.
         ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-        sigset_t faults;
-        sigemptyset(&faults);
-        for (int s : FaultSignals)
-            sigaddset(&faults, s);
-        pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
         ::execve(program, arguments, environment);
         say("domivox: cannot start again\n");
     }

@@ -280,6 +280,13 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
     QTRY_COMPARE_WITH_TIMEOUT(int(latestVisit().outcome), int(VisitOutcome::AnsweredAutomatically), StepTimeoutMs);
     QVERIFY2(m_client.isRunning(), qPrintable(everyOutput()));
     QCOMPARE(count(activityLogLines(), QStringLiteral("APP START ")), starts + (restarted ? 1 : 0));
+    if (restarted) {
+        // Started again from a library's thread, it still quits on a signal as a launched one does.
+        QVERIFY(::kill(pid_t(m_client.processId()), SIGTERM) == 0);
+        QVERIFY2(m_client.waitForExit(StepTimeoutMs), qPrintable(everyOutput()));
+        QCOMPARE(m_client.exitCode(), 0);
+        startClient(QString());
+    }
 }
 
 void TestHostileMedia::faultNotToRestartFrom_endsTheProgram_data()
