@@ -51,6 +51,7 @@ bool VisitRecorder::add(Visit &visit)
 
 void VisitRecorder::ring(const QString &panel, const QDateTime &now, QuietReason quiet)
 {
+    CallFaultRestart::setCallVisit(QString());
     m_current.reset();
     m_establishedAt = QDateTime();
     m_offered = false;
