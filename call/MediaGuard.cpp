@@ -8,6 +8,7 @@
 #include <ortp/rtpsession.h>
 
 #include <cstring>
+#include <mutex>
 
 #ifdef _WIN32
 #include <ws2tcpip.h>
@@ -30,8 +31,11 @@ struct GuardedStream
     bool video = false;
     bool rtp = false;
     sockaddr_storage calledHost{};
-    // Media thread only.
     bool foreignHostTold = false;
+    // Held while the guard is made, while a packet is checked and before the guard
+    // goes: the library hands the transport to its media thread and back with locks
+    // of its own, which ThreadSanitizer cannot see (our libraries are not instrumented).
+    std::mutex lock;
 };
 
 QString hostText(const sockaddr *address)
@@ -96,6 +100,7 @@ int onReceive(RtpTransportModifier *modifier, mblk_t *message)
     auto *stream = static_cast<GuardedStream *>(modifier->data);
     if (!session)
         return int(size);
+    const std::lock_guard<std::mutex> locker(stream->lock);
     const auto *peer = reinterpret_cast<const sockaddr *>(&session->rtp.gs.rem_addr);
     const auto *source = reinterpret_cast<const sockaddr *>(&message->net_addr);
     if (!sameHost(source, peer) && !sameHost(source, reinterpret_cast<const sockaddr *>(&stream->calledHost))) {
@@ -113,7 +118,10 @@ int onReceive(RtpTransportModifier *modifier, mblk_t *message)
 
 void destroy(RtpTransportModifier *modifier)
 {
-    delete static_cast<GuardedStream *>(modifier->data);
+    auto *stream = static_cast<GuardedStream *>(modifier->data);
+    stream->lock.lock();
+    stream->lock.unlock();
+    delete stream;
     ortp_free(modifier);
 }
 
@@ -136,7 +144,14 @@ sockaddr_storage socketAddress(const QHostAddress &host)
 void guardTransport(RtpTransport *transport, bool video, bool rtp, const sockaddr_storage &calledHost)
 {
     auto *modifier = static_cast<RtpTransportModifier *>(ortp_malloc0(sizeof(RtpTransportModifier)));
-    modifier->data = new GuardedStream{video, rtp, calledHost};
+    auto *stream = new GuardedStream;
+    {
+        const std::lock_guard<std::mutex> locker(stream->lock);
+        stream->video = video;
+        stream->rtp = rtp;
+        stream->calledHost = calledHost;
+    }
+    modifier->data = stream;
     modifier->t_process_on_send = &onSend;
     modifier->t_process_on_receive = &onReceive;
     modifier->t_destroy = &destroy;
