@@ -32,11 +32,12 @@ struct GuardedStream
     bool rtp = false;
     sockaddr_storage calledHost{};
     bool foreignHostTold = false;
-    // Held while the guard is made, while a packet is checked and before the guard
-    // goes: the library hands the transport to its media thread and back with locks
-    // of its own, which ThreadSanitizer cannot see (our libraries are not instrumented).
-    std::mutex lock;
 };
+
+// Held while a guard is made, while a packet is checked and before a guard goes:
+// the library hands its transports to its media thread and back with locks of its
+// own, which ThreadSanitizer cannot see (our libraries are not instrumented).
+std::mutex guardsLock;
 
 QString hostText(const sockaddr *address)
 {
@@ -96,11 +97,12 @@ int onSend(RtpTransportModifier *, mblk_t *message)
 int onReceive(RtpTransportModifier *modifier, mblk_t *message)
 {
     const auto size = std::size_t(message->b_wptr - message->b_rptr);
+    const std::lock_guard<std::mutex> locker(guardsLock);
     RtpSession *session = modifier->session;
     auto *stream = static_cast<GuardedStream *>(modifier->data);
+    // Set by the library before it reads a packet: without it nothing can be checked.
     if (!session)
-        return int(size);
-    const std::lock_guard<std::mutex> locker(stream->lock);
+        return DroppedSize;
     const auto *peer = reinterpret_cast<const sockaddr *>(&session->rtp.gs.rem_addr);
     const auto *source = reinterpret_cast<const sockaddr *>(&message->net_addr);
     if (!sameHost(source, peer) && !sameHost(source, reinterpret_cast<const sockaddr *>(&stream->calledHost))) {
@@ -118,10 +120,10 @@ int onReceive(RtpTransportModifier *modifier, mblk_t *message)
 
 void destroy(RtpTransportModifier *modifier)
 {
-    auto *stream = static_cast<GuardedStream *>(modifier->data);
-    stream->lock.lock();
-    stream->lock.unlock();
-    delete stream;
+    {
+        const std::lock_guard<std::mutex> locker(guardsLock);
+        delete static_cast<GuardedStream *>(modifier->data);
+    }
     ortp_free(modifier);
 }
 
@@ -144,14 +146,14 @@ sockaddr_storage socketAddress(const QHostAddress &host)
 void guardTransport(RtpTransport *transport, bool video, bool rtp, const sockaddr_storage &calledHost)
 {
     auto *modifier = static_cast<RtpTransportModifier *>(ortp_malloc0(sizeof(RtpTransportModifier)));
-    auto *stream = new GuardedStream;
     {
-        const std::lock_guard<std::mutex> locker(stream->lock);
+        const std::lock_guard<std::mutex> locker(guardsLock);
+        auto *stream = new GuardedStream;
         stream->video = video;
         stream->rtp = rtp;
         stream->calledHost = calledHost;
+        modifier->data = stream;
     }
-    modifier->data = stream;
     modifier->t_process_on_send = &onSend;
     modifier->t_process_on_receive = &onReceive;
     modifier->t_destroy = &destroy;
