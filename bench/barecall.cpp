@@ -16,7 +16,7 @@
 //            [--media-address ADDRESS]
 //            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 #include <X11/Xlib.h>
 #include <linphone/core.h>
@@ -40,7 +40,8 @@ constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Xvfb
 constexpr int DefaultWindowWidth = 352;
 constexpr int DefaultWindowHeight = 288;
 
-struct Options {
+struct Options
+{
     std::string target;
     std::string identity;
     std::string proxy;
@@ -54,7 +55,8 @@ struct Options {
     unsigned int windowHeight = DefaultWindowHeight;
 };
 
-struct State {
+struct State
+{
     bool streams = false;
     bool frame = false;
     bool ended = false;
@@ -140,14 +142,14 @@ bool parse(int argc, char **argv, Options &options)
                 return false;
             continue;
         }
-        std::string *value = name == "--register" ? &options.identity
-            : name == "--proxy"                   ? &options.proxy
-            : name == "--password"                ? &options.password
-            : name == "--ca"                      ? &options.caFile
-            : name == "--door"                    ? &options.doorCode
-            : name == "--display"                 ? &options.displayFilter
-            : name == "--media-address"           ? &options.mediaAddress
-                                                  : nullptr;
+        std::string *value = name == "--register"        ? &options.identity
+                             : name == "--proxy"         ? &options.proxy
+                             : name == "--password"      ? &options.password
+                             : name == "--ca"            ? &options.caFile
+                             : name == "--door"          ? &options.doorCode
+                             : name == "--display"       ? &options.displayFilter
+                             : name == "--media-address" ? &options.mediaAddress
+                                                         : nullptr;
         if (!value)
             return false;
         *value = argv[i + 1];
@@ -166,7 +168,7 @@ void setTransports(LinphoneCore *core, bool tls)
 }
 
 // Iterates every 20 ms until done() or the time-out; false on the time-out.
-template <typename Done>
+template<typename Done>
 bool iterateUntil(LinphoneCore *core, Done done)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -193,8 +195,8 @@ Window openVideoWindow(Display *display, const Options &options)
 void openDoor(LinphoneCall *call, const std::string &code)
 {
     report("DOOR");
-    LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(
-        linphone_call_get_chat_room(call), ("opendoor:" + code).c_str());
+    LinphoneChatMessage *message =
+        linphone_chat_room_create_message_from_utf8(linphone_call_get_chat_room(call), ("opendoor:" + code).c_str());
     linphone_chat_message_send(message);
     linphone_chat_message_unref(message);
 }

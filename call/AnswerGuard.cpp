@@ -1,4 +1,4 @@
-#include "AnswerGuard.h"
+#include "call/AnswerGuard.h"
 
 #include <mediastreamer2/mscodecutils.h>
 #include <mediastreamer2/msfactory.h>
@@ -81,7 +81,8 @@ void guardOfferAnswer(MSFactory *factory)
             std::unique_ptr<MSOfferAnswerProvider> &slot = guards[name];
             if (!slot) {
                 const char *storedName = guards.find(name)->first.c_str();
-                slot = std::make_unique<MSOfferAnswerProvider>(MSOfferAnswerProvider{storedName, &createGuardedContext});
+                slot =
+                    std::make_unique<MSOfferAnswerProvider>(MSOfferAnswerProvider{storedName, &createGuardedContext});
             }
             guard = slot.get();
         }

@@ -1,4 +1,6 @@
-#include "MediaGuard.h"
+#include "call/MediaGuard.h"
+
+#include "core/LogCategories.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -108,7 +110,8 @@ int onReceive(RtpTransportModifier *modifier, mblk_t *message)
     if (!sameHost(source, peer) && !sameHost(source, reinterpret_cast<const sockaddr *>(&stream->calledHost))) {
         if (!stream->foreignHostTold) {
             stream->foreignHostTold = true;
-            qDebug().noquote() << "Media from" << hostText(source) << "dropped: the answer named" << hostText(peer);
+            qCDebug(lcCall).noquote() << "Media from" << hostText(source) << "dropped: the answer named"
+                                      << hostText(peer);
         }
         return DroppedSize;
     }

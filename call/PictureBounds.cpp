@@ -1,4 +1,4 @@
-#include "PictureBounds.h"
+#include "call/PictureBounds.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -44,11 +44,13 @@ void offerShownSize(LinphoneCore *core)
         auto *type = static_cast<LinphonePayloadType *>(bctbx_list_get_data(it));
         const char *mime = linphone_payload_type_get_mime_type(type);
         const char *current = linphone_payload_type_get_recv_fmtp(type);
-        const QString bounded = receivingParameters(QString::fromUtf8(mime ? mime : ""), QString::fromUtf8(current ? current : ""));
+        const QString bounded =
+            receivingParameters(QString::fromUtf8(mime ? mime : ""), QString::fromUtf8(current ? current : ""));
         if (bounded != QString::fromUtf8(current ? current : ""))
             linphone_payload_type_set_recv_fmtp(type, bounded.toUtf8().constData());
     }
-    bctbx_list_free_with_data(types, [](void *type) { linphone_payload_type_unref(static_cast<LinphonePayloadType *>(type)); });
+    bctbx_list_free_with_data(
+        types, [](void *type) { linphone_payload_type_unref(static_cast<LinphonePayloadType *>(type)); });
 }
 
 bool limitStillWidth(const QString &path)

@@ -1,6 +1,6 @@
-#include "SinkDisplayFilter.h"
+#include "call/SinkDisplayFilter.h"
 
-#include "VideoFrameSink.h"
+#include "call/VideoFrameSink.h"
 
 #include <QDebug>
 

@@ -30,7 +30,6 @@ private slots:
     void showLatestFrame();
 
 private:
-
     const std::shared_ptr<VideoFrameSink> frameSink;
     QImage frame;
     bool framePainted = false;

@@ -1,9 +1,13 @@
-#include "VisitRecorder.h"
+#include "controller/VisitRecorder.h"
 
-#include "CallFaultRestart.h"
-#include "SettingsStore.h"
+#include "core/CallFaultRestart.h"
+#include "core/SettingsStore.h"
 
-VisitRecorder::VisitRecorder(const QString &folder, QObject *parent) : QObject(parent), m_history(folder) {}
+VisitRecorder::VisitRecorder(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_history(folder)
+{
+}
 
 void VisitRecorder::applyRetention(const QDateTime &now)
 {

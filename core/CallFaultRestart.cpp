@@ -1,4 +1,4 @@
-#include "CallFaultRestart.h"
+#include "core/CallFaultRestart.h"
 
 #include <QByteArray>
 #include <QList>
@@ -165,7 +165,9 @@ void CallFaultRestart::install(int argc, char **argv)
     // Qt takes its own options out of argv: the next start gets them as this one did.
     arguments = copyOf(argc, argv);
     keepEnvironment();
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = &onFault;
     sigemptyset(&action.sa_mask);
     for (int s : FaultSignals)

@@ -1,10 +1,10 @@
 // What the media guard drops before the libraries see it: the VP8 packets that
 // overrun mediastreamer2's depacketizer (the seven packets that crashed it among
 // them) and the packets of any other host; and the sizes offered and kept.
-#include "MediaGuard.h"
-#include "PictureBounds.h"
-#include "TestEnvironment.h"
-#include "TestMain.h"
+#include "call/MediaGuard.h"
+#include "call/PictureBounds.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QImage>
@@ -100,7 +100,8 @@ void TestMediaGuard::vp8Packet_droppedOnlyWhenItOverrunsTheDepacketizer_data()
     QTest::newRow("start of partition 1") << rtp(QByteArray("\x11", 1) + frameTag(131459)) << false;
     // X with I (15-bit picture id), L, T: six bytes of descriptor before the tag.
     QTest::newRow("extended descriptor") << rtp(QByteArray::fromHex("90e081234520") + frameTag(131459)) << true;
-    QTest::newRow("extended descriptor, small frame") << rtp(QByteArray::fromHex("90e081234520") + frameTag(900)) << false;
+    QTest::newRow("extended descriptor, small frame")
+        << rtp(QByteArray::fromHex("90e081234520") + frameTag(900)) << false;
     QTest::newRow("after csrcs and a header extension") << rtp(start + frameTag(131459), 2, 3) << true;
     QTest::newRow("frame tag cut short") << rtp(start + QByteArray("\x01", 1)) << true;
     QTest::newRow("no payload") << rtp(QByteArray()) << false;
@@ -114,8 +115,9 @@ void TestMediaGuard::vp8Packet_droppedOnlyWhenItOverrunsTheDepacketizer()
 {
     QFETCH(QByteArray, packet);
     QFETCH(bool, dropped);
-    QCOMPARE(overrunsVp8Depacketizer(reinterpret_cast<const std::uint8_t *>(packet.constData()), std::size_t(packet.size())),
-             dropped);
+    QCOMPARE(
+        overrunsVp8Depacketizer(reinterpret_cast<const std::uint8_t *>(packet.constData()), std::size_t(packet.size())),
+        dropped);
 }
 
 // Packets 1, 4 and 6 start frames whose first partition is 378, 295 and 128 KiB.
@@ -125,7 +127,8 @@ void TestMediaGuard::reproducer_itsOversizedFramesDropped()
     QCOMPARE(packets.size(), 7);
     QList<bool> dropped;
     for (const QByteArray &packet : packets)
-        dropped << overrunsVp8Depacketizer(reinterpret_cast<const std::uint8_t *>(packet.constData()), std::size_t(packet.size()));
+        dropped << overrunsVp8Depacketizer(reinterpret_cast<const std::uint8_t *>(packet.constData()),
+                                           std::size_t(packet.size()));
     QCOMPARE(dropped, (QList<bool>{true, false, false, true, false, true, false}));
 }
 
@@ -134,12 +137,18 @@ void TestMediaGuard::sameHost_portAsideMappedFormsAlike_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("same");
-    QTest::newRow("same address, other port") << "10.250.1.2:40002" << "10.250.1.2:7078" << true;
-    QTest::newRow("other address") << "10.250.1.1:40002" << "10.250.1.2:40002" << false;
-    QTest::newRow("IPv4 and its mapped form") << "10.250.1.2:1" << "::ffff:10.250.1.2:1" << true;
-    QTest::newRow("IPv6") << "fd00:250:1::2:9" << "fd00:250:1::2:10" << true;
-    QTest::newRow("other IPv6") << "fd00:250:1::2:9" << "fd00:250:1::3:9" << false;
-    QTest::newRow("no address yet") << "" << "10.250.1.2:1" << false;
+    QTest::newRow("same address, other port") << "10.250.1.2:40002"
+                                              << "10.250.1.2:7078" << true;
+    QTest::newRow("other address") << "10.250.1.1:40002"
+                                   << "10.250.1.2:40002" << false;
+    QTest::newRow("IPv4 and its mapped form") << "10.250.1.2:1"
+                                              << "::ffff:10.250.1.2:1" << true;
+    QTest::newRow("IPv6") << "fd00:250:1::2:9"
+                          << "fd00:250:1::2:10" << true;
+    QTest::newRow("other IPv6") << "fd00:250:1::2:9"
+                                << "fd00:250:1::3:9" << false;
+    QTest::newRow("no address yet") << ""
+                                    << "10.250.1.2:1" << false;
 }
 
 void TestMediaGuard::sameHost_portAsideMappedFormsAlike()
@@ -162,13 +171,21 @@ void TestMediaGuard::receivingParameters_carryTheShownSize_data()
     QTest::addColumn<QString>("mime");
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("bounded");
-    QTest::newRow("VP8 without parameters") << "VP8" << "" << "max-fs=3600;max-fr=30";
-    QTest::newRow("VP8 asking for more") << "vp8" << "max-fr=60;max-fs=8160" << "max-fr=30;max-fs=3600";
-    QTest::newRow("H.264 of another level") << "H264" << "profile-level-id=42E028; packetization-mode=1"
+    QTest::newRow("VP8 without parameters") << "VP8"
+                                            << ""
+                                            << "max-fs=3600;max-fr=30";
+    QTest::newRow("VP8 asking for more") << "vp8"
+                                         << "max-fr=60;max-fs=8160"
+                                         << "max-fr=30;max-fs=3600";
+    QTest::newRow("H.264 of another level") << "H264"
+                                            << "profile-level-id=42E028; packetization-mode=1"
                                             << "profile-level-id=42801F; packetization-mode=1";
-    QTest::newRow("H.264 without a level") << "H264" << "packetization-mode=1"
+    QTest::newRow("H.264 without a level") << "H264"
+                                           << "packetization-mode=1"
                                            << "packetization-mode=1;profile-level-id=42801F";
-    QTest::newRow("another codec") << "opus" << "useinbandfec=1" << "useinbandfec=1";
+    QTest::newRow("another codec") << "opus"
+                                   << "useinbandfec=1"
+                                   << "useinbandfec=1";
 }
 
 void TestMediaGuard::receivingParameters_carryTheShownSize()

@@ -2,7 +2,7 @@
 
 // What the tests of the real program share: the resident it is registered for, and
 // a copy of the program tree with a deployment file that trusts the test's authority.
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,8 @@ const QString Uuid = QStringLiteral("{4d1c2a7e-9b3f-4e8a-a1c5-0f2b6d9e8c71}");
 inline bool copyProgram(const QString &dir, const QString &caFile)
 {
     return QFile::copy(TestEnvironment::runDir() + QLatin1String("/domivox"), dir + QLatin1String("/domivox"))
-           && QFile::copy(TestEnvironment::sourceDir() + QLatin1String("/deployment.ini"), dir + QLatin1String("/deployment.ini"))
+           && QFile::copy(TestEnvironment::sourceDir() + QLatin1String("/deployment.ini"),
+                          dir + QLatin1String("/deployment.ini"))
            && QDir(dir).mkpath(QStringLiteral("local-certs"))
            && QFile::copy(caFile, dir + QLatin1String("/local-certs/ca.pem"));
 }

@@ -4,17 +4,17 @@
 // from the panel and from another host; an answer whose video payload types do
 // not match its rtpmap lines), and a fault during a call. Each leaves the program
 // serving: the next call request rings and places its call.
-#include "ActivityLogFile.h"
-#include "Deployment.h"
-#include "LineProcess.h"
-#include "OperatorServer.h"
-#include "PanelNamespace.h"
-#include "RealProgram.h"
-#include "SettingsKeys.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/StoredValueCipher.h"
+#include "core/VisitHistory.h"
+#include "tests/hardening/RealProgram.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/LineProcess.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestMain.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -38,7 +38,12 @@ constexpr int StepTimeoutMs = 30000;
 constexpr char VideoReplay[] = "vp8-seven-packets.rtpdump";
 constexpr char RemappingAnswer[] = "sdp-answer-payload-remap.sdp";
 
-enum class Hostility { PanelSendsPackets, OtherHostSendsPackets, AnswerRemapsPayloadType, FaultDuringCall };
+enum class Hostility {
+    PanelSendsPackets,
+    OtherHostSendsPackets,
+    AnswerRemapsPayloadType,
+    FaultDuringCall
+};
 
 QString reproducer(const char *name)
 {
@@ -52,7 +57,8 @@ QString hostilePanel()
 
 bool isLogin(const QString &text)
 {
-    return QJsonDocument::fromJson(text.toUtf8()).object().value(QLatin1String("type")).toString() == QLatin1String("login");
+    return QJsonDocument::fromJson(text.toUtf8()).object().value(QLatin1String("type")).toString()
+           == QLatin1String("login");
 }
 
 int count(const QStringList &lines, const QString &line)
@@ -94,7 +100,8 @@ private:
     // The ends of both, as a failure message has room for little.
     QString everyOutput()
     {
-        return QStringLiteral("--- client\n%1\n--- panel\n%2").arg(lastLines(m_client.lines(), 15), lastLines(m_panel.lines(), 6));
+        return QStringLiteral("--- client\n%1\n--- panel\n%2")
+            .arg(lastLines(m_client.lines(), 15), lastLines(m_panel.lines(), 6));
     }
     Visit latestVisit() const;
 
@@ -167,7 +174,8 @@ void TestHostileMedia::cleanupTestCase()
 void TestHostileMedia::startPanel(const QStringList &options)
 {
     m_panel.stop();
-    const QStringList command = QStringList{"netns", "exec", m_space.name(), "/usr/bin/python3", hostilePanel(), "serve"} + options;
+    const QStringList command =
+        QStringList{"netns", "exec", m_space.name(), "/usr/bin/python3", hostilePanel(), "serve"} + options;
     QVERIFY2(m_panel.start(QStringLiteral("ip"), command, QStringLiteral("READY")), qPrintable(m_panel.output()));
 }
 
@@ -177,12 +185,14 @@ int TestHostileMedia::ring()
     const auto enginesGone = [] {
         const QStringList log = activityLogLines();
         const QStringList thisRun = log.mid(int(log.lastIndexOf(QStringLiteral("APP START "))));
-        return count(thisRun, QStringLiteral("Run Linphone")) == count(thisRun, QStringLiteral("Linphone Core destroyed"));
+        return count(thisRun, QStringLiteral("Run Linphone"))
+               == count(thisRun, QStringLiteral("Linphone Core destroyed"));
     };
     if (!QTest::qWaitFor(enginesGone, StepTimeoutMs))
         qWarning("an engine is still running");
     const int from = m_panel.lines().size();
-    const OperatorServer::CallRequest call{QLatin1String(PanelUser), m_space.panelAddress(), 1, QStringLiteral("1234"), {}};
+    const OperatorServer::CallRequest call{
+        QLatin1String(PanelUser), m_space.panelAddress(), 1, QStringLiteral("1234"), {}};
     if (m_server.sendCall(call) != 1)
         qWarning("the call request reached no logged-in client");
     return from;
@@ -200,16 +210,17 @@ void TestHostileMedia::hostileCall_programServesTheNextCall_data()
     QTest::addColumn<QStringList>("panelOptions");
     QTest::addColumn<int>("outcome");
     const QString replay = reproducer(VideoReplay);
-    QTest::newRow("VP8 packets from the panel") << int(Hostility::PanelSendsPackets)
-                                                << QStringList{"--replay", replay, "--hangup-after", "3"}
-                                                << int(VisitOutcome::AnsweredAutomatically);
-    QTest::newRow("VP8 packets from another host") << int(Hostility::OtherHostSendsPackets)
-                                                   << QStringList{"--hangup-after", "3"}
-                                                   << int(VisitOutcome::AnsweredAutomatically);
-    QTest::newRow("answer remapping a payload type") << int(Hostility::AnswerRemapsPayloadType)
-                                                     << QStringList{"--answer", reproducer(RemappingAnswer)}
-                                                     << int(VisitOutcome::Failed);
-    QTest::newRow("fault during a call") << int(Hostility::FaultDuringCall) << QStringList() << int(VisitOutcome::Failed);
+    QTest::newRow("VP8 packets from the panel")
+        << int(Hostility::PanelSendsPackets) << QStringList{"--replay", replay, "--hangup-after", "3"}
+        << int(VisitOutcome::AnsweredAutomatically);
+    QTest::newRow("VP8 packets from another host")
+        << int(Hostility::OtherHostSendsPackets) << QStringList{"--hangup-after", "3"}
+        << int(VisitOutcome::AnsweredAutomatically);
+    QTest::newRow("answer remapping a payload type")
+        << int(Hostility::AnswerRemapsPayloadType) << QStringList{"--answer", reproducer(RemappingAnswer)}
+        << int(VisitOutcome::Failed);
+    QTest::newRow("fault during a call") << int(Hostility::FaultDuringCall) << QStringList()
+                                         << int(VisitOutcome::Failed);
 }
 
 void TestHostileMedia::hostileCall_programServesTheNextCall()
@@ -250,8 +261,9 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
         break;
     }
     case Hostility::AnswerRemapsPayloadType:
-        QTRY_VERIFY2_WITH_TIMEOUT(activityLogLines().contains(QStringLiteral("Reponse du portier refusee : type de media sans nom (rtpmap)")),
-                                  qPrintable(everyOutput()), StepTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            activityLogLines().contains(QStringLiteral("Reponse du portier refusee : type de media sans nom (rtpmap)")),
+            qPrintable(everyOutput()), StepTimeoutMs);
         QVERIFY2(waitForPanel(QStringLiteral("BYE"), call), qPrintable(everyOutput()));
         break;
     case Hostility::FaultDuringCall: {
@@ -263,8 +275,9 @@ void TestHostileMedia::hostileCall_programServesTheNextCall()
         QTRY_VERIFY2_WITH_TIMEOUT(loginCount() > logins, qPrintable(everyOutput()), StepTimeoutMs);
         qInfo("logged in again %lld ms after the fault", sinceFault.elapsed());
         QVERIFY2(m_client.isRunning(), qPrintable(everyOutput()));
-        QTRY_VERIFY2_WITH_TIMEOUT(activityLogLines().contains(QStringLiteral("Redemarrage apres une panne pendant un appel")),
-                                  qPrintable(everyOutput()), StepTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            activityLogLines().contains(QStringLiteral("Redemarrage apres une panne pendant un appel")),
+            qPrintable(everyOutput()), StepTimeoutMs);
         break;
     }
     }
