@@ -4,6 +4,7 @@
 #include "app/StartChecks.h"
 #include "call/LinphoneLogging.h"
 #include "controller/UserSettings.h"
+#include "core/CallFaultRestart.h"
 #include "core/Deployment.h"
 #include "core/InstallLayout.h"
 #include "core/LanguageList.h"
@@ -40,6 +41,16 @@ QString channelPath()
     return userTempPath() + QLatin1String(ChannelFileName);
 }
 
+// Started again in place after a fault: the lock names this very process, which Qt
+// takes for a live other instance.
+void removeOwnLockAfterFault(QLockFile &lock)
+{
+    qint64 pid = 0;
+    if (CallFaultRestart::cutCall() && lock.getLockInfo(&pid, nullptr, nullptr)
+        && pid == QCoreApplication::applicationPid())
+        lock.removeStaleLockFile();
+}
+
 // Another instance holds the lock: 1, silently. A folder where no lock can be made
 // is a fault of the installation, not a second start.
 int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
@@ -53,6 +64,7 @@ int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
     }
     const QString path = folder + QLatin1String(LockFileName);
     lock = std::make_unique<QLockFile>(path);
+    removeOwnLockAfterFault(*lock);
     if (lock->tryLock(100))
         return 0;
     if (lock->error() == QLockFile::LockFailedError)
@@ -108,6 +120,7 @@ void installStartupLanguage(const SettingsStore &store)
 
 int main(int argc, char *argv[])
 {
+    CallFaultRestart::install(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
     const StartChecks checks(argc, argv);
     if (const std::optional<int> code = checks.exitCode())
@@ -145,6 +158,8 @@ int main(int argc, char *argv[])
         importLegacySettings(store);
 
     UserSettings controller;
+    if (const std::optional<CallFaultRestart::CutCall> cut = CallFaultRestart::cutCall())
+        controller.callCutByFault(cut->visitId);
     InstanceChannel channel;
     if (channel.listen(channelPath()))
         QObject::connect(&channel, &InstanceChannel::answerRequested, &controller, &UserSettings::answerOfferedRing);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The benchmark command: installs what is missing, builds, and runs one
 # benchmark or all of them against the real client under a private Xvfb.
-#   bench/run.sh startup|ring|accept|door|engine|idle|panels|burst|calls|relink|all
+#   bench/run.sh startup|ring|accept|door|engine|idle|panels|burst|calls|relink|restart|all
 # Each prints a table and writes it to bench/results/NAME.md. "all" runs every
 # one (calls on each Qt platform), notes the commit and what ran in
 # bench/results/all.md and writes the README's performance table from this run
@@ -11,12 +11,12 @@
 # (xcb, offscreen, wayland). Nothing here asserts a time: the figures are for reading.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all=(startup ring accept door engine idle panels burst calls relink)
+all=(startup ring accept door engine idle panels burst calls relink restart)
 usage="usage: bench/run.sh $(IFS='|'; echo "${all[*]}")|all"
 [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
 case "$1" in
   all) names=("${all[@]}") ;;
-  startup|ring|accept|door|engine|idle|panels|burst|calls|relink) names=("$1") ;;
+  startup|ring|accept|door|engine|idle|panels|burst|calls|relink|restart) names=("$1") ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "bench/run.sh: run as root (network namespace, port 443)" >&2; exit 2; }

@@ -1,14 +1,18 @@
 #include "call/TLinphone.h"
 
+#include "call/AnswerGuard.h"
 #include "call/CallCodes.h"
 #include "call/CallSoundDevices.h"
 #include "call/CallStateEvent.h"
+#include "call/MediaGuard.h"
 #include "call/MediaRoute.h"
 #include "call/PanelMessages.h"
+#include "call/PictureBounds.h"
 #include "call/SinkDisplayFilter.h"
 #include "call/VideoFrameSink.h"
 #include "core/ActivityLog.h"
 #include "core/AudioDevices.h"
+#include "core/CallFaultRestart.h"
 #include "core/InstallLayout.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsReaders.h"
@@ -79,6 +83,13 @@ QString firstAddressOf(const QString &host)
     if (first.protocol() == QAbstractSocket::IPv6Protocol)
         return QLatin1Char('[') + first.toString() + QLatin1Char(']');
     return first.toString();
+}
+
+// The address of a host given as an address or a name; null when a name gives none.
+QHostAddress hostAddressOf(const QString &host)
+{
+    const QHostAddress literal(host);
+    return literal.isNull() ? QHostInfo::fromName(host).addresses().value(0) : literal;
 }
 
 // After the first picture, so that a panel's camera has settled its exposure.
@@ -244,6 +255,8 @@ std::shared_ptr<VideoFrameSink> TLinphone::sink()
 
 void TLinphone::run()
 {
+    // A fault of the libraries from here on brings the program back.
+    const CallFaultRestart::EngineRunning engineRunning;
     log(QStringLiteral("Run Linphone"));
     // Private and removed with the core: the library keeps the chat messages
     // (door codes) and the call history there.
@@ -275,6 +288,8 @@ bool TLinphone::createCore(const QByteArray &dataDir)
     core = linphone_factory_create_core_3(factory, nullptr, nullptr, nullptr);
     if (!core)
         return false;
+
+    guardOfferAnswer(linphone_core_get_ms_factory(core));
 
     // Callbacks per core, each reaching its own engine.
     LinphoneCoreCbs *cbs = linphone_factory_create_core_cbs(factory);
@@ -310,6 +325,7 @@ void TLinphone::configureCore()
     linphone_core_set_sip_dscp(core, SipDscp);
     linphone_core_set_audio_dscp(core, AudioDscp);
     linphone_core_set_video_dscp(core, VideoDscp);
+    PictureBounds::offerShownSize(core);
     applySoundDevices();
     log(QStringLiteral("Linphone run - core Setted"));
 }
@@ -413,7 +429,7 @@ QString TLinphone::waitForTarget()
 LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
 {
     const QByteArray address = calledTarget.toUtf8();
-    placeMediaTowards(address);
+    const QString calledHost = placeMediaTowards(address);
     inviting = true;
     LinphoneCall *call = linphone_core_invite(core, address.constData());
     inviting = false;
@@ -427,6 +443,8 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     if (const std::shared_ptr<VideoFrameSink> pictures = sink())
         linphone_call_set_native_video_window_id(call, pictures.get());
     linphone_call_enable_echo_cancellation(call, TRUE);
+    if (guardCallMedia(call, hostAddressOf(calledHost)) == 0)
+        qDebug() << "No media guard: the call has no streams yet";
     watchFirstVideoFrame(call);
     qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";
     linphone_call_ref(call);
@@ -459,7 +477,11 @@ void TLinphone::onFirstVideoFrame(LinphoneCall *call)
 void TLinphone::onSnapshotTaken(LinphoneCall *call, const char *filePath)
 {
     auto *engine = static_cast<TLinphone *>(linphone_call_cbs_get_user_data(linphone_call_get_current_callbacks(call)));
-    emit engine->stillTaken(QString::fromLocal8Bit(filePath));
+    const QString path = QString::fromLocal8Bit(filePath);
+    // Written at the size the panel sent, which may be any.
+    if (!PictureBounds::limitStillWidth(path))
+        qDebug() << "The still cannot be read back";
+    emit engine->stillTaken(path);
 }
 
 void TLinphone::takeStillWhenDue(LinphoneCall *call)
@@ -494,7 +516,7 @@ void TLinphone::reportMediaWhenDue(LinphoneCall *call)
                        packetsReceived(linphone_call_get_video_stats(call)));
 }
 
-void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
+QString TLinphone::placeMediaTowards(const QByteArray &calledTarget)
 {
     LinphoneAddress *address = linphone_core_interpret_url(core, calledTarget.constData());
     QString host = address ? QString::fromUtf8(linphone_address_get_domain(address)) : QString();
@@ -507,11 +529,12 @@ void TLinphone::placeMediaTowards(const QByteArray &calledTarget)
     if (local.isEmpty()) {
         linphone_config_clean_entry(config, MediaSection, MediaAddressKey);
         qDebug().noquote() << "No route to" << host << "- media address of the library's choosing";
-        return;
+        return host;
     }
     linphone_config_set_string(config, MediaSection, MediaAddressKey, local.toUtf8().constData());
     qDebug().noquote() << "Media address" << local << "towards" << host;
     callFrom(local);
+    return host;
 }
 
 // Without an account the caller is the core's own contact, on the address the library
@@ -674,6 +697,10 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
         qDebug().noquote().nospace() << "State " << int(libraryState) << " of another call ignored";
         return;
     }
+    if (takeRefusedAnswer()) {
+        refuseAnswer();
+        return;
+    }
     const CallStateEvent event = callStateEvent(libraryState);
     if (!event.handled()) {
         qDebug().noquote().nospace() << "Unhandled notification " << int(libraryState) << ' '
@@ -690,4 +717,13 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
         emit state(event.code);
     if (event.stop == CallStateEvent::EmitThenStop)
         stop();
+}
+
+void TLinphone::refuseAnswer()
+{
+    const QString line = QStringLiteral("Reponse du portier refusee : type de media sans nom (rtpmap)");
+    log(line);
+    qDebug().noquote() << line;
+    stop();
+    emit state(STATE_CALL_ERROR);
 }

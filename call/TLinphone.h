@@ -119,6 +119,8 @@ private:
     void reportMediaWhenDue(LinphoneCall *call);
     void handleCallState(LinphoneCall *call, LinphoneCallState libraryState, const char *message);
     bool isOwnCall(LinphoneCall *call);
+    // The panel's answer listed a payload type without its name: the call ends as failed.
+    void refuseAnswer();
     void declineIncoming(LinphoneCall *call);
     void reportListeningPorts();
 
@@ -131,8 +133,8 @@ private:
     void waitForRegistration(LinphoneProxyConfig *proxy);
     QString waitForTarget();
     LinphoneCall *placeCall(const QString &target);
-    // The media of the call go out on the route to the called host.
-    void placeMediaTowards(const QByteArray &calledTarget);
+    // The media of the call go out on the route to the called host; returns that host.
+    QString placeMediaTowards(const QByteArray &calledTarget);
     // The caller's address, without an account: local, ours on the route to the panel.
     void callFrom(const QString &local);
     void runCallLoop(LinphoneChatRoom *room);

@@ -528,6 +528,17 @@ void UserSettings::startTestCall()
     incomingCalls->startTestCall();
 }
 
+void UserSettings::callCutByFault(const QString &visitId)
+{
+    writeActivityLog(QStringLiteral("Redemarrage apres une panne pendant un appel"));
+    if (visitId.isEmpty())
+        return;
+    visitRecorder->cutByFault(visitId);
+    warning->showMessage(tr("L'appel avec l'interphone a été coupé par une erreur. Domivox a redémarré et attend "
+                            "le prochain visiteur."),
+                         dialog_error::Kind::Warning);
+}
+
 void UserSettings::tray_accept()
 {
     incomingCalls->tray_accept();

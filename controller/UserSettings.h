@@ -60,6 +60,9 @@ public:
     void call();
     // Opens a hidden call window for the periodic test call.
     void startTestCall();
+    // This start follows a fault of the SIP libraries that cut the call of a visit
+    // (empty: no answered visit): the visit is kept as failed and the resident told.
+    void callCutByFault(const QString &visitId);
 
 public slots:
     // Quits as from the menu: every call hung up first.

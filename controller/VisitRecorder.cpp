@@ -1,5 +1,6 @@
 #include "controller/VisitRecorder.h"
 
+#include "core/CallFaultRestart.h"
 #include "core/SettingsStore.h"
 
 VisitRecorder::VisitRecorder(const QString &folder, QObject *parent)
@@ -62,6 +63,7 @@ bool VisitRecorder::add(Visit &visit)
 
 void VisitRecorder::ring(const QString &panel, const QDateTime &now, QuietReason quiet)
 {
+    CallFaultRestart::setCallVisit(QString());
     m_current.reset();
     m_establishedAt = QDateTime();
     m_offered = false;
@@ -96,8 +98,10 @@ void VisitRecorder::refused(const QString &panel, const QDateTime &now)
 void VisitRecorder::answer(bool automatically)
 {
     m_offered = false;
-    if (m_current)
-        setOutcome(automatically ? VisitOutcome::AnsweredAutomatically : VisitOutcome::Answered);
+    if (!m_current)
+        return;
+    setOutcome(automatically ? VisitOutcome::AnsweredAutomatically : VisitOutcome::Answered);
+    CallFaultRestart::setCallVisit(m_current->id);
 }
 
 void VisitRecorder::decline()
@@ -155,8 +159,26 @@ void VisitRecorder::ended(bool failed, const QDateTime &now)
     store();
     // The library writes the still on a thread of its own, possibly after this.
     m_history.protectStill(m_current->id);
+    CallFaultRestart::setCallVisit(QString());
     m_current.reset();
     m_establishedAt = QDateTime();
+}
+
+void VisitRecorder::cutByFault(const QString &id)
+{
+    const QVector<Visit> visits = m_history.load().visits;
+    for (Visit visit : visits) {
+        if (visit.id != id)
+            continue;
+        visit.outcome = VisitOutcome::Failed;
+        QString error;
+        if (!m_history.update(visit, &error))
+            emit problem(error);
+        count(visit);
+        emit visitsChanged();
+        emit missedChanged();
+        return;
+    }
 }
 
 QString VisitRecorder::stillPath() const

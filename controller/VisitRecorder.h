@@ -41,6 +41,8 @@ public:
     void callFailed();
     // The call is over; a failed one that was answered is kept as failed.
     void ended(bool failed, const QDateTime &now);
+    // The program started again after a fault cut the call of this visit: kept as failed.
+    void cutByFault(const QString &id);
 
     // Where the still of the answered visit goes, made ready; empty when none is to be taken.
     QString stillPath() const;

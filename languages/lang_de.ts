@@ -591,6 +591,10 @@
         <translation>Der Anruf konnte nicht vorbereitet werden: Der temporäre Ordner %1 ist voll oder schreibgeschützt.</translation>
     </message>
     <message>
+        <source>L&apos;appel avec l&apos;interphone a été coupé par une erreur. Domivox a redémarré et attend le prochain visiteur.</source>
+        <translation>Das Gespräch mit der Sprechanlage wurde durch einen Fehler unterbrochen. Domivox wurde neu gestartet und wartet auf den nächsten Besucher.</translation>
+    </message>
+    <message>
         <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Keine Verbindung zur Sprechanlage möglich!</translation>

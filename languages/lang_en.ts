@@ -591,6 +591,10 @@
         <translation>The call could not be prepared: the temporary folder %1 is full or write-protected.</translation>
     </message>
     <message>
+        <source>L&apos;appel avec l&apos;interphone a été coupé par une erreur. Domivox a redémarré et attend le prochain visiteur.</source>
+        <translation>The call with the intercom was cut by an error. Domivox has started again and is waiting for the next visitor.</translation>
+    </message>
+    <message>
         <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Cannot reach the intercom!</translation>

@@ -591,6 +591,10 @@
         <translation>De oproep kon niet worden voorbereid: de tijdelijke map %1 is vol of tegen schrijven beveiligd.</translation>
     </message>
     <message>
+        <source>L&apos;appel avec l&apos;interphone a été coupé par une erreur. Domivox a redémarré et attend le prochain visiteur.</source>
+        <translation>Het gesprek met de intercom is door een fout afgebroken. Domivox is opnieuw gestart en wacht op de volgende bezoeker.</translation>
+    </message>
+    <message>
         <location line="+9"/>
         <source>Communication avec l&apos;interphone impossible !</source>
         <translation>Geen verbinding met de intercom mogelijk!</translation>

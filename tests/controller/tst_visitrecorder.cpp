@@ -23,6 +23,7 @@ private slots:
     void unsafeFolder_toldOnceAtStart_nothingKept();
     void refused_failedVisitOfItsOwn_ringingVisitGoesOn();
     void missedCount_inMemory_folderReadAtStartAndOnReload();
+    void cutByFault_thatVisitFailed_othersAsTheyWere();
 
 private:
     QString folder() const { return TestEnvironment::current().root() + QStringLiteral("/visits"); }
@@ -257,6 +258,40 @@ void TestVisitRecorder::missedCount_inMemory_folderReadAtStartAndOnReload()
     QCOMPARE(storedLastLook(SettingsStore()), ringTime.addSecs(1));
     recorder.ring(QStringLiteral("d"), ringTime.addSecs(2), QuietReason::DoNotDisturb);
     QCOMPARE(recorder.unseenMissed().count, 1);
+}
+
+// The run after a fault that cut an answered call: that visit is kept as failed,
+// the others as they were, and an id that names none changes nothing.
+void TestVisitRecorder::cutByFault_thatVisitFailed_othersAsTheyWere()
+{
+    {
+        VisitRecorder crashedRun(folder());
+        crashedRun.ring(QStringLiteral("panel-hall"), ringTime, QuietReason::None);
+        crashedRun.answer(false);
+        crashedRun.ended(false, ringTime.addSecs(20));
+        crashedRun.ring(QStringLiteral("panel-hall"), ringTime.addSecs(60), QuietReason::None);
+        crashedRun.answer(true);
+        crashedRun.established(ringTime.addSecs(61));
+    }
+    const auto outcomes = [this] {
+        QStringList names;
+        for (const Visit &visit : VisitHistory(folder()).load().visits)
+            names << visitOutcomeName(visit.outcome);
+        return names;
+    };
+    QCOMPARE(outcomes(), QStringList({"answered-automatically", "answered"}));
+    const QString cutId = VisitHistory(folder()).load().visits.first().id;
+
+    VisitRecorder nextRun(folder());
+    QSignalSpy problems(&nextRun, &VisitRecorder::problem);
+    QSignalSpy changed(&nextRun, &VisitRecorder::visitsChanged);
+    nextRun.cutByFault(QStringLiteral("19700101T000000Z"));
+    QCOMPARE(outcomes(), QStringList({"answered-automatically", "answered"}));
+    QCOMPARE(changed.count(), 0);
+    nextRun.cutByFault(cutId);
+    QCOMPARE(outcomes(), QStringList({"failed", "answered"}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(problems.count(), 0);
 }
 
 DOMIVOX_TEST_MAIN(TestVisitRecorder, QCoreApplication)

@@ -5,6 +5,7 @@
 #include "core/Deployment.h"
 #include "core/SettingsKeys.h"
 #include "core/StoredValueCipher.h"
+#include "tests/hardening/RealProgram.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestMain.h"
 #include "tools/operator/OperatorServer.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-constexpr quint16 ProductionPort = 443; // the program is a production build
-const QString Tel = QStringLiteral("0601020304");
-const QString Mail = QStringLiteral("resident@example.org");
-const QString Code = QStringLiteral("58213947");
-const QString Uuid = QStringLiteral("{4d1c2a7e-9b3f-4e8a-a1c5-0f2b6d9e8c71}");
+using namespace realprogram;
 // Generous: on a loaded two-core machine a start and its first requests took 32 s.
 constexpr int RoadTimeout = 60000;
 // Set by scripts/soak.sh: that many more rows, each killing after a random delay.
@@ -118,14 +115,9 @@ private:
 void TestKillIntegrity::initTestCase()
 {
     const QString dir = m_programDir.path();
-    QVERIFY(QFile::copy(TestEnvironment::runDir() + QLatin1String("/domivox"), dir + QLatin1String("/domivox")));
-    QVERIFY(QFile::copy(TestEnvironment::sourceDir() + QLatin1String("/deployment.ini"),
-                        dir + QLatin1String("/deployment.ini")));
     m_certs = std::make_unique<TestCertificates>();
     QVERIFY(m_certs->isValid());
-    // Where the shipped deployment file looks for the extra authority.
-    QVERIFY(QDir(dir).mkpath(QStringLiteral("local-certs")));
-    QVERIFY(QFile::copy(m_certs->caFile(), dir + QLatin1String("/local-certs/ca.pem")));
+    QVERIFY(copyProgram(dir, m_certs->caFile()));
     Deployment shipped;
     QStringList faults;
     QVERIFY2(loadDeployment(dir + QLatin1String("/deployment.ini"), false, &shipped, &faults),
