@@ -214,21 +214,26 @@ private slots:
         QVERIFY(hangUp(window));
     }
 
-    // A PC with a public address and the panel behind its router, through a proxy
-    // that does not relay: the panel's media reach the PC, which answers them to
-    // where they came from (the router, which passes them on to the panel).
-    void publicPc_panelBehindNat_clientLatches_mediaBothWays()
+    // The PC public, the panel behind its router and no relay: the panel's media
+    // comes from its router's address, which its answer does not name. The media
+    // guard drops it (whoever is not the panel may send anything to the call's
+    // ports), so the client never latches onto it and the panel hears nothing:
+    // such a panel needs a media relay, as any behind NAT.
+    void publicPc_panelBehindNat_mediaFromAnUnnamedAddressDropped()
     {
         QVERIFY2(m_shape.up(NatShape::Nat::PublicPc, false), qPrintable(m_shape.output()));
         QVERIFY2(startPanel(Panel::Ours), qPrintable(failure(QStringLiteral("the panel did not register"))));
+        DebugCapture debug;
         QPointer<Mainappli> window = new Mainappli;
         window->show();
         QSignalSpy states(window.data(), &Mainappli::state);
         window->startCall(NatShape::panelUri(), 1, QStringLiteral("1234"), NatShape::operatorAddress());
         QVERIFY2(waitForStreams(states), qPrintable(failure(QStringLiteral("no established call"))));
-        const bool both = mediaBothWays(window);
-        qInfo().noquote() << failure(QStringLiteral("media")).section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(both, qPrintable(failure(QStringLiteral("no picture or too few media packets"))));
+        QVERIFY2(QTest::qWaitFor([&] { return m_shape.pcCounts().received >= MediaPackets; }, CallTimeoutMs),
+                 qPrintable(failure(QStringLiteral("the panel's media does not reach the PC"))));
+        QVERIFY2(debug.contains(QStringLiteral("dropped: the answer named")),
+                 qPrintable(failure(QStringLiteral("the media was not dropped"))));
+        QCOMPARE(m_shape.panelCounts().received, 0);
         QVERIFY(hangUp(window));
     }
 

@@ -121,9 +121,11 @@ void TestHostileMedia::initTestCase()
     QVERIFY(m_certs.isValid());
     QVERIFY(copyProgram(dir, m_certs.caFile()));
     Deployment shipped;
-    QString error;
-    QVERIFY2(loadDeployment(dir + QLatin1String("/deployment.ini"), &shipped, &error), qPrintable(error));
+    QStringList faults;
+    QVERIFY2(loadDeployment(dir + QLatin1String("/deployment.ini"), false, &shipped, &faults),
+             qPrintable(faults.join(QLatin1Char('\n'))));
     setDeployment(shipped);
+    QString error;
 
     QSslConfiguration tls;
     QVERIFY2(OperatorServer::serverTls(m_certs.certificateFile(), m_certs.keyFile(), &tls, &error), qPrintable(error));
