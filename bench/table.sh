@@ -100,6 +100,10 @@ row 'Accept, UDP: `call()` to the first picture painted in the call window (Xvfb
 
 row 'Start-up: launch to the tray icon embedded; to the first `login` on the wire' "bash bench/run.sh startup" \
   "$(cell startup.md 'tray icon embedded' 2); $(cell startup.md 'first `login`' 2)" ""
+back=$(cell restart.md 'next `login`' 2)
+row 'A fault (SIGSEGV) during a call: to the program started again ("app start"); to its next `login` on the wire' \
+  "bash bench/run.sh restart" "$(cell restart.md 'constructed again' 2); $back" \
+  "back logged in within 2 s: $(goal "$(median "$back")" '<=' 2000)"
 cut=$(cell relink.md 'cutting the link' 2)
 row "Silent link (the operator stops reading it, TCP kept up), at a random point of the keep-alive's period: to the client cutting it; to the new \`login\` on a new link" \
   "bash bench/run.sh relink" "$cut; $(cell relink.md 'new `login`' 2)" \
