@@ -32,6 +32,7 @@ void VideoFrameSink::putFrame(const QImage &newFrame)
 {
     const std::lock_guard<std::mutex> locker(lock);
     frame = newFrame;
+    ++framesPut;
     if (noticePending || !notifier)
         return;
     noticePending = true;
@@ -42,6 +43,12 @@ QImage VideoFrameSink::latestFrame() const
 {
     const std::lock_guard<std::mutex> locker(lock);
     return frame;
+}
+
+int VideoFrameSink::frameCount() const
+{
+    const std::lock_guard<std::mutex> locker(lock);
+    return framesPut;
 }
 
 QImage VideoFrameSink::takeFrameForDisplay()
