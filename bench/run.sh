@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # The benchmark command: installs what is missing, builds, and runs one
 # benchmark or all of them against the real client under a private Xvfb.
-#   bench/run.sh startup|ring|accept|door|engine|idle|panels|burst|calls|relink|all
+#   bench/run.sh startup|ring|accept|door|engine|idle|panels|burst|calls|relink|longcalls|testcalls|all
 # Each prints a table and writes it to bench/results/NAME.md. Needs root (the
 # door panel's network namespace, the operator's port 443). BENCH_RUNS
 # overrides the number of repetitions; BENCH_IDLE_MINUTES the idle period;
+# BENCH_CALL_SECONDS the length of the long calls, BENCH_CODEC their codec;
 # BENCH_PLATFORM the Qt platform of calls (xcb, offscreen, wayland).
 # Nothing here asserts a time: the figures are for reading.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all=(startup ring accept door engine idle panels burst calls relink)
+all=(startup ring accept door engine idle panels burst calls relink longcalls testcalls)
 usage="usage: bench/run.sh $(IFS='|'; echo "${all[*]}")|all"
 [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
 case "$1" in
   all) names=("${all[@]}") ;;
-  startup|ring|accept|door|engine|idle|panels|burst|calls|relink) names=("$1") ;;
+  startup|ring|accept|door|engine|idle|panels|burst|calls|relink|longcalls|testcalls) names=("$1") ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "bench/run.sh: run as root (network namespace, port 443)" >&2; exit 2; }
@@ -49,9 +50,9 @@ for ns in "${namespaces[@]}"; do
 done
 for name in "${names[@]}"; do
   echo "== $name"
-  if [ "$name" = engine ]; then
-    # callbench makes its own namespaces, named after its process, from this one.
-    BENCH_NAME=$name bash "$root/bench/engine.sh"
+  if [ "$name" = engine ] || [ "$name" = testcalls ]; then
+    # callbench and testcallbench make their own namespaces, named after their process, from this one.
+    BENCH_NAME=$name bash "$root/bench/$name.sh"
   else
     BENCH_NAME=$name ip netns exec $world bash "$root/bench/$name.sh"
   fi

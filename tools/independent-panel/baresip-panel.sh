@@ -6,12 +6,15 @@
 # It has no sound card: a bridge that nobody reads stands in for its speaker.
 # Listens on port 5060 of one address family. Typed commands (stdin) are
 # baresip's own ("b" hangs up). Run it inside the panel's network namespace.
-#   baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6
+# The picture is 352x288 at 15 frames a second unless SIZE and FPS say otherwise.
+#   baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [SIZE FPS]
 set -euo pipefail
-usage="usage: baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6"
+usage="usage: baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [WIDTHxHEIGHT FPS]"
 folder=${1:?$usage}
 codec=${2:?$usage}
 family=${3:?$usage}
+size=${4:-352x288}
+fps=${5:-15}
 case "$codec" in vp8|h264) ;; *) echo "$usage" >&2; exit 2 ;; esac
 case "$family" in ipv4) listen=0.0.0.0:5060 ;; ipv6) listen="[::]:5060" ;; *) echo "$usage" >&2; exit 2 ;; esac
 mkdir -p "$folder"
@@ -23,8 +26,8 @@ audio_alert aubridge,speaker
 audio_source ausine,440
 video_source fakevideo,nil
 video_display fakevideo,nil
-video_size 352x288
-video_fps 15
+video_size $size
+video_fps $fps
 module_path /usr/lib/baresip/modules
 module stdio.so
 module opus.so
