@@ -123,6 +123,7 @@ private:
     void sendPendingMessages(LinphoneChatRoom *room);
     void openMicrophone();
     void applyEchoCancellation(LinphoneCall *call);
+    static void returnFreedMemory();
     // Those never sent: the call has ended.
     void dropPendingMessages();
     void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
