@@ -27,9 +27,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 constexpr int SipDscp = 0x1A;
@@ -541,17 +538,7 @@ void TLinphone::tearDown(LinphoneCall *call)
     linphone_core_unref(core);
     core = nullptr;
     ownCall = nullptr;
-    returnFreedMemory();
     log(QStringLiteral("Linphone Core destroyed"));
-}
-
-// What the call's threads freed stays in the C library's per-thread arenas,
-// which keep it for later threads: several MiB after a long call.
-void TLinphone::returnFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 void TLinphone::waitForHangUp()

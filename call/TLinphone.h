@@ -123,7 +123,6 @@ private:
     void sendPendingMessages(LinphoneChatRoom *room);
     void openMicrophone();
     void applyEchoCancellation(LinphoneCall *call);
-    static void returnFreedMemory();
     // Those never sent: the call has ended.
     void dropPendingMessages();
     void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
