@@ -40,6 +40,8 @@ struct Usage
     int descriptors = 0;
 };
 
+// Private memory is the dirty part: the clean part (library and font pages)
+// counts as private only while no other process maps the same pages.
 double smapsMiB(const QByteArray &rollup, const QByteArrayList &keys)
 {
     qint64 kib = 0;
@@ -57,7 +59,7 @@ Usage usage(int call)
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
     if (rollup.open(QIODevice::ReadOnly)) {
         const QByteArray text = rollup.readAll();
-        u.privateMiB = smapsMiB(text, {"Private_Clean:", "Private_Dirty:"});
+        u.privateMiB = smapsMiB(text, {"Private_Dirty:"});
         u.anonymousMiB = smapsMiB(text, {"Anonymous:"});
     }
     u.threads = int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());

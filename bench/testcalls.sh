@@ -19,6 +19,8 @@ $(cat "$work/testcallbench.out")
 Each test call is the controller's own (its timer's slot called directly): the
 hidden call window, its engine and core, a call over UDP to our door-panel
 emulator standing in for the SIP server, closed once the streams run at both
-ends and the emulator has ended it too. Private memory is Private_Clean +
-Private_Dirty of /proc/self/smaps_rollup.
+ends and the emulator has ended it too. Private memory is Private_Dirty of
+/proc/self/smaps_rollup (its clean part, library and font pages, counts as
+private only while no other process maps them: a test suite ending on the same
+host moved it by 22 MiB in a run).
 TABLE
