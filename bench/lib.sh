@@ -27,6 +27,8 @@ timeout_s=20                # longest wait for any one event
 export TZ=UTC               # every time stamp below is read as UTC
 # Millisecond stamps on the client's debug output, read back by debug_after.
 export QT_MESSAGE_PATTERN='%{time yyyy-MM-ddThh:mm:ss.zzz} %{message}'
+# The program's debug lines, off by default, are what the figures are read from.
+export QT_LOGGING_RULES='domivox.*.debug=true'
 
 pids=()
 cleanup() {

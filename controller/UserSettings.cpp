@@ -1,14 +1,13 @@
 #include "UserSettings.h"
 
 #include "ActivityLog.h"
-#include "CallCodes.h"
 #include "CallNotification.h"
-#include "CallWindows.h"
 #include "Configuration.h"
 #include "Deployment.h"
-#include "Endpoints.h"
+#include "IncomingCalls.h"
 #include "LanguageList.h"
-#include "Mainappli.h"
+#include "LinkSupervisor.h"
+#include "LogCategories.h"
 #include "MessageDispatch.h"
 #include "Messages.h"
 #include "MicrophonePresence.h"
@@ -21,6 +20,7 @@
 #include "SettingsReaders.h"
 #include "SettingsSaveWatch.h"
 #include "StoredValueCipher.h"
+#include "TrayMenu.h"
 #include "TrayVisits.h"
 #include "VersionCheck.h"
 #include "VisitRecorder.h"
@@ -30,14 +30,10 @@
 #include "ui_UserSettings.h"
 #include "userInfo.h"
 #include "usersettings_code.h"
-#include "websocket.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,32 +42,12 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
 
-constexpr int ConnectionTestInterval = 60000;
-constexpr int TestCallInterval = 600000;
-// An attempt not connected after this is reported as a server out of reach (it goes on).
-constexpr int OpeningNoticeMs = 5000;
-// A call request without a usable "lv": the resident clicks to talk.
-constexpr qint16 ClickToTalk = 1;
-constexpr char TestCallUser[] = "tls:test_call_auth@";
-constexpr char TestCallCode[] = "*";
 // Grey that stays at 7:1 on a white field.
 constexpr QRgb PlaceholderColour = 0x595959;
-
-// The data of the tray menu's fixed entries; a language entry carries its code as text.
-enum MenuEntry { MenuQuit = 1, MenuReconfigure = 2, MenuMicrophoneTest = 3, MenuVersion = 4, MenuConfiguration = 5 };
-
-// A language's flag, with a check mark for the current one; none for a code without a flag.
-QIcon flagIcon(const QString &code, bool current)
-{
-    const QString path = QStringLiteral(":/img/img/") + code + (current ? QLatin1String("_check") : QLatin1String(""))
-        + QLatin1String(".png");
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
 
 // Qt's rich text takes an attribute quoted with apostrophes as it stands, entities
 // included: the address goes in percent-encoded, its apostrophes too.
@@ -128,18 +104,7 @@ UserSettings::UserSettings(QWidget *parent)
     trayIcon = new QSystemTrayIcon(this);
     callNotification = new CallNotification(trayIcon, this);
     connectionStatus = new ConnectionStatus(trayIcon, callNotification, this);
-    connect(callNotification, &CallNotification::clicked, this, &UserSettings::messageClicked);
-    connect(callNotification, &CallNotification::noticeClicked, this, &UserSettings::noticeClicked);
-    connect(callNotification, &CallNotification::declined, this, &UserSettings::tray_decline);
-    // The icon's own activation (a click, or the keyboard in the panel) answers a ring on offer.
-    connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger && trayInfo && trayInfo->isVisible())
-            messageClicked();
-    });
 
-    timer_test_call = new QTimer(this);
-    timer_test_call->setObjectName(QStringLiteral("timer_test_call"));
-    connect(timer_test_call, &QTimer::timeout, this, &UserSettings::timer_test_call_timeout);
     // Deprecated in Qt 5.15 but the only online/offline notification Qt 5 has.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
@@ -148,67 +113,46 @@ UserSettings::UserSettings(QWidget *parent)
             &UserSettings::onlineStateChanged);
     QT_WARNING_POP
 
-    trayInfo = std::make_unique<d_trayinfo>();
-    connect(trayInfo.get(), &d_trayinfo::accept, this, &UserSettings::tray_accept);
-    connect(trayInfo.get(), &d_trayinfo::decline, this, &UserSettings::tray_decline);
-    connect(trayInfo.get(), &d_trayinfo::unanswered, this, &UserSettings::popupUnanswered);
-
     informationWindow = std::make_unique<userInfo>();
     connect(informationWindow.get(), &userInfo::reconfigure, this, &UserSettings::reconfigure);
     configuration = std::make_unique<Configuration>();
     multimediaTest = std::make_unique<MultimediaTest>();
 
-    timer_reconnect = new QTimer(this);
-    timer_reconnect->setObjectName(QStringLiteral("timer_reconnect"));
-    timer_reconnect->setSingleShot(true);
-    connect(timer_reconnect, &QTimer::timeout, this, &UserSettings::timer_reconnect_timeout);
-    timer_opening = new QTimer(this);
-    timer_opening->setObjectName(QStringLiteral("timer_opening"));
-    timer_opening->setSingleShot(true);
-    connect(timer_opening, &QTimer::timeout, this, &UserSettings::timer_opening_timeout);
-
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    linkClock.start();
-    initSocket();
+    supervisor = new LinkSupervisor(this);
+    connect(supervisor, &LinkSupervisor::newLink, this, [this] { onLink = LinkRegistration(); });
+    connect(supervisor, &LinkSupervisor::connected, this, &UserSettings::linkConnected);
+    connect(supervisor, &LinkSupervisor::lost, this, &UserSettings::linkLost);
+    connect(supervisor, &LinkSupervisor::textReceived, this, &UserSettings::onWSTextMessageReceived);
+    connect(supervisor, &LinkSupervisor::reachabilityChanged, this, &UserSettings::showLinkState);
+    connect(supervisor, &LinkSupervisor::minuteTick, this, &UserSettings::everyMinute);
 
     warning = std::make_unique<dialog_error>();
     connect(&SettingsSaveWatch::instance(), &SettingsSaveWatch::saveFailed, this, &UserSettings::showSettingsUnsaved);
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
-    player = new Ringtone(Ringtone::installedFile(), this);
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
-    trayVisits = new TrayVisits(visitRecorder, this);
-    connect(trayVisits, &TrayVisits::missedVisitsChanged, connectionStatus, &ConnectionStatus::showMissedVisits);
-    connect(configuration.get(), &Configuration::ringtoneTried, player, &Ringtone::tryOut);
-    connect(configuration.get(), &Configuration::ringtoneTryStopped, player, &Ringtone::endTryOut);
-    connect(player, &Ringtone::tryingChanged, configuration.get(), &Configuration::showRingtoneTrying);
-    connect(trayInfo.get(), &d_trayinfo::unanswered, visitRecorder, &VisitRecorder::unanswered);
-    timer_quiet_ring = joinTimer(QStringLiteral("timer_quiet_ring"));
-    timer_refused_ring = joinTimer(QStringLiteral("timer_refused_ring"));
-    createLanguageMenu();
-    connect(trayVisits, &TrayVisits::doNotDisturbChanged, this, &UserSettings::showQuietState);
+    incomingCalls = new IncomingCalls({settings, callNotification, connectionStatus, visitRecorder, warning.get()}, this);
+    connect(callNotification, &CallNotification::clicked, incomingCalls, &IncomingCalls::messageClicked);
+    connect(callNotification, &CallNotification::noticeClicked, incomingCalls, &IncomingCalls::noticeClicked);
+    connect(callNotification, &CallNotification::declined, incomingCalls, &IncomingCalls::tray_decline);
+    connect(trayIcon, &QSystemTrayIcon::activated, incomingCalls, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            incomingCalls->trayIconActivated();
+    });
+    connect(configuration.get(), &Configuration::ringtoneTried, incomingCalls->ringtone(), &Ringtone::tryOut);
+    connect(configuration.get(), &Configuration::ringtoneTryStopped, incomingCalls->ringtone(), &Ringtone::endTryOut);
+    connect(incomingCalls->ringtone(), &Ringtone::tryingChanged, configuration.get(),
+            &Configuration::showRingtoneTrying);
+    createTrayMenu();
     connect(configuration.get(), &Configuration::quietHoursChanged, this, &UserSettings::showQuietState);
     showQuietState();
     loadToolkitTranslation(storedLanguage());
 
-    timer_test_connexion = new QTimer(this);
-    timer_test_connexion->setObjectName(QStringLiteral("timer_test_connexion"));
-    connect(timer_test_connexion, &QTimer::timeout, this, &UserSettings::timer_test_connexion_timeout);
-    timer_test_connexion->start(ConnectionTestInterval);
-
-    callWindows = new CallWindows(this);
-    connect(callWindows, &CallWindows::callState, this, &UserSettings::showCallNotice);
-    connect(callWindows, &CallWindows::callFailed, this, &UserSettings::showCallFailure);
-    connect(callWindows, &CallWindows::engineUnavailable, this, &UserSettings::showEngineUnavailable);
-    connect(callWindows, &CallWindows::conversationEndsSoon, this, [](QWidget *window, int limitMinutes) {
-        qobject_cast<Mainappli *>(window)->announceEnd(limitMinutes);
-    });
-    connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
-
     etat = storedSituation();
-    qDebug() << "app start " << int(etat);
+    qCDebug(lcSettings) << "app start " << int(etat);
     ui->telephone->setText(settings.value(SettingsKey::Tel).toString());
     ui->email->setText(settings.value(SettingsKey::Mail).toString());
     showLinkState();
@@ -216,7 +160,7 @@ UserSettings::UserSettings(QWidget *parent)
     // Only the first registration switches it on; a start keeps the entry naming this program.
     applyStartWithSession(settings, false);
     if (!registered) {
-        qDebug() << "show";
+        qCDebug(lcSettings) << "show";
         show();
     }
     setRegistrationFieldsEnabled(!registered);
@@ -225,17 +169,43 @@ UserSettings::UserSettings(QWidget *parent)
 UserSettings::~UserSettings()
 {
     // The link would otherwise report its loss from ~QWidget, after our members are gone.
-    if (link)
-        disconnect(link, nullptr, this, nullptr);
+    supervisor->disconnect(this);
 }
 
-QTimer *UserSettings::joinTimer(const QString &name)
+void UserSettings::createTrayMenu()
 {
-    auto *timer = new QTimer(this);
-    timer->setObjectName(name);
-    timer->setSingleShot(true);
-    timer->setInterval(d_trayinfo::HideDelayMs);
-    return timer;
+    trayMenu = new TrayMenu(trayIcon, visitRecorder, storedLanguage(), this);
+    connect(trayMenu, &TrayMenu::languageChosen, this, &UserSettings::changeLanguage);
+    connect(trayMenu, &TrayMenu::quitChosen, this, &UserSettings::quit);
+    connect(trayMenu, &TrayMenu::reconfigureChosen, informationWindow.get(), &QWidget::show);
+    connect(trayMenu, &TrayMenu::microphoneTestChosen, multimediaTest.get(), &QWidget::show);
+    connect(trayMenu, &TrayMenu::configurationChosen, configuration.get(), &QWidget::show);
+    TrayVisits *trayVisits = trayMenu->visits();
+    connect(trayVisits, &TrayVisits::missedVisitsChanged, connectionStatus, &ConnectionStatus::showMissedVisits);
+    connect(trayVisits, &TrayVisits::doNotDisturbChanged, this, &UserSettings::showQuietState);
+    trayVisits->updateCount();
+    fillLanguageList();
+    // Without a system tray the window is the way back in: it offers the same menu.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &position) { trayMenu->menu()->popup(mapToGlobal(position)); });
+    }
+    trayIcon->setVisible(true);
+}
+
+void UserSettings::fillLanguageList()
+{
+    for (const QString &code : languageCodes(translationFolder()))
+        ui->list_lang->addItem(TrayMenu::flagIcon(code, false), languageName(code), code);
+    // The combo box selects its first entry by itself: no entry is the current
+    // language's unless one carries exactly its code.
+    showLanguageInList(storedLanguage());
+}
+
+void UserSettings::showLanguageInList(const QString &code)
+{
+    ui->list_lang->setCurrentIndex(ui->list_lang->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void UserSettings::showQuietState()
@@ -301,14 +271,14 @@ void UserSettings::situation()
         if (etat == ETAT_SAISIE)
             showRegistrationPage();
     }
-    qDebug() << "situation" << "ETAT  " << int(etat);
+    qCDebug(lcSettings) << "situation" << "ETAT  " << int(etat);
 
     // The installation identifier is created by the first message that carries it.
     const auto registration = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };
     switch (etat) {
     case ETAT_ENREGISTREMENT:
         writeActivityLog(QStringLiteral("saisie des informations de mail et tel"));
-        if (link) {
+        if (supervisor->hasLink()) {
             writeActivityLog(QStringLiteral("Envoi des informations"));
             sendRequest(registerMessage(registration()));
         }
@@ -317,13 +287,13 @@ void UserSettings::situation()
         showCodePage();
         break;
     case ETAT_CODE_SAISI:
-        if (link)
+        if (supervisor->hasLink())
             sendRequest(registerCodeMessage(registration()));
         break;
     case ETAT_ENREGISTRE:
         // Also moves a code found only under "CODE" into "driver".
         settings.setValue(SettingsKey::Driver, cipher.encryptToText(code));
-        if (link)
+        if (supervisor->hasLink())
             sendRequest(loginMessage(registration()));
         break;
     default:
@@ -335,8 +305,8 @@ void UserSettings::situation()
 void UserSettings::sendRequest(const QJsonObject &message)
 {
     // A request dropped by a link still opening is sent again at its connection.
-    if (link->sendMessage(message) != 0)
-        answerAwaited = true;
+    if (supervisor->send(message) != 0)
+        onLink.answerAwaited = true;
 }
 
 void UserSettings::showCodePage()
@@ -370,7 +340,7 @@ void UserSettings::on_email_returnPressed()
 
 void UserSettings::confirmRegistration()
 {
-    if (answerAwaited || !entriesAccepted())
+    if (onLink.answerAwaited || !entriesAccepted())
         return;
     loginRefused = false;
     settings.setValue(SettingsKey::Tel, ui->telephone->text());
@@ -411,7 +381,7 @@ bool UserSettings::entriesAccepted()
 
 void UserSettings::sB_CODE_NEXT(QString code)
 {
-    if (answerAwaited)
+    if (onLink.answerAwaited)
         return;
     settings.setValue(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(code));
     storeSituation(ETAT_CODE_SAISI);
@@ -453,7 +423,7 @@ void UserSettings::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange && trayMenu) {
         ui->retranslateUi(this);
-        retranslateMenu();
+        trayMenu->retranslate();
         showLinkState();
         showQuietState();
     }
@@ -469,10 +439,10 @@ void UserSettings::onWSTextMessageReceived(QString message)
         return;
     const IncomingAction action = incomingAction(etat, answer);
     if (action != IncomingAction::PingAnswer)
-        answerAwaited = false;
+        onLink.answerAwaited = false;
     switch (action) {
     case IncomingAction::PingAnswer:
-        pingState = PingState::Answered;
+        supervisor->pingAnswered();
         writeActivityLog(QStringLiteral("ping serveur"));
         break;
     case IncomingAction::RegisterAccepted:
@@ -507,7 +477,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
         situation();
         break;
     case IncomingAction::CallRequest:
-        callRequest(answer);
+        incomingCalls->callRequest(answer);
         break;
     case IncomingAction::Ignore:
         break;
@@ -524,7 +494,7 @@ void UserSettings::showServerRefusal(const QJsonObject &message)
 void UserSettings::loginAccepted(const QJsonObject &message)
 {
     etat = ETAT_CONNECTE;
-    loggedIn = true;
+    onLink.loggedIn = true;
     loginRefused = false;
     checkVersion(message);
     showLinkState();
@@ -544,229 +514,56 @@ void UserSettings::checkVersion(const QJsonObject &message)
     updateNoticeShown = true;
 }
 
-void UserSettings::callRequest(const QJsonObject &message)
-{
-    const CallRequest request = readCallRequest(message);
-    writeActivityLog(QStringLiteral("RECEIVE CODE ") + QString::number(request.nbcodes));
-    writeActivityLog(QStringLiteral("demande d'appel recu"));
-    const std::optional<QString> target = request.uriToCall();
-    if (!target) {
-        refuseCallRequest(request);
-        return;
-    }
-    uriToCall = *target;
-    qDebug() << "uriToCall" << uriToCall;
-    // Each request stands alone: one without a usable "lv" never inherits a 0.
-    LV = request.hasLv ? request.lv : ClickToTalk;
-    qDebug() << "LV" << LV;
-    codes = request.codes;
-    nbcodes = request.nbcodes;
-    ip_adress = request.ipAdress;
-    // A request while one is offered joins that offer with its data: one popup, one
-    // ringtone, one notification, one visit, however many the server sends; in quiet
-    // time alike, for as long as the popup would have shown.
-    if (trayInfo->isVisible() || timer_quiet_ring->isActive())
-        return;
-    // In quiet time nothing rings and nothing answers by itself: the visit waits in the history.
-    const QuietReason quiet = quietState(settings, QDateTime::currentDateTime()).reason;
-    visitRecorder->ring(request.loginToCall, QDateTime::currentDateTimeUtc(), quiet);
-    if (quiet != QuietReason::None) {
-        ringQuietly(quiet);
-        return;
-    }
-    // Answered at once only when that ends no call of the user's: otherwise offered.
-    if (settings.value(SettingsKey::ModeDisplayCall).toInt() != 0 && !callWindows->callInProgress()) {
-        visitRecorder->answer(true);
-        answerCall(false);
-    } else {
-        offerCall();
-    }
-}
-
-void UserSettings::ringQuietly(QuietReason reason)
-{
-    timer_quiet_ring->start();
-    if (reason == QuietReason::QuietHours) {
-        writeActivityLog(QStringLiteral("Heures calmes: appel silencieux"));
-        callNotification->quietNotice(tr("Une visite pendant les heures calmes. Cliquez pour décrocher"));
-    } else {
-        writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
-        callNotification->quietNotice(tr("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher"));
-    }
-}
-
-void UserSettings::refuseCallRequest(const CallRequest &request)
-{
-    // What the server sent, cut short: enough for support to see what was wrong.
-    constexpr int LoggedLength = 200;
-    const QString address = (request.loginToCall + QLatin1Char('@') + request.ipAdress).left(LoggedLength);
-    writeActivityLog(QStringLiteral("Demande d'appel refusee, adresse invalide : ") + address);
-    // Someone rang all the same: a failed visit, one for a run of such requests.
-    if (!timer_refused_ring->isActive()) {
-        timer_refused_ring->start();
-        visitRecorder->refused(request.loginToCall.left(LoggedLength), QDateTime::currentDateTimeUtc());
-    }
-    warning->showMessage(tr("Un appel n'a pas pu être établi : l'adresse de l'interphone envoyée par le serveur "
-                            "n'est pas valide."),
-                         dialog_error::Kind::Warning);
-}
-
-void UserSettings::offerCall()
-{
-    callWindows->prepareEngine();
-    player->play();
-    callNotification->offerCall(tr("Un visiteur sonne. Cliquez pour décrocher"));
-    trayInfo->show();
-}
-
-void UserSettings::tray_accept()
-{
-    player->stop();
-    callNotification->withdraw();
-    visitRecorder->answer(false);
-    call();
-}
-
-void UserSettings::messageClicked()
-{
-    trayInfo->close();
-    player->stop();
-    // Answered: the next request is a visit of its own.
-    timer_quiet_ring->stop();
-    // A daemon may leave a notification up after one of its actions.
-    callNotification->withdraw();
-    // Before any call request (a notice of the test call) there is nobody to call.
-    if (uriToCall.isEmpty())
-        return;
-    visitRecorder->answer(false);
-    call();
-}
-
-void UserSettings::noticeClicked()
-{
-    // During the user's call a notice about it only brings its window back: answering
-    // again would end that call and dial anew.
-    if (!callWindows->callInProgress()) {
-        messageClicked();
-        return;
-    }
-    QWidget *window = callWindows->tracked();
-    window->showNormal();
-    window->raise();
-    window->activateWindow();
-    // Brought back by the resident: the call is theirs to drive by its keys.
-    if (auto *call = qobject_cast<Mainappli *>(window))
-        call->armKeys();
-}
-
-void UserSettings::popupUnanswered()
-{
-    writeActivityLog(QStringLiteral("visite manquee"));
-    // The time the visitor rang, as the history and the tool tip give it.
-    connectionStatus->notifyMissedVisit(visitRecorder->ringTime().toLocalTime());
-}
-
-void UserSettings::tray_decline()
-{
-    callWindows->dropPreparedEngine();
-    visitRecorder->decline();
-    player->stop();
-    trayInfo->close();
-    callNotification->withdraw();
-}
-
 void UserSettings::call()
 {
-    answerCall(true);
-}
-
-void UserSettings::answerCall(bool byResident)
-{
-    Mainappli *window = openCallWindow(callWindows->takePreparedEngine());
-    visitWindow = window;
-    writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
-    qDebug() << this << "call" << "DEBUG CRASH WIDGET";
-    // Answered by itself, it shows without taking the keyboard from where the resident types.
-    window->setAttribute(Qt::WA_ShowWithoutActivating, !byResident);
-    window->show();
-    if (byResident) {
-        window->armKeys();
-        window->activateWindow();
-    }
-    window->raise();
-    window->setLv(LV);
-    window->setStillPath(visitRecorder->stillPath());
-    connect(window, &Mainappli::stillTaken, visitRecorder, &VisitRecorder::stillSaved);
-    window->startCall(uriToCall, nbcodes, codes, ip_adress);
+    incomingCalls->call();
 }
 
 void UserSettings::startTestCall()
 {
-    if (callWindows->tracked())
-        return;
-    openCallWindow()->startCall(QLatin1String(TestCallUser) + sipDomain(), 1, QLatin1String(TestCallCode), ip_adress);
+    incomingCalls->startTestCall();
 }
 
-Mainappli *UserSettings::openCallWindow(TLinphone *startedEngine)
+void UserSettings::tray_accept()
 {
-    auto *window = callWindows->open<Mainappli>(startedEngine);
-    visitWindow = nullptr;
-    connect(window, &Mainappli::finAppel, this, &UserSettings::finAppel);
-    connect(window, &Mainappli::state, this, &UserSettings::state);
-    connect(window, &Mainappli::doorOpenedWith, this, [this, window](const QString &key) {
-        if (window == visitWindow)
-            visitRecorder->doorOpened(key);
-    });
-    connect(window, &QObject::destroyed, this, &UserSettings::mainappli_destroyed);
-    return window;
+    incomingCalls->tray_accept();
+}
+
+void UserSettings::tray_decline()
+{
+    incomingCalls->tray_decline();
+}
+
+void UserSettings::messageClicked()
+{
+    incomingCalls->messageClicked();
 }
 
 void UserSettings::state(int state)
 {
-    if (sender() == visitWindow) {
-        if (state == STATE_STREAMS_RUNNING)
-            visitRecorder->established(QDateTime::currentDateTimeUtc());
-        else if (state == STATE_CALL_ERROR)
-            visitRecorder->callFailed();
-    }
-    callWindows->stateReported(sender(), state);
-}
-
-void UserSettings::showCallNotice(int state)
-{
-    if (state == STATE_RINGING)
-        callNotification->notice(tr("Appel en cours"));
-    else if (state == STATE_CALL_ENDED)
-        callNotification->notice(tr("Fin d'appel"));
+    incomingCalls->state(state);
 }
 
 void UserSettings::finAppel(int code)
 {
-    if (sender() == visitWindow)
-        visitRecorder->ended(code == CALL_END_FAILED, QDateTime::currentDateTimeUtc());
-    callWindows->finished(sender(), code);
-}
-
-void UserSettings::showEngineUnavailable()
-{
-    // Where the engine keeps its data (see SipDataFolder.h).
-    warning->showMessage(tr("L'appel n'a pas pu être préparé : le dossier temporaire %1 est plein ou protégé en "
-                            "écriture.")
-                             .arg(QDir::toNativeSeparators(QDir::tempPath()).toHtmlEscaped()),
-                         dialog_error::Kind::Warning);
-}
-
-void UserSettings::showCallFailure()
-{
-    qDebug() << this << "finAppel" << "DEBUG CRASH WIDGET";
-    warning->showMessage(tr("Communication avec l'interphone impossible !"), dialog_error::Kind::Warning);
+    incomingCalls->finAppel(code);
 }
 
 void UserSettings::mainappli_destroyed(QObject *window)
 {
-    if (window == visitWindow)
-        visitWindow = nullptr;
-    callWindows->windowDestroyed(window);
+    incomingCalls->mainappli_destroyed(window);
+}
+
+void UserSettings::timer_test_call_timeout()
+{
+    incomingCalls->timer_test_call_timeout();
+}
+
+void UserSettings::onlineStateChanged(bool online)
+{
+    qCDebug(lcLink) << "onlineStateChanged";
+    qCDebug(lcLink) << (online ? " On Line" : " Off Line");
+    incomingCalls->setTestCallsOn(online);
 }
 
 void UserSettings::quit()
@@ -778,125 +575,71 @@ void UserSettings::quit()
 void UserSettings::quitAfterCalls()
 {
     // Nothing new while the call windows go.
-    if (callWindows->anyOpen()) {
-        releaseLink();
-        timer_reconnect->stop();
-        timer_test_connexion->stop();
-        timer_test_call->stop();
+    if (incomingCalls->anyCallWindowOpen()) {
+        supervisor->stop();
+        incomingCalls->setTestCallsOn(false);
     }
-    callWindows->closeAllThenQuit();
-}
-
-void UserSettings::timer_quit_timeout()
-{
-    callWindows->quitWaitOver();
-}
-
-void UserSettings::timer_test_call_timeout()
-{
-    qDebug() << "in timer";
-    if (callWindows->tracked())
-        return;
-    qDebug() << "in timer call ";
-    startTestCall();
+    incomingCalls->closeAllThenQuit();
 }
 
 void UserSettings::initSocket()
 {
-    releaseLink();
-    // One attempt at a time: this one stands for any that was due.
-    timer_reconnect->stop();
-    timer_opening->start(OpeningNoticeMs);
-    link = new websocket(QUrl(webSocketUrl(), QUrl::TolerantMode), this);
-    connect(link, &websocket::onWSConnected, this, &UserSettings::onConnected);
-    connect(link, &websocket::onWSDisconnected, this, &UserSettings::onWSDisconnected);
-    connect(link, &websocket::onWSTextMessageReceived, this, &UserSettings::onWSTextMessageReceived);
-}
-
-void UserSettings::releaseLink()
-{
-    // A link that is dropped or replaced is cut off from the controller at once, so
-    // that a late report from it is never taken for one of the current link.
-    if (link) {
-        disconnect(link, nullptr, this, nullptr);
-        link->deleteLater();
-        link = nullptr;
-    }
-    pingState = PingState::None;
-    linkUp = false;
-    loggedIn = false;
-    answerAwaited = false;
-}
-
-void UserSettings::scheduleReconnect()
-{
-    if (timer_reconnect->isActive())
-        return;
-    const int pause = reconnectDelay.next();
-    // From a minute on the one-minute test makes the attempts, as it always has:
-    // two timers of one period would now and then make two attempts at once.
-    if (pause < ConnectionTestInterval)
-        timer_reconnect->start(pause);
-}
-
-void UserSettings::timer_reconnect_timeout()
-{
-    initSocket();
-}
-
-void UserSettings::timer_opening_timeout()
-{
-    if (linkUp)
-        return;
-    serverUnreachable = true;
-    showLinkState();
-}
-
-void UserSettings::showLinkState()
-{
-    using State = ConnectionStatus::State;
-    State state = State::Registering;
-    if (loggedIn)
-        state = State::LoggedIn;
-    else if (serverUnreachable)
-        state = State::Unreachable;
-    else if (loginRefused)
-        state = State::LoginRefused;
-    else if (etat == ETAT_ENREGISTRE || etat == ETAT_CONNECTE)
-        state = State::Connecting;
-    connectionStatus->setState(state, ui->telephone->text());
-    ui->connectionNotice->setVisible(serverUnreachable);
+    supervisor->initSocket();
 }
 
 void UserSettings::onConnected()
 {
-    qDebug() << "Web Socket Connect";
-    writeActivityLog(QStringLiteral("Connecte au serveur"));
-    linkUp = true;
-    reconnectDelay.linkConnected(linkClock.elapsed());
-    serverUnreachable = false;
-    timer_opening->stop();
+    supervisor->onConnected();
+}
+
+void UserSettings::onWSDisconnected()
+{
+    supervisor->onDisconnected();
+}
+
+void UserSettings::timer_test_connexion_timeout()
+{
+    supervisor->timer_test_connexion_timeout();
+}
+
+void UserSettings::SMenu(QAction *action)
+{
+    trayMenu->SMenu(action);
+}
+
+void UserSettings::linkConnected()
+{
     // The pending request first: looking for a microphone takes tens of milliseconds.
     situation();
     warnIfNoMicrophone();
 }
 
-void UserSettings::onWSDisconnected()
+void UserSettings::linkLost()
 {
-    qDebug() << "receive in usersettings " << "socket disconnect";
-    writeActivityLog(QStringLiteral("Deconnecte au serveur"));
-    // A link that never connected is a failed attempt: the server is out of reach.
-    if (!linkUp)
-        serverUnreachable = true;
-    reconnectDelay.linkLost(linkClock.elapsed());
-    releaseLink();
-    timer_opening->stop();
-    scheduleReconnect();
+    onLink = LinkRegistration();
     showLinkState();
     // The stored situation stays as it is: the next connection acts on it, so a
     // registration cut short sends its pending request again.
     if (etat == ETAT_ERREUR_CONNEXION)
         showServerUnreachable();
+}
+
+void UserSettings::everyMinute()
+{
+    incomingCalls->closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());
+    // The quiet hours begin and end by the clock, also across a suspended night.
+    showQuietState();
+}
+
+void UserSettings::showLinkState()
+{
+    LinkFacts facts;
+    facts.loggedIn = onLink.loggedIn;
+    facts.serverUnreachable = supervisor->serverUnreachable();
+    facts.loginRefused = loginRefused;
+    facts.registered = etat == ETAT_ENREGISTRE || etat == ETAT_CONNECTE;
+    connectionStatus->setState(trayState(facts), ui->telephone->text());
+    ui->connectionNotice->setVisible(facts.serverUnreachable);
 }
 
 void UserSettings::showServerUnreachable()
@@ -909,151 +652,9 @@ void UserSettings::showServerUnreachable()
     ui->B_SUIVANT->hide();
 }
 
-void UserSettings::timer_test_connexion_timeout()
-{
-    qDebug() << "timer_test_connexion_timeout" << link;
-    if (!link || !link->isValid()) {
-        initSocket(); // it stands for a reconnection that was set
-    } else if (pingState != PingState::Sent) {
-        pingState = PingState::Sent;
-        link->sendMessage(pingMessage());
-    } else {
-        // No answer since the last tick: the loss handling takes over.
-        writeActivityLog(QStringLiteral("Pas de reponse au ping : lien ferme"));
-        link->close();
-    }
-    qDebug() << "timer_test_connexion_timeout 2";
-    closeOverdueCallWindow(QDateTime::currentSecsSinceEpoch());
-    // The quiet hours begin and end by the clock, also across a suspended night.
-    showQuietState();
-    qDebug() << "timer_test_connexion_timeout end";
-}
-
-void UserSettings::closeOverdueCallWindow(qint64 nowSecs)
-{
-    callWindows->closeOverdue(nowSecs);
-}
-
-void UserSettings::onlineStateChanged(bool online)
-{
-    qDebug() << "onlineStateChanged";
-    if (online) {
-        qDebug() << " On Line";
-        timer_test_call->start(TestCallInterval);
-    } else {
-        qDebug() << " Off Line";
-        timer_test_call->stop();
-    }
-}
-
-void UserSettings::createLanguageMenu()
-{
-    trayMenu = new QMenu(this);
-    const auto addEntry = [this](MenuEntry entry) {
-        QAction *action = new QAction(menuEntryText(entry), this);
-        action->setData(int(entry));
-        trayMenu->addAction(action);
-    };
-    addEntry(MenuVersion);
-    languagesMenu = trayMenu->addMenu(tr("Langues"));
-    addLanguageEntries(languagesMenu);
-    addEntry(MenuReconfigure);
-    addEntry(MenuMicrophoneTest);
-    addEntry(MenuConfiguration);
-    trayVisits->addEntries(trayMenu);
-    addEntry(MenuQuit);
-    connect(trayMenu, &QMenu::triggered, this, &UserSettings::SMenu);
-    trayIcon->setContextMenu(trayMenu);
-    // Without a system tray the window is the way back in: it offers the same menu.
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(this, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint &position) { trayMenu->popup(mapToGlobal(position)); });
-    }
-    qDebug() << this << "createLanguageMenu" << "DEBUG CRASH WIDGET";
-    trayIcon->setVisible(true);
-}
-
-QString UserSettings::menuEntryText(int entry)
-{
-    switch (entry) {
-    case MenuVersion:
-        return tr("Version : ") + QCoreApplication::applicationVersion();
-    case MenuReconfigure:
-        return tr("Reconfigurer l'application");
-    case MenuMicrophoneTest:
-        return tr("Tester le microphone");
-    case MenuConfiguration:
-        return tr("Configuration");
-    case MenuQuit:
-        return tr("Quitter");
-    default:
-        return QString();
-    }
-}
-
-void UserSettings::retranslateMenu()
-{
-    languagesMenu->setTitle(tr("Langues"));
-    for (QAction *action : trayMenu->actions()) {
-        const QString text = action->data().type() == QVariant::Int ? menuEntryText(action->data().toInt()) : QString();
-        if (!text.isEmpty())
-            action->setText(text);
-    }
-    trayVisits->retranslate();
-}
-
 QString UserSettings::storedLanguage() const
 {
     return settings.value(SettingsKey::Lang).toString();
-}
-
-void UserSettings::addLanguageEntries(QMenu *submenu)
-{
-    const QString current = storedLanguage();
-    const QStringList languages = languageCodes(translationFolder());
-    for (const QString &code : languages) {
-        qDebug() << " lang " + code;
-        const bool isCurrent = current == code;
-        QAction *action = new QAction(flagIcon(code, isCurrent), languageName(code), this);
-        action->setCheckable(true);
-        action->setChecked(isCurrent);
-        action->setData(code);
-        submenu->addAction(action);
-        qDebug() << code << current;
-        ui->list_lang->addItem(flagIcon(code, false), languageName(code), code);
-    }
-    // The combo box selects its first entry by itself: no entry is the current
-    // language's unless one carries exactly its code.
-    ui->list_lang->setCurrentIndex(
-        ui->list_lang->findData(current, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-void UserSettings::SMenu(QAction *action)
-{
-    qDebug() << "click on menu";
-    // Language entries carry their code as text: one that reads as a number is still a language.
-    if (action->data().type() == QVariant::String) {
-        changeLanguage(action->data().toString());
-        return;
-    }
-    switch (action->data().toInt()) {
-    case MenuQuit:
-        quit();
-        break;
-    case MenuReconfigure:
-        qDebug() << this << "SMenu" << "DEBUG CRASH WIDGET";
-        informationWindow->show();
-        break;
-    case MenuMicrophoneTest:
-        multimediaTest->show();
-        break;
-    case MenuConfiguration:
-        configuration->show();
-        break;
-    default:
-        break;
-    }
 }
 
 void UserSettings::on_list_lang_activated(int index)
@@ -1063,9 +664,7 @@ void UserSettings::on_list_lang_activated(int index)
 
 void UserSettings::changeLanguage(const QString &code)
 {
-    const QLocale locale(code);
-    QLocale::setDefault(locale);
-    const QString name = QLocale::languageToString(locale.language());
+    QLocale::setDefault(QLocale(code));
     settings.setValue(SettingsKey::LangWritten, code);
     // At once: each window hears of the change and shows its texts anew. Only a
     // language file that cannot be read asks for a restart, which will not mend it.
@@ -1075,23 +674,16 @@ void UserSettings::changeLanguage(const QString &code)
     // After the notice: a language that cannot be stored will not be there after quitting, which the warning says.
     saveSettings();
     loadToolkitTranslation(code);
-    qDebug() << "Current Language changed to " + name + " " + "TranslationExample_" + code;
+    trayMenu->showCurrentLanguage(code);
+    showLanguageInList(code);
+    qCDebug(lcSettings) << "Current Language changed to " + code;
 }
 
 void UserSettings::loadToolkitTranslation(const QString &code)
 {
-    reloadTranslator(&toolkitTranslator, QStringLiteral("qt_") + code);
-}
-
-void UserSettings::reloadTranslator(QTranslator *translator, const QString &fileName)
-{
-    QCoreApplication::removeTranslator(translator);
-    const QString folder = translationFolder() + QLatin1Char('/');
-    qDebug() << "file " + folder + fileName;
-    if (translator->load(fileName, folder)) {
-        qDebug() << "load translation file";
-        QCoreApplication::installTranslator(translator);
-    }
+    QCoreApplication::removeTranslator(&toolkitTranslator);
+    if (toolkitTranslator.load(QStringLiteral("qt_") + code, translationFolder()))
+        QCoreApplication::installTranslator(&toolkitTranslator);
 }
 
 void UserSettings::reconfigure()

@@ -33,6 +33,9 @@ PACKAGES=(
   python3-websockets
   # a window manager, so that typed keys reach the focused window of the end-to-end test
   openbox
+  # the end-to-end test's screen reader (the accessibility bus and its Python client)
+  # and another program to type in while a call window opens
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xterm
   # the run command reads the emulator's accounts with it
   jq
   # the Debian package (dependencies from the binaries), its checks and a fresh root to install it in

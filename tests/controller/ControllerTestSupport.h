@@ -3,6 +3,7 @@
 #include "Deployment.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
+#include "TestCertificates.h"
 #include "UserSettings.h"
 #include "VisitHistory.h"
 #include "dialog_error.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // The operator's deployment as the tests see it; caFile is trusted for the link.
 inline void setTestDeployment(const QString &caFile = QString())
@@ -28,6 +30,18 @@ inline void setTestDeployment(const QString &caFile = QString())
     d.extraCaCertificates = caFile;
     d.cipherKey = 0x0123456789ABCDEFULL;
     setDeployment(d);
+}
+
+// A test build (its server on port 9444) that trusts the tests' own certificate
+// authority: what the tests of a real link set up before their first controller.
+// The certificates serve the test's servers too; check isValid().
+inline std::unique_ptr<TestCertificates> startTestBuild()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.25"));
+    auto certificates = std::make_unique<TestCertificates>();
+    if (certificates->isValid())
+        setTestDeployment(certificates->caFile());
+    return certificates;
 }
 
 inline void clearStore()

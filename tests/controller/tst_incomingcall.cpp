@@ -10,6 +10,7 @@
 #include "ControllerTestSupport.h"
 #include "DoorPanelProcess.h"
 #include "FileViewer.h"
+#include "IncomingCalls.h"
 #include "LinphoneLogging.h"
 #include "LogCapture.h"
 #include "Mainappli.h"
@@ -19,6 +20,7 @@
 #include "PictureCheck.h"
 #include "PrivateSessionBus.h"
 #include "Ringtone.h"
+#include "SaisieCodes.h"
 #include "SettingsKeys.h"
 #include "SettingsReaders.h"
 #include "StoredValueCipher.h"
@@ -26,7 +28,6 @@
 #include "UserSettings.h"
 #include "VisitHistory.h"
 #include "VisitHistoryWindow.h"
-#include "SaisieCodes.h"
 #include "d_trayinfo.h"
 
 #include <QAction>
@@ -204,11 +205,9 @@ void IncomingCallTest::initTestCase()
 {
     if (!PanelNamespace::canCreate())
         QSKIP("the door panel needs a network namespace: run as root");
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
     silenceLinphoneLog();
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
     const QStringList answering{QStringLiteral("--answer-delay"), QStringLiteral("200")};
     QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
     QVERIFY2(m_panel.start(answering, m_namespace.name()), qPrintable(m_panel.output()));
@@ -605,7 +604,7 @@ void IncomingCallTest::connectionTest_conversationKept_toldThenEndedAtItsLimit()
     // The guard is the connection test's: its ticks driven here with a chosen clock,
     // one a minute for four minutes of conversation.
     for (int minute = 1; minute <= 4; ++minute)
-        m_controller->closeOverdueCallWindow(window->creationTime() + 60 * minute + 1);
+        m_controller->findChild<IncomingCalls *>()->closeOverdueCallWindow(window->creationTime() + 60 * minute + 1);
     QTest::qWait(200);
     QVERIFY(window && window->isVisible());
     QVERIFY(!m_debug->contains(QStringLiteral("demande de fermeture")));
@@ -613,11 +612,11 @@ void IncomingCallTest::connectionTest_conversationKept_toldThenEndedAtItsLimit()
 
     // Near its limit the window says it, and the call goes on.
     const qint64 limit = CallWindows::ConversationMaxSecs;
-    m_controller->closeOverdueCallWindow(window->creationTime() + limit - 60);
+    m_controller->findChild<IncomingCalls *>()->closeOverdueCallWindow(window->creationTime() + limit - 60);
     QCOMPARE(info->text(), QStringLiteral("Cet appel va être coupé : un appel dure au plus 30 minutes."));
     QVERIFY(window->isVisible());
 
-    m_controller->closeOverdueCallWindow(window->creationTime() + limit + 1);
+    m_controller->findChild<IncomingCalls *>()->closeOverdueCallWindow(window->creationTime() + limit + 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
     QVERIFY(panelSays(QStringLiteral("ENDED")));
     QVERIFY(m_debug->contains(QStringLiteral("mainAppli 3")));
@@ -803,7 +802,7 @@ void IncomingCallTest::quitDuringCall_engineStuck_safetyWaitQuits()
     const int exitCode = exitCodeOf([&] {
         quitAction()->trigger();
         QVERIFY(wait->isActive());
-        m_controller->timer_quit_timeout();
+        m_controller->findChild<CallWindows *>()->quitWaitOver();
     });
     QCOMPARE(exitCode, 0);
     QVERIFY(!wait->isActive());

@@ -3,6 +3,7 @@
 #include "ActivityLog.h"
 #include "ActivityLogFile.h"
 #include "ControllerTestSupport.h"
+#include "LinkSupervisor.h"
 #include "OperatorServer.h"
 #include "SessionStart.h"
 #include "SettingsKeys.h"
@@ -176,10 +177,8 @@ private:
 void TestRegistration::initTestCase()
 {
     forward = qInstallMessageHandler(captureDebug);
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
 }
 
 void TestRegistration::init()
@@ -449,7 +448,7 @@ void TestRegistration::flappingServer_pausesGrowToTheMinute()
     for (int logins = 1; logins <= 6; ++logins) {
         QTRY_VERIFY(reconnect->isActive());
         pauses << reconnect->interval();
-        controller->timer_reconnect_timeout();
+        controller->findChild<LinkSupervisor *>()->timer_reconnect_timeout();
         QTRY_COMPARE(count(m_server->received(), "login"), logins + 1);
     }
     QCOMPARE(pauses, (QList<int>{1000, 2000, 4000, 8000, 16000, 32000}));
@@ -721,7 +720,7 @@ void TestRegistration::registration_serverUnreachable_saidOnPage_pageStaysUsable
         QVERIFY(opening->isActive());
         QVERIFY(opening->interval() <= 5000); // within seconds
         QVERIFY(!notice->isVisible());
-        controller.timer_opening_timeout();
+        controller.findChild<LinkSupervisor *>()->timer_opening_timeout();
     }
     QTRY_VERIFY(notice->isVisible());
     QCOMPARE(notice->text(), QStringLiteral("Impossible de joindre le serveur. Vérifiez votre connexion internet : "
@@ -741,7 +740,7 @@ void TestRegistration::registration_serverUnreachable_saidOnPage_pageStaysUsable
     }
     silent.close();
     QVERIFY(listen());
-    controller.timer_reconnect_timeout(); // the pause may have grown long: driven
+    controller.findChild<LinkSupervisor *>()->timer_reconnect_timeout(); // the pause may have grown long: driven
     QTRY_VERIFY(!m_server->received().isEmpty());
     QVERIFY(m_server->received().at(0).contains(etat == 0 ? "\"register\"" : "\"registercode\""));
     QVERIFY(!notice->isVisible());

@@ -9,6 +9,21 @@ constexpr int ReadyTimeoutMs = 10000;
 constexpr int StillIntervalMs = 250;
 constexpr int StillTimeoutMs = 10000;
 constexpr int TypingDelayMs = 30;
+
+// Xvfb knows a display number is taken only by its abstract socket, which lives
+// in a network namespace: started in a test's own, it took the number of a
+// server outside and replaced that one's socket file, so that the programs of a
+// third namespace (only that file reaches them) met the wrong display. It is
+// started in the namespace that own-loopback.sh left, where every other one runs.
+bool startXvfb(LineProcess &xvfb)
+{
+    const QStringList arguments{"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+    const QString hostNetwork = qEnvironmentVariable("DOMIVOX_HOST_NETWORK");
+    if (hostNetwork.isEmpty())
+        return xvfb.start(QStringLiteral("Xvfb"), arguments);
+    return xvfb.start(QStringLiteral("nsenter"),
+                      QStringList{QStringLiteral("--net=") + hostNetwork, "--", "Xvfb"} + arguments);
+}
 } // namespace
 
 DesktopSession::~DesktopSession()
@@ -20,8 +35,7 @@ bool DesktopSession::start()
 {
     // Xvfb picks a free display number and prints it on the file descriptor given:
     // its first line.
-    if (!m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"})
-        || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs)) {
+    if (!startXvfb(m_xvfb) || !m_xvfb.waitForLine(QString(), 0, ReadyTimeoutMs)) {
         m_error = QStringLiteral("Xvfb did not start: ") + m_xvfb.output();
         return false;
     }
@@ -142,6 +156,11 @@ QSize DesktopSession::windowSize(WindowId window)
 void DesktopSession::activate(WindowId window)
 {
     run(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(window)});
+}
+
+DesktopSession::WindowId DesktopSession::activeWindow()
+{
+    return run(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
 }
 
 void DesktopSession::type(const QString &text)

@@ -34,6 +34,8 @@ public:
     QSize windowSize(WindowId window);
 
     void activate(WindowId window);
+    // The window that has the keyboard.
+    WindowId activeWindow();
     void type(const QString &text);
     // Key names as xdotool spells them ("Tab", "Return", "asterisk").
     void key(const QString &keys);

@@ -24,7 +24,12 @@ public:
                const QStringList &options);
     void stop() { m_process.stop(); }
     void command(const QString &line) { m_process.writeLine(line); }
-    bool waitForLine(const QString &prefix, int timeoutMs = 15000) { return m_process.waitForLine(prefix, 0, timeoutMs); }
+    // Waits for a line beginning with prefix, from the given line index on.
+    bool waitForLine(const QString &prefix, int timeoutMs = 15000, int fromIndex = 0)
+    {
+        return m_process.waitForLine(prefix, fromIndex, timeoutMs);
+    }
+    QStringList lines() { return m_process.lines(); }
     QString output() { return m_process.output(); }
 
     // The last activation code mailed; empty before the first.

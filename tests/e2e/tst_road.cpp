@@ -7,84 +7,30 @@
 // the panel's link: no default route, as on some PCs.
 
 #include "ActivityLogFile.h"
-#include "DesktopSession.h"
-#include "DoorPanelProcess.h"
-#include "OperatorProcess.h"
-#include "PanelNamespace.h"
+#include "ProgramOnDesktop.h"
 #include "PictureCheck.h"
-#include "PulseAudioServer.h"
 #include "SettingsKeys.h"
-#include "TestCertificates.h"
 #include "TestMain.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QSettings>
 
 #include <csignal>
 #include <sys/types.h>
 
 namespace {
-constexpr int ProductionPort = 443; // this build, 2.24, is a production build
-constexpr char Email[] = "marie.durand@example.org";
-constexpr char Telephone[] = "0612345678";
-constexpr char RegistrationTitle[] = "Domivox - Configuration";
-constexpr char PopupTitle[] = "Domivox - Appel";
 constexpr char KeypadTitle[] = "Codes";
-// The tray's message balloons, much smaller, carry the application's name alone.
-constexpr char CallWindowTitle[] = "Domivox - Appel de l'interphone";
-constexpr QSize CallWindowAtLeast(400, 400);
-constexpr char PanelUser[] = "panel";
-constexpr char DoorCode[] = "1234"; // the one code of the default call request
-constexpr int CallTimeoutMs = 20000;
-// Where the forms put their buttons, with this platform's style and fonts: "Suivant"
-// on both registration pages from the window's bottom-right corner; the call
-// window's row of three buttons and the popup's two at the bottom.
-constexpr QPoint SuivantFromCorner(61, 33);
-constexpr int CallButtonsFromBottom = 38;
 constexpr int CallVideoFromBottom = 110; // above the status text and the buttons
-constexpr int PopupButtonsFromBottom = 50;
-
-QPoint fromBottomRight(const QSize &size, const QPoint &offset)
-{
-    return QPoint(size.width() - offset.x(), size.height() - offset.y());
-}
-
-// The centre of button index of count buttons laid side by side across the window.
-QPoint buttonInRow(const QSize &size, int index, int count, int fromBottom)
-{
-    return QPoint(size.width() * (2 * index + 1) / (2 * count), size.height() - fromBottom);
-}
+constexpr const char *PopupTitle = ProgramOnDesktop::PopupTitle;
+constexpr const char *CallWindowTitle = ProgramOnDesktop::CallWindowTitle;
+constexpr QSize CallWindowAtLeast = ProgramOnDesktop::CallWindowAtLeast;
+constexpr const char *PanelUser = ProgramOnDesktop::PanelUser;
+constexpr const char *DoorCode = ProgramOnDesktop::DoorCode;
+constexpr int CallTimeoutMs = ProgramOnDesktop::CallTimeoutMs;
+constexpr int CallButtonsFromBottom = ProgramOnDesktop::CallButtonsFromBottom;
+constexpr int PopupButtonsFromBottom = ProgramOnDesktop::PopupButtonsFromBottom;
 
 enum CallButton { DoorButton, TalkButton, HangUpButton };
-
-// Copies the program tree (the executable and the files it reads beside itself)
-// and points its deployment file's extra authority at caFile.
-bool copyProgram(const QString &to, const QString &caFile)
-{
-    const QDir from(TestEnvironment::runDir());
-    QStringList paths{from.filePath(QStringLiteral("domivox"))};
-    for (const char *folder : {"languages", "raw", "share"}) {
-        QDirIterator files(from.filePath(QLatin1String(folder)), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext())
-            paths.append(files.next());
-    }
-    for (const QString &path : paths) {
-        const QString target = to + QLatin1Char('/') + from.relativeFilePath(path);
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target))
-            return false;
-    }
-    QFile source(from.filePath(QStringLiteral("deployment.ini")));
-    QFile target(to + QLatin1String("/deployment.ini"));
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return false;
-    for (QByteArray line : source.readAll().split('\n')) {
-        if (line.startsWith("extra_ca_certificates="))
-            line = "extra_ca_certificates=" + QFile::encodeName(caFile);
-        target.write(line + '\n');
-    }
-    return true;
-}
 
 QString screenshotFolder()
 {
@@ -104,26 +50,17 @@ class RoadTest : public QObject
 {
     Q_OBJECT
 
-    TestCertificates m_certificates;
-    QTemporaryDir m_program;
-    DesktopSession m_desktop;
-    // The resident's loudspeaker and microphone.
-    PulseAudioServer m_sound{PulseAudioServer::NullSink | PulseAudioServer::NullSource};
-    PanelNamespace m_namespace{QStringLiteral("dvxr")};
-    DoorPanelProcess m_panel;
-    OperatorProcess m_operator;
-    LineProcess m_client;
+    ProgramOnDesktop m_road{QStringLiteral("dvxr")};
+    DesktopSession &m_desktop = m_road.desktop;
+    DoorPanelProcess &m_panel = m_road.panel;
+    OperatorProcess &m_operator = m_road.operatorEmulator;
+    LineProcess &m_client = m_road.client;
 
-    QString m_panelAddress;
     DesktopSession::WindowId m_callWindow = 0;
     // The door panel's first line of the current call.
     int m_callFrom = 0;
 
-    QString everyOutput()
-    {
-        return QStringLiteral("--- client\n%1\n--- operator\n%2\n--- door panel\n%3")
-            .arg(m_client.output(), m_operator.output(), m_panel.output());
-    }
+    QString everyOutput() { return m_road.everyOutput(); }
 
     void saveScreenshot(const QImage &image, const char *name)
     {
@@ -134,15 +71,6 @@ class RoadTest : public QObject
     static QString activityLogFile()
     {
         return TestEnvironment::current().activityLogFile();
-    }
-
-    QStringList panelMessagesFrom(int line)
-    {
-        QStringList texts;
-        for (const QString &text : m_panel.lines().mid(line))
-            if (text.startsWith(QLatin1String("MESSAGE ")))
-                texts.append(text.mid(8));
-        return texts;
     }
 
     // Rings, picks up in the popup and waits for the panel's picture in the call window.
@@ -186,65 +114,28 @@ class RoadTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (!PanelNamespace::canCreate())
+        if (!ProgramOnDesktop::canStart())
             QSKIP("needs root: the door panel's network namespace and the operator's port 443");
-        QVERIFY(m_certificates.isValid());
-        QVERIFY(copyProgram(m_program.path(), m_certificates.caFile()));
-        QSettings store(TestEnvironment::current().settingsFile(), QSettings::IniFormat);
-        store.setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
-        store.sync();
-
-        QVERIFY2(m_desktop.start(), qPrintable(m_desktop.errorString()));
-        QVERIFY2(m_sound.start(), qPrintable(m_sound.errorString()));
-        QVERIFY2(m_namespace.up(), qPrintable(m_namespace.errorText()));
-        QVERIFY2(m_panel.start({QStringLiteral("--answer-delay"), QStringLiteral("500")}, m_namespace.name()),
-                 qPrintable(m_panel.output()));
-        const QString operatorFolder = TestEnvironment::current().root() + QLatin1String("/operator");
-        QVERIFY(QDir().mkpath(operatorFolder));
-        m_panelAddress = m_namespace.panelAddress();
-        const QString defaultCall = QStringLiteral("%1 %2 1 %3 1").arg(QLatin1String(PanelUser), m_panelAddress, QLatin1String(DoorCode));
-        QVERIFY2(m_operator.start(operatorFolder, m_certificates.certificateFile(), m_certificates.keyFile(),
-                                  ProductionPort, {QStringLiteral("--default-call"), defaultCall}),
-                 qPrintable(m_operator.output()));
-
+        QVERIFY2(m_road.start(), qPrintable(m_road.errorString()));
         QProcessEnvironment environment = m_desktop.environment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // Call messages then go to the tray, as on a desktop without a notification service.
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        QVERIFY2(m_client.start(m_program.filePath(QStringLiteral("domivox")), {}, QString(), true, environment),
-                 qPrintable(m_client.output()));
-        QVERIFY2(m_operator.waitForLine(QStringLiteral("client connected")), qPrintable(everyOutput()));
+        QVERIFY2(m_road.startClient(environment), qPrintable(m_road.errorString()));
     }
 
     void cleanupTestCase()
     {
-        m_client.stop();
-        m_operator.stop();
-        m_panel.stop();
-        m_sound.stop();
-        m_desktop.stop();
+        m_road.stop();
     }
 
     void firstRegistration_typedByHand_logsInAndHides()
     {
-        const auto window = m_desktop.waitForWindow(QLatin1String(RegistrationTitle));
-        QVERIFY2(window, qPrintable(everyOutput()));
-        m_desktop.activate(window);
-        m_desktop.key(QStringLiteral("Tab"));
-        m_desktop.type(QLatin1String(Email));
-        m_desktop.key(QStringLiteral("Tab"));
-        m_desktop.type(QLatin1String(Telephone));
-        saveScreenshot(m_desktop.grabStill(window), "road-registration.png");
-        m_desktop.click(window, fromBottomRight(m_desktop.windowSize(window), SuivantFromCorner));
-
-        // The code page is up once the accepted registration is applied.
-        QVERIFY2(m_client.waitForLine(QStringLiteral("situation ETAT   2")), qPrintable(everyOutput()));
+        m_road.registerByHand([this](DesktopSession::WindowId window, const char *page) {
+            saveScreenshot(m_desktop.grabStill(window), QByteArray("road-") + page + ".png");
+        });
+        if (QTest::currentTestFailed())
+            return;
         const QString code = m_operator.mailedCode();
-        QVERIFY2(!code.isEmpty(), qPrintable(everyOutput()));
-        m_desktop.type(code);
-        saveScreenshot(m_desktop.grabStill(window), "road-code.png");
-        m_desktop.click(window, fromBottomRight(m_desktop.windowSize(window), SuivantFromCorner));
-        QVERIFY2(m_desktop.waitUntilHidden(window), qPrintable(everyOutput()));
 
         const QList<QJsonObject> requests =
             m_operator.messages(true, {QStringLiteral("register"), QStringLiteral("registercode"), QStringLiteral("login")});
@@ -252,8 +143,8 @@ private slots:
         const QString deviceId = requests.at(0).value(QLatin1String("device_id")).toString();
         QCOMPARE(deviceId.size(), 38);
         for (const QJsonObject &request : requests) {
-            QCOMPARE(request.value(QLatin1String("tel")).toString(), QLatin1String(Telephone));
-            QCOMPARE(request.value(QLatin1String("email")).toString(), QLatin1String(Email));
+            QCOMPARE(request.value(QLatin1String("tel")).toString(), QLatin1String(ProgramOnDesktop::Telephone));
+            QCOMPARE(request.value(QLatin1String("email")).toString(), QLatin1String(ProgramOnDesktop::Email));
             QCOMPARE(request.value(QLatin1String("device_id")).toString(), deviceId);
         }
         QCOMPARE(requests.at(0).value(QLatin1String("sys")).toString(), QStringLiteral("WINDOWS"));
@@ -289,14 +180,14 @@ private slots:
         press(DoorButton); // once per call
         hangUp();
 
-        QCOMPARE(panelMessagesFrom(m_callFrom),
+        QCOMPARE(m_road.panelMessagesFrom(m_callFrom),
                  QStringList({"MUTE_OFF", QStringLiteral("opendoor:") + QLatin1String(DoorCode), "hangup"}));
         QCOMPARE(m_panel.lines().mid(m_callFrom).filter(QRegularExpression(QStringLiteral("^INCOMING "))).size(), 1);
         const QList<QJsonObject> calls = m_operator.messages(false, {QStringLiteral("call")});
         QCOMPARE(calls.size(), 1);
         const QJsonObject data = calls.first().value(QLatin1String("data")).toObject();
         QCOMPARE(data.value(QLatin1String("LOGIN_TO_CALL")).toString(), QLatin1String(PanelUser));
-        QCOMPARE(data.value(QLatin1String("ip_adress")).toString(), m_panelAddress);
+        QCOMPARE(data.value(QLatin1String("ip_adress")).toString(), m_road.panelAddress);
     }
 
     // A panel with several codes: the door button opens the keypad, each key sends
@@ -304,7 +195,7 @@ private slots:
     void ring_withSeveralCodes_keypadSendsEachKey()
     {
         m_callFrom = m_panel.lines().size();
-        ringAndPickUp(QStringLiteral("ring %1 %2 3 123 0").arg(QLatin1String(PanelUser), m_panelAddress), nullptr);
+        ringAndPickUp(QStringLiteral("ring %1 %2 3 123 0").arg(QLatin1String(PanelUser), m_road.panelAddress), nullptr);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(m_panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), m_callFrom), qPrintable(everyOutput()));
@@ -321,7 +212,7 @@ private slots:
         QVERIFY2(m_desktop.waitUntilHidden(keypad), qPrintable(everyOutput()));
         hangUp();
 
-        QCOMPARE(panelMessagesFrom(m_callFrom), QStringList({"MUTE_OFF", "opendoor:2", "opendoor:*", "hangup"}));
+        QCOMPARE(m_road.panelMessagesFrom(m_callFrom), QStringList({"MUTE_OFF", "opendoor:2", "opendoor:*", "hangup"}));
     }
 
     void activityLog_recordsTheRoadInOrder()

@@ -99,11 +99,9 @@ void TestCallTarget::initTestCase()
     QString error;
     if (!PrivateMounts::enter(&error))
         QSKIP(qPrintable(error + QLatin1String(" (needs root)")));
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
     silenceLinphoneLog();
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
 }
 
 void TestCallTarget::init()

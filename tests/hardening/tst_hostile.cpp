@@ -49,10 +49,8 @@ private:
 
 void TestHostile::initTestCase()
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
 }
 
 void TestHostile::init()

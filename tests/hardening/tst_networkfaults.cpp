@@ -2,6 +2,7 @@
 // hours (a thousand attempts, driven by calling the timer slots) and a
 // server whose certificate must not be trusted. Afterwards it logs in as before.
 #include "HardeningSupport.h"
+#include "LinkSupervisor.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -132,10 +133,8 @@ private:
 
 void TestNetworkFaults::initTestCase()
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.25")); // a test build: port 9444
-    m_certs = std::make_unique<TestCertificates>();
+    m_certs = startTestBuild();
     QVERIFY(m_certs->isValid());
-    setTestDeployment(m_certs->caFile());
 }
 
 void TestNetworkFaults::init()
@@ -192,7 +191,7 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
             // The next attempt is set only once the last has failed: one at a time.
             if (byReconnection && reconnect->isActive()) {
                 pauses << reconnect->interval();
-                controller.timer_reconnect_timeout();
+                controller.findChild<LinkSupervisor *>()->timer_reconnect_timeout();
             } else {
                 controller.timer_test_connexion_timeout();
             }

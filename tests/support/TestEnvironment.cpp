@@ -29,6 +29,10 @@ TestEnvironment::TestEnvironment()
     // No session bus unless a test starts its own: nothing reaches the developer's
     // desktop, and libdbus does not launch one on the X display.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime.toLocal8Bit() + "/no-session-bus");
+    // The program's debug lines are what many tests wait for: on (they are off by
+    // default), and without their category's name in front.
+    qputenv("QT_LOGGING_RULES", "domivox.*.debug=true");
+    qputenv("QT_MESSAGE_PATTERN", "%{message}");
     currentEnvironment = this;
 }
 

@@ -8,6 +8,7 @@
 #include "ApplicationVersion.h"
 #include "CallCodes.h"
 #include "Deployment.h"
+#include "IncomingCalls.h"
 #include "LanguageList.h"
 #include "Mainappli.h"
 #include "PulseAudioServer.h"
@@ -138,7 +139,7 @@ bool shootTrayStates(UserSettings &controller, const QString &folder, const QStr
     controller.hide();
     if (!shootTrayState(controller, folder, QStringLiteral("tray-connected"), code))
         return false;
-    controller.popupUnanswered();
+    controller.findChild<IncomingCalls *>()->popupUnanswered();
     // Where no notification service runs, the notice is the tray's balloon: shot
     // alone, then put away so that it leaves the tool tip in sight.
     QTest::qWait(SettleMs);
