@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StartChecks.h"
+#include "app/StartChecks.h"
 
-#include "ExitCodes.h"
-#include "InstallLayout.h"
+#include "app/ExitCodes.h"
+#include "core/InstallLayout.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,11 +20,28 @@ struct QtOption
     bool takesValue;
 };
 const QtOption qtOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
-    {"display", true}, {"geometry", true}, {"name", true}, {"title", true}, {"icon", true}, {"visual", true},
-    {"style", true}, {"stylesheet", true}, {"qmljsdebugger", true},
-    {"reverse", false}, {"widgetcount", false}, {"nograb", false}, {"dograb", false}, {"sync", false},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"name", true},
+    {"title", true},
+    {"icon", true},
+    {"visual", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"qmljsdebugger", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"sync", false},
 };
 
 QtMessageHandler formerHandler = nullptr;
@@ -45,7 +62,8 @@ bool displayAvailable(const QString &platformArgument)
     const QString platform = platformArgument.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platformArgument;
     if (platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal")))
         return false;
-    return !platform.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return !platform.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
     Q_UNUSED(platformArgument);
     return true;
@@ -80,9 +98,10 @@ void StartChecks::readCommandLine()
 
     const QString name = QCoreApplication::applicationName();
     if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
-        const QString error = parser.errorText().isEmpty()
-                                  ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
-                                  : parser.errorText();
+        const QString error =
+            parser.errorText().isEmpty()
+                ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst())
+                : parser.errorText();
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", qPrintable(name), qPrintable(error),
                      qPrintable(name));
         m_exitCode = ExitCode::WrongArgument;

@@ -1,17 +1,17 @@
 #include "ApplicationVersion.h"
-#include "Deployment.h"
-#include "ExitCodes.h"
-#include "InstallLayout.h"
-#include "LanguageList.h"
-#include "LegacyImport.h"
-#include "LinphoneLogging.h"
-#include "QuitSignals.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SipDataFolder.h"
-#include "StartChecks.h"
-#include "UserSettings.h"
-#include "UserTempPath.h"
+#include "app/ExitCodes.h"
+#include "app/StartChecks.h"
+#include "call/LinphoneLogging.h"
+#include "controller/UserSettings.h"
+#include "core/Deployment.h"
+#include "core/InstallLayout.h"
+#include "core/LanguageList.h"
+#include "core/LegacyImport.h"
+#include "core/QuitSignals.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/SipDataFolder.h"
+#include "core/UserTempPath.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +37,8 @@ int takeInstanceLock(std::unique_ptr<QLockFile> &lock)
 {
     const QString folder = userTempPath();
     if (folder.isEmpty()) {
-        std::fprintf(stderr, "domivox: no private temporary folder: XDG_RUNTIME_DIR \"%s\" is missing or not the user's own\n",
+        std::fprintf(stderr,
+                     "domivox: no private temporary folder: XDG_RUNTIME_DIR \"%s\" is missing or not the user's own\n",
                      qgetenv("XDG_RUNTIME_DIR").constData());
         return ExitCode::InstallationFault;
     }
@@ -66,8 +67,10 @@ bool ownedByUser(const QFileInfo &info)
 // instance of ours uses one; other users' folders are theirs.
 void removeSipDataFolders()
 {
-    const QFileInfoList folders = QDir(QDir::tempPath()).entryInfoList(
-        {QLatin1String(SipDataFolderPrefix) + QLatin1String("??????")}, QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    const QFileInfoList folders =
+        QDir(QDir::tempPath())
+            .entryInfoList({QLatin1String(SipDataFolderPrefix) + QLatin1String("??????")},
+                           QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     for (const QFileInfo &folder : folders)
         if (ownedByUser(folder))
             QDir(folder.absoluteFilePath()).removeRecursively();

@@ -4,11 +4,11 @@
 // client's store, the event loop spun until something happens, and the operator
 // emulator started as a process of its own, as the real server would be.
 
-#include "ControllerTestSupport.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/StoredValueCipher.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

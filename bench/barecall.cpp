@@ -17,7 +17,7 @@
 //            [--hold MS] [--media-address ADDRESS]
 //            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 #include <X11/Xlib.h>
 #include <linphone/core.h>
@@ -41,7 +41,8 @@ constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Xvfb
 constexpr int DefaultWindowWidth = 352;
 constexpr int DefaultWindowHeight = 288;
 
-struct Options {
+struct Options
+{
     std::string target;
     std::string identity;
     std::string proxy;
@@ -56,7 +57,8 @@ struct Options {
     unsigned int windowHeight = DefaultWindowHeight;
 };
 
-struct State {
+struct State
+{
     bool streams = false;
     bool frame = false;
     bool ended = false;
@@ -143,14 +145,14 @@ bool parse(int argc, char **argv, Options &options)
                 return false;
             continue;
         }
-        std::string *value = name == "--register" ? &options.identity
-            : name == "--proxy"                   ? &options.proxy
-            : name == "--password"                ? &options.password
-            : name == "--ca"                      ? &options.caFile
-            : name == "--door"                    ? &options.doorCode
-            : name == "--display"                 ? &options.displayFilter
-            : name == "--media-address"           ? &options.mediaAddress
-                                                  : nullptr;
+        std::string *value = name == "--register"        ? &options.identity
+                             : name == "--proxy"         ? &options.proxy
+                             : name == "--password"      ? &options.password
+                             : name == "--ca"            ? &options.caFile
+                             : name == "--door"          ? &options.doorCode
+                             : name == "--display"       ? &options.displayFilter
+                             : name == "--media-address" ? &options.mediaAddress
+                                                         : nullptr;
         if (!value)
             return false;
         *value = argv[i + 1];
@@ -169,7 +171,7 @@ void setTransports(LinphoneCore *core, bool tls)
 }
 
 // Iterates every 20 ms until done() or the time-out; false on the time-out.
-template <typename Done>
+template<typename Done>
 bool iterateUntil(LinphoneCore *core, Done done, int timeoutMs = TimeoutMs)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -196,8 +198,8 @@ Window openVideoWindow(Display *display, const Options &options)
 void openDoor(LinphoneCall *call, const std::string &code)
 {
     report("DOOR");
-    LinphoneChatMessage *message = linphone_chat_room_create_message_from_utf8(
-        linphone_call_get_chat_room(call), ("opendoor:" + code).c_str());
+    LinphoneChatMessage *message =
+        linphone_chat_room_create_message_from_utf8(linphone_call_get_chat_room(call), ("opendoor:" + code).c_str());
     linphone_chat_message_send(message);
     linphone_chat_message_unref(message);
 }
@@ -250,7 +252,8 @@ bool oneCall(const Options &options, Display *display)
     }
     if (ok && !current.ended) {
         const auto held = std::chrono::steady_clock::now();
-        iterateUntil(core, [&] { return current.ended || elapsedMs(held) >= options.holdMs; }, options.holdMs + TimeoutMs);
+        iterateUntil(
+            core, [&] { return current.ended || elapsedMs(held) >= options.holdMs; }, options.holdMs + TimeoutMs);
     }
     linphone_core_terminate_all_calls(core);
     iterateUntil(core, [] { return current.ended; });
@@ -271,8 +274,10 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH] "
-                             "[--hold MS] [--media-address ADDRESS] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH] "
+            "[--hold MS] [--media-address ADDRESS] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);

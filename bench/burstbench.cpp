@@ -5,17 +5,17 @@
 // how late each of its ticks comes: the longest lateness is the longest the window
 // was frozen. The handler's own cost is timed apart, request by request. Prints a
 // table.
-#include "BenchSupport.h"
-#include "ControllerTestSupport.h"
-#include "LinphoneLogging.h"
-#include "Mainappli.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "TestCertificates.h"
-#include "TestEnvironment.h"
-#include "UserSettings.h"
-#include "d_trayinfo.h"
-#include "websocket.h"
+#include "bench/BenchSupport.h"
+#include "call/LinphoneLogging.h"
+#include "call/Mainappli.h"
+#include "controller/UserSettings.h"
+#include "controller/d_trayinfo.h"
+#include "core/SettingsKeys.h"
+#include "server/websocket.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -183,7 +183,8 @@ bool runMode(QProcess &server, bool automaticAnswer, int burst, Result *result)
     result->p99LateMs = percentile(probe.lateness, 0.99);
     result->popupsShown = popups.shown;
     const auto all = QApplication::topLevelWidgets();
-    result->callWindows = int(std::count_if(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<Mainappli *>(w); }));
+    result->callWindows =
+        int(std::count_if(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<Mainappli *>(w); }));
 
     // The handler alone, request by request, while the offer stands.
     std::vector<double> micros;
@@ -242,8 +243,9 @@ int main(int argc, char *argv[])
                 off.handlerMaxUs, on.handlerMedianUs, on.handlerMaxUs);
     std::printf("| popups shown | %d | %d |\n", off.popupsShown, on.popupsShown);
     std::printf("| call windows opened | %d | %d |\n", off.callWindows, on.callWindows);
-    std::printf("| resident memory before → after, MiB | %.1f → %.1f | %.1f → %.1f |\n", off.before.residentKiB / 1024.0,
-                off.after.residentKiB / 1024.0, on.before.residentKiB / 1024.0, on.after.residentKiB / 1024.0);
+    std::printf("| resident memory before → after, MiB | %.1f → %.1f | %.1f → %.1f |\n",
+                off.before.residentKiB / 1024.0, off.after.residentKiB / 1024.0, on.before.residentKiB / 1024.0,
+                on.after.residentKiB / 1024.0);
     std::printf("| threads before → after | %d → %d | %d → %d |\n", off.before.threads, off.after.threads,
                 on.before.threads, on.after.threads);
     return 0;

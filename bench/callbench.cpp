@@ -4,17 +4,17 @@
 // in a network namespace and over TLS through Kamailio with registration.
 // Needs root (network namespace). Prints medians of a few runs as a table.
 
-#include "CallCodes.h"
-#include "Deployment.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "PanelNamespace.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SipServerProcess.h"
-#include "StoredValueCipher.h"
-#include "TestEnvironment.h"
+#include "call/CallCodes.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/StoredValueCipher.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,7 +148,8 @@ private:
 
     static void onCallState(LinphoneCore *core, LinphoneCall *, LinphoneCallState state, const char *)
     {
-        auto *self = static_cast<BareClient *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
+        auto *self =
+            static_cast<BareClient *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
         if (state == LinphoneCallStateStreamsRunning && self->m_streamsMs < 0)
             self->m_streamsMs = self->m_clock.elapsed();
     }
@@ -176,8 +177,8 @@ Timing engineCall(const Transport &transport, DoorPanelProcess &panel)
         Qt::DirectConnection);
     run.start();
     // The registration is not part of the wait being measured.
-    const QString ready = transport.tls ? QStringLiteral("Registration OK")
-                                        : QStringLiteral("Linphone Core run call: iterations");
+    const QString ready =
+        transport.tls ? QStringLiteral("Registration OK") : QStringLiteral("Linphone Core run call: iterations");
     QElapsedTimer waited;
     waited.start();
     while (!activityLogMessages().contains(ready) && waited.elapsed() < TimeoutMs)
@@ -222,7 +223,7 @@ void printRow(const char *path, const char *client, const std::vector<Timing> &t
     std::fflush(stdout);
 }
 
-template <typename Measure>
+template<typename Measure>
 std::vector<Timing> repeat(Measure measure)
 {
     std::vector<Timing> timings;

@@ -7,15 +7,15 @@
 // next tick follows. After the 10th call and every BENCH_STEP (100) calls to
 // the last (BENCH_RUNS, 1000): the process's private memory, anonymous memory,
 // threads and open descriptors. Prints a table. Needs root (the namespace).
-#include "BenchSupport.h"
-#include "CallCodes.h"
-#include "DoorPanelProcess.h"
-#include "LinphoneLogging.h"
-#include "Mainappli.h"
-#include "PanelNamespace.h"
-#include "TestCertificates.h"
-#include "TestEnvironment.h"
-#include "UserSettings.h"
+#include "bench/BenchSupport.h"
+#include "call/CallCodes.h"
+#include "call/LinphoneLogging.h"
+#include "call/Mainappli.h"
+#include "controller/UserSettings.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +78,8 @@ Mainappli *callWindow()
 int linesStartingWith(DoorPanelProcess &panel, const QString &prefix)
 {
     const QStringList lines = panel.lines();
-    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(prefix); }));
+    return int(
+        std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(prefix); }));
 }
 
 // One test call: the tick, the streams running at both ends, the window closed
@@ -90,14 +91,17 @@ bool testCall(UserSettings &controller, DoorPanelProcess &sipServer, int number)
     if (!window)
         return false;
     bool streaming = false;
-    QObject::connect(window, &Mainappli::state, window, [&](int state) { streaming |= state == STATE_STREAMS_RUNNING; });
+    QObject::connect(window, &Mainappli::state, window,
+                     [&](int state) { streaming |= state == STATE_STREAMS_RUNNING; });
     const auto bothStreaming = [&] {
         return streaming && linesStartingWith(sipServer, QStringLiteral("STREAMS")) >= number;
     };
     if (!spinUntil(bothStreaming, TimeoutMs))
         return false;
     window->close();
-    const auto ended = [&] { return window.isNull() && linesStartingWith(sipServer, QStringLiteral("ENDED")) >= number; };
+    const auto ended = [&] {
+        return window.isNull() && linesStartingWith(sipServer, QStringLiteral("ENDED")) >= number;
+    };
     return spinUntil(ended, TimeoutMs);
 }
 
@@ -126,7 +130,8 @@ int main(int argc, char *argv[])
     setTestDeployment(certs.caFile());
     DoorPanelProcess sipServer;
     if (!sipServer.start({}, network.name())) {
-        std::fprintf(stderr, "testcallbench: the SIP server emulator did not start: %s\n", qPrintable(sipServer.output()));
+        std::fprintf(stderr, "testcallbench: the SIP server emulator did not start: %s\n",
+                     qPrintable(sipServer.output()));
         return 1;
     }
     Deployment withSipServer = deployment();
@@ -166,14 +171,16 @@ int main(int argc, char *argv[])
     if (done < BaselineCall)
         return 1;
 
-    const Usage &baseline = *std::find_if(samples.begin(), samples.end(), [](const Usage &u) { return u.call == BaselineCall; });
+    const Usage &baseline =
+        *std::find_if(samples.begin(), samples.end(), [](const Usage &u) { return u.call == BaselineCall; });
     const Usage &last = samples.back();
     std::printf("%d test calls in one process (%d asked), each to the SIP server emulator until its streams run.\n\n",
                 done, calls);
     std::printf("From the %dth call to the %dth: private memory %+.2f MiB, anonymous %+.2f MiB, threads %+d, "
                 "descriptors %+d.\n\n",
-                BaselineCall, last.call, last.privateMiB - baseline.privateMiB, last.anonymousMiB - baseline.anonymousMiB,
-                last.threads - baseline.threads, last.descriptors - baseline.descriptors);
+                BaselineCall, last.call, last.privateMiB - baseline.privateMiB,
+                last.anonymousMiB - baseline.anonymousMiB, last.threads - baseline.threads,
+                last.descriptors - baseline.descriptors);
     std::printf("| after call | private MiB | anonymous MiB | threads | descriptors |\n|---|---|---|---|---|\n");
     for (const Usage &u : samples)
         std::printf("| %d | %.2f | %.2f | %d | %d |\n", u.call, u.privateMiB, u.anonymousMiB, u.threads, u.descriptors);

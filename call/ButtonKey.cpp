@@ -1,4 +1,4 @@
-#include "ButtonKey.h"
+#include "call/ButtonKey.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>

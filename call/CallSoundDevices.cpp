@@ -1,4 +1,4 @@
-#include "CallSoundDevices.h"
+#include "call/CallSoundDevices.h"
 
 #include <cmath>
 
@@ -45,8 +45,8 @@ QString text(const char *value)
 }
 } // namespace
 
-CallSoundDevices CallSoundDevices::choose(const QString &speaker, const QString &microphone,
-                                          const AudioDevices &system, const QList<LibrarySoundDevice> &library)
+CallSoundDevices CallSoundDevices::choose(const QString &speaker, const QString &microphone, const AudioDevices &system,
+                                          const QList<LibrarySoundDevice> &library)
 {
     CallSoundDevices devices;
     const QString speakerName =
@@ -72,7 +72,8 @@ QList<LibrarySoundDevice> librarySoundDevices(const LinphoneCore *core)
                         (capabilities & LinphoneAudioDeviceCapabilityPlay) != 0,
                         (capabilities & LinphoneAudioDeviceCapabilityRecord) != 0});
     }
-    bctbx_list_free_with_data(listed, [](void *device) { linphone_audio_device_unref(static_cast<LinphoneAudioDevice *>(device)); });
+    bctbx_list_free_with_data(
+        listed, [](void *device) { linphone_audio_device_unref(static_cast<LinphoneAudioDevice *>(device)); });
     return devices;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioDevices.h"
+#include "core/AudioDevices.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "CallStateEvent.h"
+#include "call/CallStateEvent.h"
 
-#include "CallCodes.h"
+#include "call/CallCodes.h"
 
 CallStateEvent callStateEvent(LinphoneCallState state)
 {

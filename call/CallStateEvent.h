@@ -6,7 +6,11 @@
 // code it emits (0: none) and whether it stops, before or after emitting.
 struct CallStateEvent
 {
-    enum Stop { NoStop, StopThenEmit, EmitThenStop };
+    enum Stop {
+        NoStop,
+        StopThenEmit,
+        EmitThenStop
+    };
 
     const char *text = nullptr; // null: a state we do not handle
     int code = 0;

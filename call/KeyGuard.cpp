@@ -1,10 +1,12 @@
-#include "KeyGuard.h"
+#include "call/KeyGuard.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 
-KeyGuard::KeyGuard(QWidget *window) : QObject(window), m_window(window)
+KeyGuard::KeyGuard(QWidget *window)
+    : QObject(window)
+    , m_window(window)
 {
     // On the application: a shortcut reaches its button without passing the window.
     QCoreApplication::instance()->installEventFilter(this);

@@ -1,4 +1,6 @@
-#include "LinphoneLogging.h"
+#include "call/LinphoneLogging.h"
+
+#include "core/LogCategories.h"
 
 #include <QDebug>
 
@@ -7,7 +9,7 @@
 namespace {
 void writeToDebug(LinphoneLoggingService *, const char *domain, LinphoneLogLevel, const char *message)
 {
-    qDebug().noquote().nospace() << (domain ? domain : "liblinphone") << ": " << (message ? message : "");
+    qCDebug(lcSip).noquote().nospace() << (domain ? domain : "liblinphone") << ": " << (message ? message : "");
 }
 } // namespace
 

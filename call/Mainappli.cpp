@@ -1,16 +1,16 @@
-#include "Mainappli.h"
+#include "call/Mainappli.h"
 
-#include "ActivityLog.h"
-#include "ButtonKey.h"
-#include "CallCodes.h"
-#include "KeyGuard.h"
-#include "PanelMessages.h"
-#include "SaisieCodes.h"
-#include "ScreenFit.h"
-#include "TLinphone.h"
-#include "VideoPictureWidget.h"
-#include "VisitHistory.h"
+#include "call/ButtonKey.h"
+#include "call/CallCodes.h"
+#include "call/KeyGuard.h"
+#include "call/PanelMessages.h"
+#include "call/SaisieCodes.h"
+#include "call/TLinphone.h"
+#include "call/VideoPictureWidget.h"
+#include "core/ActivityLog.h"
+#include "core/VisitHistory.h"
 #include "ui_Mainappli.h"
+#include "windows/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -21,11 +21,14 @@ namespace {
 constexpr int TalkTimeTickMs = 1000;
 }
 
-Mainappli::Mainappli(QWidget *parent) : Mainappli(nullptr, parent)
+Mainappli::Mainappli(QWidget *parent)
+    : Mainappli(nullptr, parent)
 {
 }
 
-Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::Mainappli>())
+Mainappli::Mainappli(TLinphone *startedEngine, QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::Mainappli>())
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -208,7 +211,8 @@ void Mainappli::on_B_OFF_clicked()
         return;
     try {
         if (nbCodes != 1) {
-            qDebug() << this << "on_B_OFF_clicked" << "DEBUG CRASH WIDGET";
+            qDebug() << this << "on_B_OFF_clicked"
+                     << "DEBUG CRASH WIDGET";
             keypad->show();
         } else if (!doorOpened) {
             // The status tells the door open once the panel has taken the message.
@@ -298,17 +302,20 @@ void Mainappli::linphone_destroyed(QObject *)
 
 void Mainappli::closeEvent(QCloseEvent *event)
 {
-    qDebug().noquote().nospace() << "mainappli" << " demande de fermeture";
+    qDebug().noquote().nospace() << "mainappli"
+                                 << " demande de fermeture";
     errorCount = 5;
     if (!ended && linphone) {
         linphone->stop();
         event->ignore();
-        qDebug().noquote().nospace() << "mainappli" << " demande de fermeture - ignore";
+        qDebug().noquote().nospace() << "mainappli"
+                                     << " demande de fermeture - ignore";
         return;
     }
     event->accept();
     linphone = nullptr;
-    qDebug().noquote().nospace() << "mainappli" << " demande de fermeture - accept";
+    qDebug().noquote().nospace() << "mainappli"
+                                 << " demande de fermeture - accept";
     try {
         qDebug() << "demande de fermeture de la partie clavier";
         if (keypad->isVisible())

@@ -1,4 +1,4 @@
-#include "MediaRoute.h"
+#include "call/MediaRoute.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

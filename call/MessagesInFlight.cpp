@@ -1,4 +1,4 @@
-#include "MessagesInFlight.h"
+#include "call/MessagesInFlight.h"
 
 namespace {
 bool awaitsAnswer(const LinphoneChatMessage *message)
@@ -20,7 +20,10 @@ bool delivered(const LinphoneChatMessage *message)
 }
 } // namespace
 
-MessagesInFlight::MessagesInFlight(Clock::duration watchFor) : watch(watchFor) {}
+MessagesInFlight::MessagesInFlight(Clock::duration watchFor)
+    : watch(watchFor)
+{
+}
 
 MessagesInFlight::~MessagesInFlight()
 {

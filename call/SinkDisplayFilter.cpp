@@ -1,7 +1,7 @@
-#include "SinkDisplayFilter.h"
+#include "call/SinkDisplayFilter.h"
 
-#include "VideoFramePool.h"
-#include "VideoFrameSink.h"
+#include "call/VideoFramePool.h"
+#include "call/VideoFrameSink.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "SipTlsConfig.h"
+#include "call/SipTlsConfig.h"
 
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>
@@ -12,7 +12,8 @@ struct SipTlsConfig::Contexts
     mbedtls_ctr_drbg_context random;
 };
 
-SipTlsConfig::SipTlsConfig() : m_contexts(std::make_unique<Contexts>())
+SipTlsConfig::SipTlsConfig()
+    : m_contexts(std::make_unique<Contexts>())
 {
     mbedtls_ssl_config_init(&m_contexts->config);
     mbedtls_entropy_init(&m_contexts->entropy);

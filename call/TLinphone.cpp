@@ -1,20 +1,20 @@
-#include "TLinphone.h"
+#include "call/TLinphone.h"
 
-#include "ActivityLog.h"
-#include "AudioDevices.h"
-#include "CallCodes.h"
-#include "CallSoundDevices.h"
-#include "CallStateEvent.h"
-#include "Endpoints.h"
-#include "InstallLayout.h"
-#include "MediaRoute.h"
-#include "PanelMessages.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SettingsStore.h"
-#include "SinkDisplayFilter.h"
-#include "SipDataFolder.h"
-#include "VideoFrameSink.h"
+#include "call/CallCodes.h"
+#include "call/CallSoundDevices.h"
+#include "call/CallStateEvent.h"
+#include "call/MediaRoute.h"
+#include "call/PanelMessages.h"
+#include "call/SinkDisplayFilter.h"
+#include "call/VideoFrameSink.h"
+#include "core/ActivityLog.h"
+#include "core/AudioDevices.h"
+#include "core/InstallLayout.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SettingsStore.h"
+#include "core/SipDataFolder.h"
+#include "server/Endpoints.h"
 
 #include <QDebug>
 #include <QDir>
@@ -89,7 +89,9 @@ QString maskedDoorCode(const QString &text)
 } // namespace
 
 TLinphone::TLinphone(int pollIntervalMs, LogFrom logFrom)
-    : settings(std::make_unique<SettingsStore>()), logHeld(logFrom == LogFrom::CallTarget), pollInterval(pollIntervalMs)
+    : settings(std::make_unique<SettingsStore>())
+    , logHeld(logFrom == LogFrom::CallTarget)
+    , pollInterval(pollIntervalMs)
 {
     // QThread's own "finished" is the thread's last use of this object. Messages
     // still waiting are dropped there, under the lock that the destructor takes too:
@@ -192,7 +194,8 @@ void TLinphone::run()
     log(QStringLiteral("Run Linphone"));
     // Private and removed with the core: the library keeps the chat messages
     // (door codes) and the call history there.
-    QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix) + QLatin1String("XXXXXX"));
+    QTemporaryDir dataDir(QDir::tempPath() + QLatin1Char('/') + QLatin1String(SipDataFolderPrefix)
+                          + QLatin1String("XXXXXX"));
     if (!dataDir.isValid() || !createCore(QFile::encodeName(dataDir.path() + QLatin1Char('/')))) {
         log(QStringLiteral("Linphone Core not created"));
         emit end(CALL_END_NO_ENGINE);
@@ -259,10 +262,9 @@ void TLinphone::configureCore()
 
 void TLinphone::applySoundDevices()
 {
-    const CallSoundDevices devices =
-        CallSoundDevices::choose(settings->value(SettingsKey::SpeakerDevice).toString(),
-                                 settings->value(SettingsKey::MicrophoneDevice).toString(), AudioDevices::current(),
-                                 librarySoundDevices(core));
+    const CallSoundDevices devices = CallSoundDevices::choose(settings->value(SettingsKey::SpeakerDevice).toString(),
+                                                              settings->value(SettingsKey::MicrophoneDevice).toString(),
+                                                              AudioDevices::current(), librarySoundDevices(core));
     for (const QString &note : devices.notes)
         log(note);
     if (!devices.playback.isEmpty())
@@ -273,8 +275,9 @@ void TLinphone::applySoundDevices()
     linphone_core_set_playback_gain_db(core, playbackGainDb(volume));
     const char *playback = linphone_core_get_playback_device(core);
     const char *capture = linphone_core_get_capture_device(core);
-    qDebug().noquote().nospace() << "Sound: speaker \"" << QString::fromUtf8(playback ? playback : "") << "\", microphone \""
-                                 << QString::fromUtf8(capture ? capture : "") << "\", call volume " << volume;
+    qDebug().noquote().nospace() << "Sound: speaker \"" << QString::fromUtf8(playback ? playback : "")
+                                 << "\", microphone \"" << QString::fromUtf8(capture ? capture : "")
+                                 << "\", call volume " << volume;
 }
 
 void TLinphone::registerAccount()
@@ -320,7 +323,8 @@ LinphoneProxyConfig *TLinphone::createProxyConfig()
     linphone_proxy_config_set_identity_address(proxy, identity);
     // With a bare host name the library registers over UDP on port 5060 and
     // never checks a certificate: ask for TLS.
-    linphone_proxy_config_set_server_addr(proxy, (QLatin1String("sip:") + domain + QLatin1String(";transport=tls")).toUtf8());
+    linphone_proxy_config_set_server_addr(proxy,
+                                          (QLatin1String("sip:") + domain + QLatin1String(";transport=tls")).toUtf8());
     linphone_proxy_config_enable_register(proxy, TRUE);
     linphone_address_unref(identity);
 
@@ -580,8 +584,7 @@ void TLinphone::reportListeningPorts()
     linphone_transports_unref(used);
 }
 
-void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state,
-                                   const char *message)
+void TLinphone::onCallStateChanged(LinphoneCore *core, LinphoneCall *call, LinphoneCallState state, const char *message)
 {
     auto *engine = static_cast<TLinphone *>(linphone_core_cbs_get_user_data(linphone_core_get_current_callbacks(core)));
     engine->handleCallState(call, state, message);

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QThread>
 
-#include "MessagesInFlight.h"
-#include "SipTlsConfig.h"
+#include "call/MessagesInFlight.h"
+#include "call/SipTlsConfig.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,7 +36,10 @@ class TLinphone : public QThread
 
 public:
     // How sendMessage shows the text in the debug output.
-    enum class MessageLog { Plain, HideDoorCode };
+    enum class MessageLog {
+        Plain,
+        HideDoorCode
+    };
 
     // The core is driven by polling: one iterate, then this pause, cut short
     // by a request (call target, message, stop) so that it is handled at once.
@@ -55,7 +58,10 @@ public:
     // When the engine's lines reach the activity log: from its start, or held until
     // it has a call target (an engine started while the popup rings, so that the log
     // reads as for a call started on answering; dropped if it never gets one).
-    enum class LogFrom { Start, CallTarget };
+    enum class LogFrom {
+        Start,
+        CallTarget
+    };
 
     explicit TLinphone(int pollIntervalMs = PollIntervalMs, LogFrom logFrom = LogFrom::Start);
     ~TLinphone() override;
@@ -147,8 +153,8 @@ private:
     std::unique_ptr<SettingsStore> settings;
     // Given to the core; declared before it is made and freed after it is gone.
     SipTlsConfig sipTls;
-    // Guards videoSink, logHeld, heldLog, callTarget, stillPath, pendingMessages, lastMessageId, requestPending. The std::
-    // lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
+    // Guards videoSink, logHeld, heldLog, callTarget, stillPath, pendingMessages, lastMessageId, requestPending. The
+    // std:: lock and condition, not Qt's: ThreadSanitizer sees them (our Qt is not instrumented).
     std::mutex lock;
     std::shared_ptr<VideoFrameSink> videoSink;
     bool logHeld = false;

@@ -1,4 +1,4 @@
-#include "VideoFramePool.h"
+#include "call/VideoFramePool.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "VideoFrameSink.h"
+#include "call/VideoFrameSink.h"
 
 #include <set>
 

@@ -1,13 +1,14 @@
-#include "VideoPictureWidget.h"
+#include "call/VideoPictureWidget.h"
 
-#include "VideoFrameSink.h"
+#include "call/VideoFrameSink.h"
 
 #include <QDebug>
 #include <QEvent>
 #include <QPainter>
 
 VideoPictureWidget::VideoPictureWidget(QWidget *parent)
-    : QWidget(parent), frameSink(std::make_shared<VideoFrameSink>())
+    : QWidget(parent)
+    , frameSink(std::make_shared<VideoFrameSink>())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The video thread only posts: the frame is taken and painted on the GUI thread.

@@ -1,6 +1,7 @@
-#include "CallNotification.h"
+#include "controller/CallNotification.h"
 
-#include "d_trayinfo.h"
+#include "controller/d_trayinfo.h"
+#include "core/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -130,7 +131,8 @@ void CallNotification::onNotifyAnswered()
     const QDBusPendingReply<uint> reply = *pending;
     pending = nullptr;
     if (reply.isError()) {
-        qWarning().noquote() << "Desktop notification refused, shown in the tray instead:" << reply.error().message();
+        qCWarning(lcRing).noquote() << "Desktop notification refused, shown in the tray instead:"
+                                    << reply.error().message();
         showBalloon(pendingMessage);
     } else if (withdrawOnReply) {
         closeNotification(reply.value());

@@ -45,8 +45,13 @@ private slots:
     void onNotificationClosed(uint id, uint reason);
 
 private:
-    enum class Kind { Offer, Notice, Status };
-    struct Message {
+    enum class Kind {
+        Offer,
+        Notice,
+        Status
+    };
+    struct Message
+    {
         QString text;
         QStringList actions;
         Kind kind;

@@ -1,7 +1,8 @@
-#include "CallWindows.h"
+#include "controller/CallWindows.h"
 
-#include "CallCodes.h"
-#include "TLinphone.h"
+#include "call/CallCodes.h"
+#include "call/TLinphone.h"
+#include "core/LogCategories.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -96,7 +97,7 @@ void CallWindows::stateReported(QObject *window, int state)
 
 void CallWindows::finished(QObject *window, int code)
 {
-    qDebug() << "reception finAppel ";
+    qCDebug(lcCall) << "reception finAppel ";
     if (window)
         window->deleteLater();
     // The hidden test call is no call of the resident's: it is not for them to hear of.
@@ -109,28 +110,29 @@ void CallWindows::finished(QObject *window, int code)
 
 void CallWindows::windowDestroyed(QObject *window)
 {
-    qDebug() << "mainappli destroyed";
+    qCDebug(lcCall) << "mainappli destroyed";
     if (window == current)
         current = nullptr;
     live.remove(window);
     if (timer_quit->isActive() && live.isEmpty())
         finishQuit();
-    qDebug() << "mainappli destroyed end";
+    qCDebug(lcCall) << "mainappli destroyed end";
 }
 
 void CallWindows::closeOverdue(qint64 nowSecs)
 {
     if (!current) {
-        qDebug() << "mainAppli 1";
+        qCDebug(lcCall) << "mainAppli 1";
         return;
     }
-    qDebug() << "mainAppli 2";
+    qCDebug(lcCall) << "mainAppli 2";
     // A window whose call never came through is stuck; a conversation is not, but
     // one left open for good (a resident gone away) still ends some time.
     const bool conversation = currentEstablished && !currentEnded && !current->isHidden();
     const qint64 age = nowSecs - currentCreatedSecs;
     if (age > (conversation ? ConversationMaxSecs : MaxAgeSecs)) {
-        qDebug() << "timer_test_connexion_timeout" << "mainAppli 3";
+        qCDebug(lcCall) << "timer_test_connexion_timeout"
+                        << "mainAppli 3";
         current->close();
     } else if (conversation && !currentEndAnnounced && age > ConversationMaxSecs - ConversationNoticeSecs) {
         currentEndAnnounced = true;

@@ -1,6 +1,6 @@
-#include "ConnectionStatus.h"
+#include "controller/ConnectionStatus.h"
 
-#include "CallNotification.h"
+#include "controller/CallNotification.h"
 
 #include <QIcon>
 #include <QLocale>
@@ -160,6 +160,7 @@ void ConnectionStatus::show()
     if (missedVisits.count == 1)
         tip += QLatin1Char('\n') + tr("Visite manquée à %1").arg(visitTime(last));
     else if (missedVisits.count > 1)
-        tip += QLatin1Char('\n') + tr("%1 visites manquées, la dernière à %2").arg(missedVisits.count).arg(visitTime(last));
+        tip += QLatin1Char('\n')
+               + tr("%1 visites manquées, la dernière à %2").arg(missedVisits.count).arg(visitTime(last));
     trayIcon->setToolTip(tip);
 }

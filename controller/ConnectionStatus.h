@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QuietHours.h"
-#include "VisitHistory.h"
+#include "core/QuietHours.h"
+#include "core/VisitHistory.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -20,7 +20,13 @@ class ConnectionStatus : public QObject
     Q_OBJECT
 
 public:
-    enum class State { Registering, Connecting, LoggedIn, Unreachable, LoginRefused };
+    enum class State {
+        Registering,
+        Connecting,
+        LoggedIn,
+        Unreachable,
+        LoginRefused
+    };
 
     // How long a registered client may be without its login before it says so.
     static constexpr int OutageNoticeDelayMs = 10000;

@@ -1,19 +1,19 @@
-#include "IncomingCalls.h"
+#include "controller/IncomingCalls.h"
 
-#include "ActivityLog.h"
-#include "CallCodes.h"
-#include "CallNotification.h"
-#include "CallWindows.h"
-#include "ConnectionStatus.h"
-#include "Endpoints.h"
-#include "LogCategories.h"
-#include "Mainappli.h"
-#include "Ringtone.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "VisitRecorder.h"
-#include "d_trayinfo.h"
-#include "dialog_error.h"
+#include "call/CallCodes.h"
+#include "call/Mainappli.h"
+#include "controller/CallNotification.h"
+#include "controller/CallWindows.h"
+#include "controller/ConnectionStatus.h"
+#include "controller/Ringtone.h"
+#include "controller/VisitRecorder.h"
+#include "controller/d_trayinfo.h"
+#include "core/ActivityLog.h"
+#include "core/LogCategories.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "server/Endpoints.h"
+#include "windows/dialog_error.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -74,9 +74,8 @@ IncomingCalls::IncomingCalls(const Parts &shared, QObject *parent)
     connect(callWindows, &CallWindows::callState, this, &IncomingCalls::showCallNotice);
     connect(callWindows, &CallWindows::callFailed, this, &IncomingCalls::showCallFailure);
     connect(callWindows, &CallWindows::engineUnavailable, this, &IncomingCalls::showEngineUnavailable);
-    connect(callWindows, &CallWindows::conversationEndsSoon, this, [](QWidget *window, int limitMinutes) {
-        qobject_cast<Mainappli *>(window)->announceEnd(limitMinutes);
-    });
+    connect(callWindows, &CallWindows::conversationEndsSoon, this,
+            [](QWidget *window, int limitMinutes) { qobject_cast<Mainappli *>(window)->announceEnd(limitMinutes); });
     connect(callWindows, &CallWindows::readyToQuit, this, &QCoreApplication::quit);
 }
 
@@ -140,8 +139,8 @@ void IncomingCalls::ringQuietly(QuietReason reason)
     timer_quiet_ring->start();
     if (reason == QuietReason::QuietHours) {
         writeActivityLog(QStringLiteral("Heures calmes: appel silencieux"));
-        parts.notification->quietNotice(
-            QCoreApplication::translate("UserSettings", "Une visite pendant les heures calmes. Cliquez pour décrocher"));
+        parts.notification->quietNotice(QCoreApplication::translate(
+            "UserSettings", "Une visite pendant les heures calmes. Cliquez pour décrocher"));
     } else {
         writeActivityLog(QStringLiteral("Ne pas deranger: appel silencieux"));
         parts.notification->quietNotice(QCoreApplication::translate(
@@ -168,7 +167,8 @@ void IncomingCalls::offerCall()
 {
     callWindows->prepareEngine();
     player->play();
-    parts.notification->offerCall(QCoreApplication::translate("UserSettings", "Un visiteur sonne. Cliquez pour décrocher"));
+    parts.notification->offerCall(
+        QCoreApplication::translate("UserSettings", "Un visiteur sonne. Cliquez pour décrocher"));
     trayInfo->show();
 }
 
@@ -246,7 +246,8 @@ void IncomingCalls::answerCall(bool byResident)
     Mainappli *window = openCallWindow(callWindows->takePreparedEngine());
     visitWindow = window;
     writeActivityLog(QStringLiteral("Tentative affichage ihm appel video"));
-    qCDebug(lcRing) << parent() << "call" << "DEBUG CRASH WIDGET";
+    qCDebug(lcRing) << parent() << "call"
+                    << "DEBUG CRASH WIDGET";
     // Answered by itself, it shows without taking the keyboard from where the resident types.
     window->setAttribute(Qt::WA_ShowWithoutActivating, !byResident);
     window->show();
@@ -323,9 +324,11 @@ void IncomingCalls::showEngineUnavailable()
 
 void IncomingCalls::showCallFailure()
 {
-    qCDebug(lcRing) << parent() << "finAppel" << "DEBUG CRASH WIDGET";
-    parts.warning->showMessage(QCoreApplication::translate("UserSettings", "Communication avec l'interphone impossible !"),
-                               dialog_error::Kind::Warning);
+    qCDebug(lcRing) << parent() << "finAppel"
+                    << "DEBUG CRASH WIDGET";
+    parts.warning->showMessage(
+        QCoreApplication::translate("UserSettings", "Communication avec l'interphone impossible !"),
+        dialog_error::Kind::Warning);
 }
 
 void IncomingCalls::mainappli_destroyed(QObject *window)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Messages.h"
-#include "QuietHours.h"
+#include "core/QuietHours.h"
+#include "server/Messages.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "LinkSupervisor.h"
+#include "controller/LinkSupervisor.h"
 
-#include "ActivityLog.h"
-#include "Endpoints.h"
-#include "LogCategories.h"
-#include "Messages.h"
-#include "websocket.h"
+#include "core/ActivityLog.h"
+#include "core/LogCategories.h"
+#include "server/Endpoints.h"
+#include "server/Messages.h"
+#include "server/websocket.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -21,7 +21,8 @@ ConnectionStatus::State trayState(const LinkFacts &facts)
     return facts.registered ? State::Connecting : State::Registering;
 }
 
-LinkSupervisor::LinkSupervisor(QObject *parent) : QObject(parent)
+LinkSupervisor::LinkSupervisor(QObject *parent)
+    : QObject(parent)
 {
     timer_reconnect = singleShotTimer("timer_reconnect");
     connect(timer_reconnect, &QTimer::timeout, this, &LinkSupervisor::timer_reconnect_timeout);
@@ -107,7 +108,8 @@ void LinkSupervisor::onConnected()
 
 void LinkSupervisor::onDisconnected()
 {
-    qCDebug(lcLink) << "receive in usersettings " << "socket disconnect";
+    qCDebug(lcLink) << "receive in usersettings "
+                    << "socket disconnect";
     writeActivityLog(QStringLiteral("Deconnecte au serveur"));
     // A link that never connected is a failed attempt: the server is out of reach.
     if (!linkUp)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConnectionStatus.h"
-#include "ReconnectDelay.h"
+#include "controller/ConnectionStatus.h"
+#include "server/ReconnectDelay.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -72,7 +72,11 @@ signals:
     void minuteTick();
 
 private:
-    enum class PingState { None, Sent, Answered };
+    enum class PingState {
+        None,
+        Sent,
+        Answered
+    };
 
     void releaseLink();
     void scheduleReconnect();

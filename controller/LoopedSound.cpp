@@ -1,4 +1,4 @@
-#include "LoopedSound.h"
+#include "controller/LoopedSound.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "PopupPlacement.h"
+#include "controller/PopupPlacement.h"
 
 namespace {
 constexpr int BottomMargin = 60;

@@ -1,4 +1,4 @@
-#include "RegistrationInput.h"
+#include "controller/RegistrationInput.h"
 
 #include <QRegularExpression>
 

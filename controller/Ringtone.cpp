@@ -1,12 +1,13 @@
-#include "Ringtone.h"
+#include "controller/Ringtone.h"
 
-#include "ActivityLog.h"
-#include "InstallLayout.h"
-#include "LoopedSound.h"
-#include "QtAudioDevice.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SettingsStore.h"
+#include "controller/LoopedSound.h"
+#include "core/ActivityLog.h"
+#include "core/InstallLayout.h"
+#include "core/LogCategories.h"
+#include "core/QtAudioDevice.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SettingsStore.h"
 
 #include <QAudioDecoder>
 #include <QAudioOutput>
@@ -88,7 +89,7 @@ void Ringtone::ring(bool once)
 void Ringtone::startRing()
 {
     if (!QFileInfo::exists(file)) {
-        qWarning().noquote() << "No ringtone: the file" << file << "is missing";
+        qCWarning(lcRing).noquote() << "No ringtone: the file" << file << "is missing";
         return;
     }
     const QString id = SettingsStore().value(SettingsKey::RingerDevice).toString();
@@ -105,12 +106,12 @@ void Ringtone::startRing()
 void Ringtone::playOnDefault()
 {
     if (!player->isAvailable()) {
-        qWarning() << "No ringtone: no media service (Qt Multimedia plugins missing)";
+        qCWarning(lcRing) << "No ringtone: no media service (Qt Multimedia plugins missing)";
         return;
     }
     // Qt finds no output when no sound server runs, though the player may still reach ALSA.
     if (QAudioDeviceInfo::defaultOutputDevice().isNull())
-        qWarning() << "Ringtone may not be heard: no audio output device found";
+        qCWarning(lcRing) << "Ringtone may not be heard: no audio output device found";
     // QMediaPlayer opens only absolute file URLs.
     player->setMedia(QUrl::fromLocalFile(file));
     player->setVolume(ringtoneVolume());
@@ -123,7 +124,7 @@ void Ringtone::playOnDefault()
 void Ringtone::playOn(const QAudioDeviceInfo &device)
 {
     if (!decoder->isAvailable()) {
-        qWarning() << "No ringtone: no audio decoder (Qt Multimedia plugins missing)";
+        qCWarning(lcRing) << "No ringtone: no audio decoder (Qt Multimedia plugins missing)";
         return;
     }
     chosen = device;
@@ -140,7 +141,7 @@ void Ringtone::startOutput()
         return;
     if (decoded.isEmpty()) {
         endRing();
-        qWarning().noquote() << "No ringtone: nothing could be decoded from" << file;
+        qCWarning(lcRing).noquote() << "No ringtone: nothing could be decoded from" << file;
         return;
     }
     output = new QAudioOutput(chosen, decoder->audioFormat(), this);
@@ -191,13 +192,13 @@ bool Ringtone::isPlaying() const
 void Ringtone::reportPlayerError()
 {
     endRing();
-    qWarning().noquote() << "No ringtone:" << player->errorString() << "(" + file + ")";
+    qCWarning(lcRing).noquote() << "No ringtone:" << player->errorString() << "(" + file + ")";
 }
 
 void Ringtone::reportDecoderError()
 {
     endRing();
-    qWarning().noquote() << "No ringtone:" << decoder->errorString() << "(" + file + ")";
+    qCWarning(lcRing).noquote() << "No ringtone:" << decoder->errorString() << "(" + file + ")";
 }
 
 void Ringtone::reportOutputState(QAudio::State state)
@@ -208,6 +209,6 @@ void Ringtone::reportOutputState(QAudio::State state)
     if (state != QAudio::StoppedState || output->error() == QAudio::NoError)
         return;
     endRing();
-    qWarning().noquote() << "No ringtone: the ringing device" << chosen.deviceName() << "failed, error"
-                         << output->error();
+    qCWarning(lcRing).noquote() << "No ringtone: the ringing device" << chosen.deviceName() << "failed, error"
+                                << output->error();
 }

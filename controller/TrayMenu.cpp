@@ -1,7 +1,7 @@
-#include "TrayMenu.h"
+#include "controller/TrayMenu.h"
 
-#include "LanguageList.h"
-#include "TrayVisits.h"
+#include "controller/TrayVisits.h"
+#include "core/LanguageList.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ TrayMenu::TrayMenu(QSystemTrayIcon *icon, VisitRecorder *visits, const QString &
 QIcon TrayMenu::flagIcon(const QString &code, bool current)
 {
     const QString path = QStringLiteral(":/img/img/") + code + (current ? QLatin1String("_check") : QLatin1String(""))
-        + QLatin1String(".png");
+                         + QLatin1String(".png");
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 

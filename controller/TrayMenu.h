@@ -44,7 +44,13 @@ signals:
 
 private:
     // The data of the fixed entries; a language entry carries its code as text.
-    enum Entry { Quit = 1, Reconfigure = 2, MicrophoneTest = 3, Version = 4, Configuration = 5 };
+    enum Entry {
+        Quit = 1,
+        Reconfigure = 2,
+        MicrophoneTest = 3,
+        Version = 4,
+        Configuration = 5
+    };
 
     static QString entryText(int entry);
     void addEntry(Entry entry);

@@ -1,9 +1,9 @@
-#include "TrayVisits.h"
+#include "controller/TrayVisits.h"
 
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "VisitHistoryWindow.h"
-#include "VisitRecorder.h"
+#include "controller/VisitRecorder.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisitHistory.h"
+#include "core/VisitHistory.h"
 
 #include <QObject>
 #include <QString>

@@ -1,35 +1,35 @@
-#include "UserSettings.h"
+#include "controller/UserSettings.h"
 
-#include "ActivityLog.h"
-#include "CallNotification.h"
-#include "Configuration.h"
-#include "Deployment.h"
-#include "IncomingCalls.h"
-#include "LanguageList.h"
-#include "LinkSupervisor.h"
-#include "LogCategories.h"
-#include "MessageDispatch.h"
-#include "Messages.h"
-#include "MicrophonePresence.h"
-#include "MultimediaTest.h"
-#include "QuietHours.h"
-#include "Ringtone.h"
-#include "ScreenFit.h"
-#include "SessionStart.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SettingsSaveWatch.h"
-#include "StoredValueCipher.h"
-#include "TrayMenu.h"
-#include "TrayVisits.h"
-#include "VersionCheck.h"
-#include "VisitRecorder.h"
-#include "d_trayinfo.h"
-#include "dialog_error.h"
-#include "error_connexion.h"
+#include "controller/CallNotification.h"
+#include "controller/IncomingCalls.h"
+#include "controller/LinkSupervisor.h"
+#include "controller/Ringtone.h"
+#include "controller/TrayMenu.h"
+#include "controller/TrayVisits.h"
+#include "controller/VisitRecorder.h"
+#include "controller/d_trayinfo.h"
+#include "controller/usersettings_code.h"
+#include "core/ActivityLog.h"
+#include "core/Deployment.h"
+#include "core/LanguageList.h"
+#include "core/LogCategories.h"
+#include "core/MicrophonePresence.h"
+#include "core/QuietHours.h"
+#include "core/SessionStart.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SettingsSaveWatch.h"
+#include "core/StoredValueCipher.h"
+#include "server/MessageDispatch.h"
+#include "server/Messages.h"
+#include "server/VersionCheck.h"
 #include "ui_UserSettings.h"
-#include "userInfo.h"
-#include "usersettings_code.h"
+#include "windows/Configuration.h"
+#include "windows/MultimediaTest.h"
+#include "windows/ScreenFit.h"
+#include "windows/dialog_error.h"
+#include "windows/error_connexion.h"
+#include "windows/userInfo.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -109,8 +109,7 @@ UserSettings::UserSettings(QWidget *parent)
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     networkManager = new QNetworkConfigurationManager(this);
-    connect(networkManager, &QNetworkConfigurationManager::onlineStateChanged, this,
-            &UserSettings::onlineStateChanged);
+    connect(networkManager, &QNetworkConfigurationManager::onlineStateChanged, this, &UserSettings::onlineStateChanged);
     QT_WARNING_POP
 
     informationWindow = std::make_unique<userInfo>();
@@ -134,7 +133,8 @@ UserSettings::UserSettings(QWidget *parent)
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
-    incomingCalls = new IncomingCalls({settings, callNotification, connectionStatus, visitRecorder, warning.get()}, this);
+    incomingCalls =
+        new IncomingCalls({settings, callNotification, connectionStatus, visitRecorder, warning.get()}, this);
     connect(callNotification, &CallNotification::clicked, incomingCalls, &IncomingCalls::messageClicked);
     connect(callNotification, &CallNotification::noticeClicked, incomingCalls, &IncomingCalls::noticeClicked);
     connect(callNotification, &CallNotification::declined, incomingCalls, &IncomingCalls::tray_decline);
@@ -205,7 +205,8 @@ void UserSettings::fillLanguageList()
 
 void UserSettings::showLanguageInList(const QString &code)
 {
-    ui->list_lang->setCurrentIndex(ui->list_lang->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ui->list_lang->setCurrentIndex(
+        ui->list_lang->findData(code, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void UserSettings::showQuietState()
@@ -271,7 +272,8 @@ void UserSettings::situation()
         if (etat == ETAT_SAISIE)
             showRegistrationPage();
     }
-    qCDebug(lcSettings) << "situation" << "ETAT  " << int(etat);
+    qCDebug(lcSettings) << "situation"
+                        << "ETAT  " << int(etat);
 
     // The installation identifier is created by the first message that carries it.
     const auto registration = [&] { return RegistrationData{tel, mail, deviceId(), systemLocaleName, code}; };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RegistrationInput.h"
-#include "SettingsStore.h"
+#include "controller/RegistrationInput.h"
+#include "core/SettingsStore.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,8 +1,12 @@
-#include "VisitRecorder.h"
+#include "controller/VisitRecorder.h"
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
-VisitRecorder::VisitRecorder(const QString &folder, QObject *parent) : QObject(parent), m_history(folder) {}
+VisitRecorder::VisitRecorder(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_history(folder)
+{
+}
 
 void VisitRecorder::applyRetention(const QDateTime &now)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QuietHours.h"
-#include "VisitHistory.h"
+#include "core/QuietHours.h"
+#include "core/VisitHistory.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,9 +1,9 @@
-#include "d_trayinfo.h"
+#include "controller/d_trayinfo.h"
 
-#include "ButtonKey.h"
-#include "PopupPlacement.h"
-#include "ScreenFit.h"
+#include "call/ButtonKey.h"
+#include "controller/PopupPlacement.h"
 #include "ui_d_trayinfo.h"
+#include "windows/ScreenFit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

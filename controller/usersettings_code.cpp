@@ -1,4 +1,4 @@
-#include "usersettings_code.h"
+#include "controller/usersettings_code.h"
 
 #include "ui_usersettings_code.h"
 

@@ -1,9 +1,9 @@
-#include "ActivityLog.h"
+#include "core/ActivityLog.h"
 
-#include "OwnerOnlyFiles.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "UserTempPath.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/UserTempPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,7 +52,7 @@ bool isStillAt(const QFile &file, const QString &path)
     struct stat open = {};
     struct stat named = {};
     return fstat(file.handle(), &open) == 0 && stat(QFile::encodeName(path).constData(), &named) == 0
-        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 #else
     // Elsewhere an open file can be neither removed nor moved.
     return QFileInfo::exists(path);

@@ -1,4 +1,4 @@
-#include "AudioDevices.h"
+#include "core/AudioDevices.h"
 
 #if defined(Q_OS_LINUX)
 #include <QElapsedTimer>

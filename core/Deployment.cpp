@@ -1,4 +1,4 @@
-#include "Deployment.h"
+#include "core/Deployment.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ bool isWebAddress(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        && !url.host().isEmpty();
+           && !url.host().isEmpty();
 }
 
 struct TextCheck

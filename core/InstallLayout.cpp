@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InstallLayout.h"
+#include "core/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,13 +32,15 @@ QString InstallLayout::deploymentFile() const
     if (!isSystemInstall())
         return m_programFolder + QLatin1String(DeploymentFileName);
     // The file-system hierarchy keeps the configuration of /usr in /etc.
-    const QString configuration = m_prefix == QLatin1String("/usr") ? QStringLiteral("/etc") : m_prefix + QLatin1String("/etc");
+    const QString configuration =
+        m_prefix == QLatin1String("/usr") ? QStringLiteral("/etc") : m_prefix + QLatin1String("/etc");
     return QDir::cleanPath(configuration + QLatin1String("/domivox") + QLatin1String(DeploymentFileName));
 }
 
 QString InstallLayout::sipRootCaFile() const
 {
-    return m_dataFolder + (isSystemInstall() ? QLatin1String("/rootca.pem") : QLatin1String("/share/linphone/rootca.pem"));
+    return m_dataFolder
+           + (isSystemInstall() ? QLatin1String("/rootca.pem") : QLatin1String("/share/linphone/rootca.pem"));
 }
 
 QString InstallLayout::versionFile() const

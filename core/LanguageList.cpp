@@ -1,6 +1,6 @@
-#include "LanguageList.h"
+#include "core/LanguageList.h"
 
-#include "InstallLayout.h"
+#include "core/InstallLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "LegacyImport.h"
+#include "core/LegacyImport.h"
 
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 namespace {
 constexpr char FirstLegacyOrganization[] = "PortheliaInterCom";

@@ -1,4 +1,4 @@
-#include "LogCategories.h"
+#include "core/LogCategories.h"
 
 // Debug and information lines are shown only when asked for; warnings always.
 Q_LOGGING_CATEGORY(lcLink, "domivox.link", QtWarningMsg)

@@ -1,4 +1,4 @@
-#include "OwnerOnlyFiles.h"
+#include "core/OwnerOnlyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,8 @@ namespace {
 #ifdef Q_OS_UNIX
 // The group and other bits (ReadUser and the like repeat the owner's).
 constexpr QFileDevice::Permissions OthersAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+                                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 void narrow(const QString &path, QFileDevice::Permissions ownerOnly)
 {

@@ -1,7 +1,7 @@
-#include "QuietHours.h"
+#include "core/QuietHours.h"
 
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 bool inQuietHours(const QTime &now, const QTime &start, const QTime &end)
 {

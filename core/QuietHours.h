@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -12,9 +12,14 @@ class SettingsStore;
 bool inQuietHours(const QTime &now, const QTime &start, const QTime &end);
 
 // What keeps a ring silent: the do-not-disturb switch, or the quiet hours.
-enum class QuietReason { None, DoNotDisturb, QuietHours };
+enum class QuietReason {
+    None,
+    DoNotDisturb,
+    QuietHours
+};
 
-struct QuietState {
+struct QuietState
+{
     QuietReason reason = QuietReason::None;
     // When the quiet hours end; null unless the reason is QuietReason::QuietHours.
     QTime until;

@@ -1,4 +1,4 @@
-#include "QuitSignals.h"
+#include "core/QuitSignals.h"
 
 #include <QSocketNotifier>
 
@@ -26,7 +26,10 @@ void writeSignalNumber(int signalNumber)
 #endif
 } // namespace
 
-QuitSignals::QuitSignals(QObject *parent) : QObject(parent) {}
+QuitSignals::QuitSignals(QObject *parent)
+    : QObject(parent)
+{
+}
 
 QuitSignals::~QuitSignals()
 {

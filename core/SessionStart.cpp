@@ -1,11 +1,11 @@
-#include "SessionStart.h"
+#include "core/SessionStart.h"
 
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>

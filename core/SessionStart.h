@@ -19,8 +19,7 @@ public:
     static bool isOn();
     // Once registered the option is on unless the resident has chosen; while it is on
     // the entry is written again, so that it names the program where it now is.
-    static bool applyStored(SettingsStore &settings, bool registered, const QString &program,
-                            QString *error = nullptr);
+    static bool applyStored(SettingsStore &settings, bool registered, const QString &program, QString *error = nullptr);
 
 #ifndef Q_OS_WIN
     // "<config>/autostart/domivox.desktop".

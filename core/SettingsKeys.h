@@ -9,7 +9,11 @@ namespace SettingsKey {
 class Key : public QLatin1String
 {
 public:
-    enum Type { Text, Boolean, Integer };
+    enum Type {
+        Text,
+        Boolean,
+        Integer
+    };
 
     constexpr Key(const char *name, int size, Type type, int number, const char *text)
         : QLatin1String(name, size)

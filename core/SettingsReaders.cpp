@@ -1,9 +1,9 @@
-#include "SettingsReaders.h"
+#include "core/SettingsReaders.h"
 
-#include "Deployment.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StoredValueCipher.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/StoredValueCipher.h"
 
 #include <QUuid>
 

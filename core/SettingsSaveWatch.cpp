@@ -1,4 +1,4 @@
-#include "SettingsSaveWatch.h"
+#include "core/SettingsSaveWatch.h"
 
 SettingsSaveWatch &SettingsSaveWatch::instance()
 {

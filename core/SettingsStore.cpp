@@ -1,7 +1,7 @@
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
-#include "OwnerOnlyFiles.h"
-#include "SettingsSaveWatch.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/SettingsSaveWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +45,8 @@ SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
 
 SettingsStore SettingsStore::openLegacy(const QString &organization)
 {
-    return SettingsStore(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                     organization, QString()));
+    return SettingsStore(
+        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organization, QString()));
 }
 
 QString SettingsStore::storedKey(const QString &key) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingsKeys.h"
+#include "core/SettingsKeys.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "SoundDeviceChoices.h"
+#include "core/SoundDeviceChoices.h"
 
 SoundDeviceChoices soundDeviceChoices(const QList<AudioDevice> &devices, const QString &stored)
 {

@@ -1,4 +1,4 @@
-#include "StoredValueCipher.h"
+#include "core/StoredValueCipher.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

@@ -15,9 +15,22 @@
 class StoredValueCipher
 {
 public:
-    enum CompressionMode { CompressionAuto, CompressionAlways, CompressionNever };
-    enum IntegrityProtectionMode { ProtectionNone, ProtectionChecksum, ProtectionHash };
-    enum Error { ErrorNoError, ErrorNoKeySet, ErrorUnknownVersion, ErrorIntegrityFailed };
+    enum CompressionMode {
+        CompressionAuto,
+        CompressionAlways,
+        CompressionNever
+    };
+    enum IntegrityProtectionMode {
+        ProtectionNone,
+        ProtectionChecksum,
+        ProtectionHash
+    };
+    enum Error {
+        ErrorNoError,
+        ErrorNoKeySet,
+        ErrorUnknownVersion,
+        ErrorIntegrityFailed
+    };
 
     StoredValueCipher();
     explicit StoredValueCipher(quint64 key);

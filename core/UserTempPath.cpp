@@ -1,4 +1,4 @@
-#include "UserTempPath.h"
+#include "core/UserTempPath.h"
 
 #include <QDir>
 #include <QStandardPaths>

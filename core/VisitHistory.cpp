@@ -1,8 +1,8 @@
-#include "VisitHistory.h"
+#include "core/VisitHistory.h"
 
-#include "OwnerOnlyFiles.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/OwnerOnlyFiles.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,8 @@ constexpr char KeyQuietReason[] = "quietReason";
 constexpr char QuietHoursName[] = "quiet-hours";
 constexpr char DoNotDisturbName[] = "do-not-disturb";
 
-struct OutcomeName {
+struct OutcomeName
+{
     VisitOutcome outcome;
     const char *name;
 };
@@ -59,9 +60,8 @@ QByteArray visitJson(const Visit &visit)
     object.insert(QLatin1String(KeyDoor), visit.doorKey);
     object.insert(QLatin1String(KeyQuiet), visit.quiet != QuietReason::None);
     if (visit.quiet != QuietReason::None)
-        object.insert(QLatin1String(KeyQuietReason), QLatin1String(visit.quiet == QuietReason::QuietHours
-                                                                     ? QuietHoursName
-                                                                     : DoNotDisturbName));
+        object.insert(QLatin1String(KeyQuietReason),
+                      QLatin1String(visit.quiet == QuietReason::QuietHours ? QuietHoursName : DoNotDisturbName));
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
@@ -71,7 +71,8 @@ QString readVisit(const QByteArray &bytes, Visit *visit)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (!document.isObject())
-        return parseError.error != QJsonParseError::NoError ? parseError.errorString() : VisitHistory::tr("pas un objet JSON");
+        return parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                            : VisitHistory::tr("pas un objet JSON");
     const QJsonObject object = document.object();
     visit->time = QDateTime::fromString(object.value(QLatin1String(KeyTime)).toString(), Qt::ISODateWithMs);
     if (!visit->time.isValid())
@@ -120,7 +121,10 @@ bool visitOutcomeFromName(const QString &name, VisitOutcome *outcome)
     return false;
 }
 
-VisitHistory::VisitHistory(const QString &folder) : m_folder(folder) {}
+VisitHistory::VisitHistory(const QString &folder)
+    : m_folder(folder)
+{
+}
 
 QString VisitHistory::defaultFolder()
 {
@@ -191,7 +195,8 @@ bool VisitHistory::write(const Visit &visit, QString *error) const
 VisitHistory::Loaded VisitHistory::load() const
 {
     Loaded loaded;
-    const QFileInfoList files = QDir(m_folder).entryInfoList({QLatin1Char('*') + QLatin1String(VisitSuffix)}, QDir::Files);
+    const QFileInfoList files =
+        QDir(m_folder).entryInfoList({QLatin1Char('*') + QLatin1String(VisitSuffix)}, QDir::Files);
     for (const QFileInfo &info : files) {
         Visit visit;
         visit.id = info.completeBaseName();
@@ -209,9 +214,8 @@ VisitHistory::Loaded VisitHistory::load() const
             loaded.problems.append(tr("La visite « %1 » est illisible (%2) ; le fichier est laissé tel quel.")
                                        .arg(QDir::toNativeSeparators(info.filePath()), problem));
     }
-    std::sort(loaded.visits.begin(), loaded.visits.end(), [](const Visit &a, const Visit &b) {
-        return a.time != b.time ? a.time > b.time : a.id > b.id;
-    });
+    std::sort(loaded.visits.begin(), loaded.visits.end(),
+              [](const Visit &a, const Visit &b) { return a.time != b.time ? a.time > b.time : a.id > b.id; });
     return loaded;
 }
 

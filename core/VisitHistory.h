@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuietHours.h"
+#include "core/QuietHours.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -18,7 +18,13 @@ struct MissedVisits
     QDateTime last;
 };
 
-enum class VisitOutcome { Missed, Answered, AnsweredAutomatically, Declined, Failed };
+enum class VisitOutcome {
+    Missed,
+    Answered,
+    AnsweredAutomatically,
+    Declined,
+    Failed
+};
 
 // The stored name of an outcome ("missed", "answered", ...), and back; false for an unknown name.
 QString visitOutcomeName(VisitOutcome outcome);
@@ -26,7 +32,8 @@ bool visitOutcomeFromName(const QString &name, VisitOutcome *outcome);
 
 // One call request. The door key is the door button ("button") or the keypad's
 // character, never a door code; empty while the door was not opened.
-struct Visit {
+struct Visit
+{
     QString id;
     QDateTime time;
     QString panel;
@@ -47,9 +54,10 @@ class VisitHistory
     Q_DECLARE_TR_FUNCTIONS(VisitHistory)
 
 public:
-    struct Loaded {
+    struct Loaded
+    {
         QVector<Visit> visits; // newest first
-        QStringList problems;  // one user text per file left unread
+        QStringList problems; // one user text per file left unread
     };
 
     explicit VisitHistory(const QString &folder = defaultFolder());

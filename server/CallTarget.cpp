@@ -1,4 +1,4 @@
-#include "CallTarget.h"
+#include "server/CallTarget.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -10,7 +10,7 @@ bool isIpv4(const QString &host)
     // Dotted decimal only, as QHostAddress writes it back: no "127.1", no octal, no blanks.
     QHostAddress address;
     return address.setAddress(host) && address.protocol() == QAbstractSocket::IPv4Protocol
-        && address.toString() == host;
+           && address.toString() == host;
 }
 
 QString bracketedIpv6(const QString &host)
@@ -40,7 +40,7 @@ bool isUnreservedUserByte(char c)
     // RFC 3261 unreserved characters and the user-unreserved ones that carry no
     // meaning in a URI ("&=+$,"); ';', '?' and '/' are escaped too.
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-        || QByteArrayLiteral("-_.!~*'()&=+$,").contains(c);
+           || QByteArrayLiteral("-_.!~*'()&=+$,").contains(c);
 }
 
 } // namespace

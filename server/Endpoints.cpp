@@ -1,6 +1,7 @@
-#include "Endpoints.h"
+#include "server/Endpoints.h"
 
-#include "Deployment.h"
+#include "core/Deployment.h"
+#include "core/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -29,10 +30,9 @@ bool isTestBuild(const QString &version)
 QString webSocketUrl()
 {
     const bool test = thisIsATestBuild();
-    const QString url = QLatin1String(Scheme)
-        + (test ? deployment().websocketTest : deployment().websocketProduction) + QLatin1Char(':')
-        + QLatin1String(test ? TestPort : ProductionPort);
-    qDebug() << url;
+    const QString url = QLatin1String(Scheme) + (test ? deployment().websocketTest : deployment().websocketProduction)
+                        + QLatin1Char(':') + QLatin1String(test ? TestPort : ProductionPort);
+    qCDebug(lcLink) << url;
     return url;
 }
 

@@ -1,4 +1,4 @@
-#include "KeepAlive.h"
+#include "server/KeepAlive.h"
 
 #include <QTimer>
 #include <QWebSocket>

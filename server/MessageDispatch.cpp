@@ -1,6 +1,6 @@
-#include "MessageDispatch.h"
+#include "server/MessageDispatch.h"
 
-#include "Messages.h"
+#include "server/Messages.h"
 
 namespace {
 // The situations of the registration flow, as the controller numbers them.

@@ -1,7 +1,8 @@
-#include "Messages.h"
+#include "server/Messages.h"
 
-#include "CallTarget.h"
-#include "Endpoints.h"
+#include "core/LogCategories.h"
+#include "server/CallTarget.h"
+#include "server/Endpoints.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -19,11 +20,11 @@ QJsonObject parseJsonObject(const QString &text, bool *isObject)
     if (isObject)
         *isObject = doc.isObject();
     if (doc.isNull()) {
-        qDebug() << "Invalid JSON...\n" << maskSecrets(text);
+        qCDebug(lcLink) << "Invalid JSON...\n" << maskSecrets(text);
         return QJsonObject();
     }
     if (!doc.isObject()) {
-        qDebug() << "Document is not an object";
+        qCDebug(lcLink) << "Document is not an object";
         return QJsonObject();
     }
     return doc.object();
@@ -121,12 +122,8 @@ QJsonObject registerMessage(const RegistrationData &data)
 namespace {
 QJsonObject codeMessage(const char *type, const RegistrationData &data)
 {
-    return {{"type", QLatin1String(type)},
-            {"tel", data.tel},
-            {"email", data.email},
-            {"code", data.code},
-            {"device_id", data.deviceId},
-            {"lang", data.lang}};
+    return {{"type", QLatin1String(type)}, {"tel", data.tel},  {"email", data.email}, {"code", data.code},
+            {"device_id", data.deviceId},  {"lang", data.lang}};
 }
 } // namespace
 
@@ -208,9 +205,8 @@ QString maskSecrets(const QString &text)
     // Possessive: with a backtracking point per character, a value of some 20000
     // characters exhausts the matcher's stack, the match fails and the value shows.
     // An escaped line break is an escape too: Qt's parser takes it.
-    static const QRegularExpression secret(
-        QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression secret(QStringLiteral(R"re(("codes?"\s*:\s*)("(?:[^"\\]++|\\.)*+"|[^,}\s]++))re"),
+                                           QRegularExpression::DotMatchesEverythingOption);
     QString masked = text;
     masked.replace(secret, QStringLiteral("\\1\"") + HiddenSecret + QLatin1Char('"'));
     const QJsonDocument message = QJsonDocument::fromJson(text.toUtf8());

@@ -1,4 +1,4 @@
-#include "ReconnectDelay.h"
+#include "server/ReconnectDelay.h"
 
 #include <algorithm>
 

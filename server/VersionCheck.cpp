@@ -1,6 +1,7 @@
-#include "VersionCheck.h"
+#include "server/VersionCheck.h"
 
-#include "Messages.h"
+#include "core/LogCategories.h"
+#include "server/Messages.h"
 
 #include <QDebug>
 
@@ -13,7 +14,7 @@ bool newerClientAnnounced(const QJsonObject &versions, const QString &appVersion
 {
     const int remote = dotFreeVersion(readText(versions, "pc"));
     const int local = dotFreeVersion(appVersion);
-    qDebug() << "version remote" << remote;
-    qDebug() << "version locales" << local;
+    qCDebug(lcLink) << "version remote" << remote;
+    qCDebug(lcLink) << "version locales" << local;
     return versions.contains("pc") && remote > local;
 }

@@ -1,9 +1,10 @@
-#include "websocket.h"
+#include "server/websocket.h"
 
-#include "ActivityLog.h"
-#include "Deployment.h"
-#include "KeepAlive.h"
-#include "Messages.h"
+#include "core/ActivityLog.h"
+#include "core/Deployment.h"
+#include "core/LogCategories.h"
+#include "server/KeepAlive.h"
+#include "server/Messages.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -21,7 +22,7 @@ QList<QSslCertificate> trustedAuthorities()
     if (!extra.isEmpty()) {
         const QList<QSslCertificate> added = QSslCertificate::fromPath(extra, QSsl::Pem);
         if (added.isEmpty())
-            qWarning() << "No certificate read from" << extra;
+            qCWarning(lcLink) << "No certificate read from" << extra;
         authorities += added;
     }
     return authorities;
@@ -75,7 +76,7 @@ void websocket::close()
 void websocket::onConnected()
 {
     writeActivityLog(QStringLiteral("Network connected"));
-    qDebug() << "WebSocket connected";
+    qCDebug(lcLink) << "WebSocket connected";
     connect(&m_webSocket, &QWebSocket::textMessageReceived, this, &websocket::onTextMessageReceived);
     m_connected = true;
     m_keepAlive->start();
@@ -84,7 +85,7 @@ void websocket::onConnected()
 
 void websocket::onTextMessageReceived(QString message)
 {
-    qDebug() << "Message received:" << maskSecrets(message);
+    qCDebug(lcLink) << "Message received:" << maskSecrets(message);
     emit onWSTextMessageReceived(message);
 }
 
@@ -96,7 +97,7 @@ void websocket::onSslErrors(QList<QSslError> errors)
         causes << error.errorString();
     const QString text = causes.isEmpty() ? m_webSocket.errorString() : causes.join(QLatin1String("; "));
     writeActivityLog(text);
-    qDebug() << text;
+    qCDebug(lcLink) << text;
 }
 
 void websocket::onNetworkError(QAbstractSocket::SocketError error)
@@ -105,7 +106,7 @@ void websocket::onNetworkError(QAbstractSocket::SocketError error)
     m_socketFailed = true;
     emit onWSDisconnected();
     writeActivityLog(QStringLiteral("socket erreur (QAbstractSocket::SocketError):%1").arg(int(error)));
-    qDebug() << "socket error !";
+    qCDebug(lcLink) << "socket error !";
 }
 
 void websocket::onNetworkDisconnect()
@@ -114,7 +115,7 @@ void websocket::onNetworkDisconnect()
     const QWebSocketProtocol::CloseCode code = m_webSocket.closeCode();
     // Qt closes with 1001 itself when a frame stays incomplete for 5 s: the debug
     // output tells that from the server's own 1001.
-    qDebug() << "socket disconnect !" << int(code) << m_webSocket.closeReason();
+    qCDebug(lcLink) << "socket disconnect !" << int(code) << m_webSocket.closeReason();
     // A closing handshake that the server began, or that Qt began on a protocol
     // fault of the server (a message over the size limit, text that is not UTF-8),
     // says its code. A link that never connected, failed as a socket or was ended
@@ -129,7 +130,7 @@ void websocket::onNetworkDisconnect()
 void websocket::onKeepAliveUnanswered()
 {
     writeActivityLog(QStringLiteral("Pas de reponse au keep-alive : lien coupe"));
-    qDebug() << "no pong within" << KeepAlive::PongTimeoutMs << "ms: link aborted";
+    qCDebug(lcLink) << "no pong within" << KeepAlive::PongTimeoutMs << "ms: link aborted";
     m_endedHere = true;
     // A close handshake would wait on a peer that no longer reads.
     m_webSocket.abort();

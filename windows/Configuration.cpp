@@ -1,15 +1,15 @@
-#include "Configuration.h"
+#include "windows/Configuration.h"
 
-#include "ActivityLog.h"
-#include "AudioDevices.h"
-#include "QuietHours.h"
-#include "ScreenFit.h"
-#include "SessionStart.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SoundDeviceChoices.h"
-#include "VisitHistory.h"
+#include "core/ActivityLog.h"
+#include "core/AudioDevices.h"
+#include "core/QuietHours.h"
+#include "core/SessionStart.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SoundDeviceChoices.h"
+#include "core/VisitHistory.h"
 #include "ui_Configuration.h"
+#include "windows/ScreenFit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -104,8 +104,7 @@ void Configuration::showSoundDevices()
     const AudioDevices devices = AudioDevices::current();
     showDeviceChoice(ui->ringer_device, devices.outputs, settings->value(SettingsKey::RingerDevice).toString());
     showDeviceChoice(ui->speaker_device, devices.outputs, settings->value(SettingsKey::SpeakerDevice).toString());
-    showDeviceChoice(ui->microphone_device, devices.inputs,
-                     settings->value(SettingsKey::MicrophoneDevice).toString());
+    showDeviceChoice(ui->microphone_device, devices.inputs, settings->value(SettingsKey::MicrophoneDevice).toString());
 }
 
 void Configuration::hideEvent(QHideEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileViewer.h"
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
+#include "windows/FileViewer.h"
 
 #include <QDialog>
 #include <QTime>

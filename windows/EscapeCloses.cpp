@@ -1,4 +1,4 @@
-#include "EscapeCloses.h"
+#include "windows/EscapeCloses.h"
 
 #include <QShortcut>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileViewer.h"
+#include "windows/FileViewer.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,14 +1,14 @@
-#include "MultimediaTest.h"
+#include "windows/MultimediaTest.h"
 
-#include "AudioDevices.h"
-#include "EscapeCloses.h"
-#include "MicrophoneLevel.h"
-#include "MicrophonePresence.h"
-#include "QtAudioDevice.h"
-#include "ScreenFit.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "core/AudioDevices.h"
+#include "core/MicrophoneLevel.h"
+#include "core/MicrophonePresence.h"
+#include "core/QtAudioDevice.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 #include "ui_MultimediaTest.h"
+#include "windows/EscapeCloses.h"
+#include "windows/ScreenFit.h"
 
 #include <QPixmap>
 #include <QShowEvent>

@@ -1,6 +1,6 @@
-#include "ScreenFit.h"
+#include "windows/ScreenFit.h"
 
-#include "WindowPlacement.h"
+#include "core/WindowPlacement.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -8,8 +8,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 

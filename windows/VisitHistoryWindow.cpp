@@ -1,9 +1,9 @@
-#include "VisitHistoryWindow.h"
+#include "windows/VisitHistoryWindow.h"
 
-#include "EscapeCloses.h"
-#include "ScreenFit.h"
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 #include "ui_VisitHistoryWindow.h"
+#include "windows/EscapeCloses.h"
+#include "windows/ScreenFit.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -151,9 +151,9 @@ void VisitHistoryWindow::on_B_CLEAR_clicked()
 {
     // Modal to this window alone, and not waited for: a ring's popup and the other
     // windows still take their clicks while the question is open.
-    auto *question = new QMessageBox(QMessageBox::Question, tr("Effacer l'historique"),
-                                     tr("Effacer toutes les visites et leurs images ?"),
-                                     QMessageBox::Yes | QMessageBox::No, this);
+    auto *question =
+        new QMessageBox(QMessageBox::Question, tr("Effacer l'historique"),
+                        tr("Effacer toutes les visites et leurs images ?"), QMessageBox::Yes | QMessageBox::No, this);
     question->setObjectName(QStringLiteral("clearQuestion"));
     question->setDefaultButton(QMessageBox::No);
     question->setAttribute(Qt::WA_DeleteOnClose);

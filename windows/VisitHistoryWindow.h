@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VisitHistory.h"
+#include "core/VisitHistory.h"
 
 #include <QWidget>
 
@@ -17,7 +17,13 @@ class VisitHistoryWindow : public QWidget
 
 public:
     // The list columns, in the form's order.
-    enum Column { TimeColumn, PanelColumn, OutcomeColumn, TalkColumn, DoorColumn };
+    enum Column {
+        TimeColumn,
+        PanelColumn,
+        OutcomeColumn,
+        TalkColumn,
+        DoorColumn
+    };
 
     explicit VisitHistoryWindow(const QString &folder = VisitHistory::defaultFolder(), QWidget *parent = nullptr);
     ~VisitHistoryWindow() override;

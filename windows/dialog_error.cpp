@@ -1,7 +1,7 @@
-#include "dialog_error.h"
+#include "windows/dialog_error.h"
 
-#include "ScreenFit.h"
 #include "ui_dialog_error.h"
+#include "windows/ScreenFit.h"
 
 #include <QKeyEvent>
 

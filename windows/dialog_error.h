@@ -17,7 +17,10 @@ class dialog_error : public QWidget
     Q_OBJECT
 
 public:
-    enum class Kind { Information, Warning };
+    enum class Kind {
+        Information,
+        Warning
+    };
 
     explicit dialog_error(QWidget *parent = nullptr);
     ~dialog_error() override;

@@ -1,6 +1,6 @@
-#include "error_connexion.h"
+#include "windows/error_connexion.h"
 
-#include "Deployment.h"
+#include "core/Deployment.h"
 #include "ui_error_connexion.h"
 
 #include <QUrl>
@@ -27,8 +27,7 @@ void error_connexion::showServers()
            "<p><br/></p>"
            "<p><a href=\"%2\"><span style=\" text-decoration: underline; color:#0000ff;\">%3</span></a></p>"
            "</body></html>")
-            .arg(deployment().operatorDomain.toHtmlEscaped(), site.toHtmlEscaped(),
-                 QUrl(site).host().toHtmlEscaped()));
+            .arg(deployment().operatorDomain.toHtmlEscaped(), site.toHtmlEscaped(), QUrl(site).host().toHtmlEscaped()));
 }
 
 void error_connexion::changeEvent(QEvent *event)

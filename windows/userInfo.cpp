@@ -1,9 +1,9 @@
-#include "userInfo.h"
+#include "windows/userInfo.h"
 
-#include "EscapeCloses.h"
-#include "ScreenFit.h"
-#include "SettingsKeys.h"
+#include "core/SettingsKeys.h"
 #include "ui_userInfo.h"
+#include "windows/EscapeCloses.h"
+#include "windows/ScreenFit.h"
 
 userInfo::userInfo(QWidget *parent)
     : QWidget(parent)

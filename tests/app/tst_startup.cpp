@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,8 +136,8 @@ private slots:
         QTest::addColumn<QByteArray>("deployment");
         QTest::addColumn<QByteArray>("namedKey");
         QTest::newRow("no deployment file") << QByteArray() << QByteArray("deployment.ini");
-        QTest::newRow("no production host") << QByteArray("[servers]\nwebsocket_test=localhost\n")
-                                            << QByteArray("servers/websocket_production");
+        QTest::newRow("no production host")
+            << QByteArray("[servers]\nwebsocket_test=localhost\n") << QByteArray("servers/websocket_production");
         QTest::newRow("host with a port")
             << QByteArray("[servers]\nwebsocket_production=localhost:8443/x?y\nwebsocket_test=a\nsip_production=a\n"
                           "sip_test=a\n[operator]\ndomain=a\nweb_site=https://a/\nsetup_download=https://a/s.exe\n"
@@ -183,12 +183,14 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << 0 << QByteArray("Usage: ") << QByteArray();
         QTest::newRow("-h") << QStringList{"-h"} << 0 << QByteArray("--version") << QByteArray();
         QTest::newRow("--version") << QStringList{"--version"} << 0 << QByteArray("domivox 2.24\n") << QByteArray();
-        QTest::newRow("-v after a Qt option") << QStringList{"-platform", "offscreen", "-v"} << 0
-                                              << QByteArray("domivox 2.24\n") << QByteArray();
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 64 << QByteArray()
-                                        << QByteArray("domivox: Unknown option 'bogus'.\nTry 'domivox --help' for more information.\n");
-        QTest::newRow("argument") << QStringList{"stray"} << 64 << QByteArray()
-                                  << QByteArray("domivox: Unexpected argument 'stray'.\nTry 'domivox --help' for more information.\n");
+        QTest::newRow("-v after a Qt option")
+            << QStringList{"-platform", "offscreen", "-v"} << 0 << QByteArray("domivox 2.24\n") << QByteArray();
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << 64 << QByteArray()
+            << QByteArray("domivox: Unknown option 'bogus'.\nTry 'domivox --help' for more information.\n");
+        QTest::newRow("argument")
+            << QStringList{"stray"} << 64 << QByteArray()
+            << QByteArray("domivox: Unexpected argument 'stray'.\nTry 'domivox --help' for more information.\n");
     }
 
     // Answered before any display is opened (xcb with no display would abort) and
@@ -269,10 +271,10 @@ private slots:
         QVERIFY(process.waitForStarted());
 
         QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(process.processId()), QStringLiteral("--name"),
-                                                 QStringLiteral("^Domivox$")});
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(process.processId()), QStringLiteral("--name"),
+                      QStringLiteral("^Domivox$")});
         QVERIFY(search.waitForFinished(20000));
         const QList<QByteArray> windows = search.readAllStandardOutput().trimmed().split('\n');
         QVERIFY2(!windows.constFirst().isEmpty(), "no window titled Domivox");
@@ -283,7 +285,7 @@ private slots:
         for (int attempt = 0; attempt < 40 && process.state() == QProcess::Running; ++attempt) {
             for (const QByteArray &window : windows)
                 QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"),
-                                                               QString::fromLatin1(window), QStringLiteral("Return")});
+                                                              QString::fromLatin1(window), QStringLiteral("Return")});
             process.waitForFinished(500);
         }
         QCOMPARE(process.state(), QProcess::NotRunning);
@@ -331,11 +333,12 @@ private slots:
     {
         // A read-only runtime folder, in a mount namespace of this test's own.
         const QString runtime = privateRuntimeDir("read-only-runtime");
-        const QString readOnlyStart = QStringLiteral(
-            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"");
+        const QString readOnlyStart =
+            QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\"");
         QProcess probe;
-        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                                QStringLiteral("mount --bind \"$1\" \"$1\""), QStringLiteral("sh"), runtime});
+        probe.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("mount --bind \"$1\" \"$1\""), QStringLiteral("sh"), runtime});
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             QSKIP("no private mount namespace here (unshare -rm)");
 
@@ -380,7 +383,8 @@ private slots:
         stop(process);
 
         QVERIFY(!QFile::exists(stale));
-        for (const QString &kept : {otherName, otherCase, target + QLatin1String("/linphone.db"), link, sameNamedFile.fileName()})
+        for (const QString &kept :
+             {otherName, otherCase, target + QLatin1String("/linphone.db"), link, sameNamedFile.fileName()})
             QVERIFY2(QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(), qPrintable(kept));
         if (foreignMade)
             QVERIFY(QFile::exists(foreign + QLatin1String("/linphone.db")));

@@ -1,9 +1,9 @@
-#include "EngineRun.h"
+#include "tests/call/EngineRun.h"
 
-#include "LinphoneLogging.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "VideoFrameSink.h"
+#include "call/LinphoneLogging.h"
+#include "call/VideoFrameSink.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
 
 #include <QtTest>
 
@@ -14,13 +14,20 @@ void prepareCallTests()
     SettingsStore().setValue(QLatin1String(SettingsKey::ActiveLogs), 1);
 }
 
-EngineRun::EngineRun(int pollIntervalMs, TLinphone::LogFrom logFrom) : engine(pollIntervalMs, logFrom), pictures(std::make_shared<VideoFrameSink>())
+EngineRun::EngineRun(int pollIntervalMs, TLinphone::LogFrom logFrom)
+    : engine(pollIntervalMs, logFrom)
+    , pictures(std::make_shared<VideoFrameSink>())
 {
-    connect(&engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
-    connect(&engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);
+    connect(
+        &engine, &TLinphone::state, this, [this](int code) { states.append(code); }, Qt::QueuedConnection);
+    connect(
+        &engine, &TLinphone::end, this, [this](int code) { ends.append(code); }, Qt::QueuedConnection);
     connect(
         &engine, &TLinphone::messageAnswered, this,
-        [this](quint64 id, bool delivered) { answers.append({id, delivered}); }, Qt::QueuedConnection);
+        [this](quint64 id, bool delivered) {
+            answers.append({id, delivered});
+        },
+        Qt::QueuedConnection);
 }
 
 EngineRun::~EngineRun()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLinphone.h"
+#include "call/TLinphone.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "LogCapture.h"
+#include "tests/call/LogCapture.h"
 
-#include "ActivityLog.h"
+#include "core/ActivityLog.h"
 
 #include <QFile>
 

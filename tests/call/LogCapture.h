@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ActivityLogFile.h"
+#include "tests/support/ActivityLogFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "PanelFixture.h"
+#include "tests/call/PanelFixture.h"
 
-#include "CallTestAccount.h"
+#include "tests/call/CallTestAccount.h"
 
 QString PanelFixture::setUp(const QStringList &options)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DoorPanelProcess.h"
-#include "PanelNamespace.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,10 @@ class PanelFixture
 {
 public:
     // prefix: the namespace's, "dvx" and one letter.
-    explicit PanelFixture(const QString &prefix) : space(prefix) {}
+    explicit PanelFixture(const QString &prefix)
+        : space(prefix)
+    {
+    }
 
     // Brings the namespace up and starts the panel with options; what failed, or empty.
     QString setUp(const QStringList &options);

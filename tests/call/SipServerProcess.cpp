@@ -1,6 +1,6 @@
-#include "SipServerProcess.h"
+#include "tests/call/SipServerProcess.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

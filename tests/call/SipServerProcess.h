@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineProcess.h"
+#include "tests/support/LineProcess.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +15,8 @@ public:
     static constexpr int TlsPort = 5061;
     static constexpr int UdpPort = 5070;
 
-    bool start(const QString &panelSideAddress, const QString &user, const QString &password,
-               const QString &panelUser, const QString &panelPassword);
+    bool start(const QString &panelSideAddress, const QString &user, const QString &password, const QString &panelUser,
+               const QString &panelPassword);
     void stop();
     // The authority that signed the server's certificate (for "localhost").
     QString caFile() const;

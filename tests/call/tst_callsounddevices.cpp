@@ -2,9 +2,9 @@
 // the stored choice and the system's devices (the real library and sound server:
 // tst_enginesound).
 
-#include "CallSoundDevices.h"
+#include "call/CallSoundDevices.h"
 
-#include "TestMain.h"
+#include "tests/support/TestMain.h"
 
 namespace {
 const QString Speakers = QStringLiteral("alsa_output.pci-0000_00_1f.3.analog-stereo");
@@ -31,8 +31,8 @@ QList<LibrarySoundDevice> laptopLibrary()
     // ALSA's devices come last, one of them under a name the system also uses.
     return {{QStringLiteral("PulseAudio Unknown: Audio interne St\u00e9r\u00e9o analogique"),
              QStringLiteral("Audio interne St\u00e9r\u00e9o analogique"), QStringLiteral("PulseAudio"), true, true},
-            {QStringLiteral("ALSA Unknown: Casque WH-1000"), QStringLiteral("Casque WH-1000"), QStringLiteral("ALSA"), true,
-             false},
+            {QStringLiteral("ALSA Unknown: Casque WH-1000"), QStringLiteral("Casque WH-1000"), QStringLiteral("ALSA"),
+             true, false},
             {QStringLiteral("PulseAudio Unknown: Casque WH-1000"), QStringLiteral("Casque WH-1000"),
              QStringLiteral("PulseAudio"), true, false},
             {QStringLiteral("PulseAudio Unknown: Micro WH-1000"), QStringLiteral("Micro WH-1000"),
@@ -84,21 +84,25 @@ private slots:
         QTest::newRow("no choice: the system's defaults, the sound server's before ALSA's")
             << QString() << QString() << laptop() << laptopLibrary() << headset << headsetMicrophone << QStringList();
         QTest::newRow("chosen devices gone: the defaults, noted")
-            << QStringLiteral("alsa_output.usb-old") << QStringLiteral("alsa_input.usb-old") << laptop() << laptopLibrary()
-            << headset << headsetMicrophone
-            << QStringList{speakerGone(QStringLiteral("alsa_output.usb-old")), microphoneGone(QStringLiteral("alsa_input.usb-old"))};
+            << QStringLiteral("alsa_output.usb-old") << QStringLiteral("alsa_input.usb-old") << laptop()
+            << laptopLibrary() << headset << headsetMicrophone
+            << QStringList{speakerGone(QStringLiteral("alsa_output.usb-old")),
+                           microphoneGone(QStringLiteral("alsa_input.usb-old"))};
         QTest::newRow("no default known (or gone itself): the library's own")
             << QString() << QString() << noDefaults << laptopLibrary() << QString() << QString() << QStringList();
         // An output whose description the library knows for recording only, and the reverse.
         QTest::newRow("a name without the direction's capability")
-            << HeadsetMicrophone << Speakers << AudioDevices{{{HeadsetMicrophone, QStringLiteral("Micro WH-1000")}},
-                                                             {{Speakers, QStringLiteral("Casque WH-1000")}}, {}, {}}
+            << HeadsetMicrophone << Speakers
+            << AudioDevices{{{HeadsetMicrophone, QStringLiteral("Micro WH-1000")}},
+                            {{Speakers, QStringLiteral("Casque WH-1000")}},
+                            {},
+                            {}}
             << laptopLibrary() << QString() << QString() << QStringList();
-        QTest::newRow("another system's driver") << Headset << HeadsetMicrophone << laptop() << otherSystem
-                                                 << QStringLiteral("Casque WH-1000") << QStringLiteral("Micro WH-1000")
-                                                 << QStringList();
-        QTest::newRow("no sound server") << Headset << QString() << AudioDevices() << laptopLibrary() << QString() << QString()
-                                         << QStringList{speakerGone(Headset)};
+        QTest::newRow("another system's driver")
+            << Headset << HeadsetMicrophone << laptop() << otherSystem << QStringLiteral("Casque WH-1000")
+            << QStringLiteral("Micro WH-1000") << QStringList();
+        QTest::newRow("no sound server") << Headset << QString() << AudioDevices() << laptopLibrary() << QString()
+                                         << QString() << QStringList{speakerGone(Headset)};
     }
 
     void choose()

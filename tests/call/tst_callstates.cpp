@@ -1,6 +1,6 @@
-#include "CallCodes.h"
-#include "CallStateEvent.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "call/CallStateEvent.h"
+#include "tests/support/TestMain.h"
 
 Q_DECLARE_METATYPE(LinphoneCallState)
 Q_DECLARE_METATYPE(CallStateEvent::Stop)
@@ -19,10 +19,9 @@ private slots:
 
         QTest::newRow("OutgoingRinging") << LinphoneCallStateOutgoingRinging << "It is now ringing remotely !"
                                          << int(STATE_RINGING) << CallStateEvent::NoStop;
-        QTest::newRow("OutgoingEarlyMedia") << LinphoneCallStateOutgoingEarlyMedia << "Receiving some early media"
-                                            << 0 << CallStateEvent::NoStop;
-        QTest::newRow("Connected") << LinphoneCallStateConnected << "We are connected !" << 0
-                                   << CallStateEvent::NoStop;
+        QTest::newRow("OutgoingEarlyMedia")
+            << LinphoneCallStateOutgoingEarlyMedia << "Receiving some early media" << 0 << CallStateEvent::NoStop;
+        QTest::newRow("Connected") << LinphoneCallStateConnected << "We are connected !" << 0 << CallStateEvent::NoStop;
         QTest::newRow("StreamsRunning") << LinphoneCallStateStreamsRunning << "Media streams established !"
                                         << int(STATE_STREAMS_RUNNING) << CallStateEvent::NoStop;
         QTest::newRow("Error") << LinphoneCallStateError << "Call Error." << int(STATE_CALL_ERROR)
@@ -31,10 +30,10 @@ private slots:
                              << CallStateEvent::StopThenEmit;
         QTest::newRow("Released") << LinphoneCallStateReleased << "Call released !" << 0
                                   << CallStateEvent::StopThenEmit;
-        for (LinphoneCallState other : {LinphoneCallStateIdle, LinphoneCallStateIncomingReceived,
-                                        LinphoneCallStatePushIncomingReceived, LinphoneCallStateOutgoingInit,
-                                        LinphoneCallStateOutgoingProgress, LinphoneCallStatePausing,
-                                        LinphoneCallStatePaused, LinphoneCallStateUpdating})
+        for (LinphoneCallState other :
+             {LinphoneCallStateIdle, LinphoneCallStateIncomingReceived, LinphoneCallStatePushIncomingReceived,
+              LinphoneCallStateOutgoingInit, LinphoneCallStateOutgoingProgress, LinphoneCallStatePausing,
+              LinphoneCallStatePaused, LinphoneCallStateUpdating})
             QTest::addRow("unhandled %d", int(other)) << other << QString() << 0 << CallStateEvent::NoStop;
     }
 

@@ -1,25 +1,25 @@
 // The call window on a real X display (Xvfb), calling the door-panel emulator
 // in a network namespace of its own.
 
-#include "CallCodes.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "IndependentPanel.h"
-#include "LogCapture.h"
-#include "Mainappli.h"
-#include "PanelFixture.h"
-#include "PictureCheck.h"
-#include "SaisieCodes.h"
-#include "TestMain.h"
-#include "VideoPictureWidget.h"
+#include "call/CallCodes.h"
+#include "call/Mainappli.h"
+#include "call/SaisieCodes.h"
+#include "call/VideoPictureWidget.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/IndependentPanel.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 constexpr int NoLv = -1;
@@ -173,8 +173,8 @@ private slots:
         const QString unchanged = QStringLiteral("(unchanged)");
         QTest::newRow("1 ringing") << 1 << int(STATE_RINGING) << QStringLiteral("Appel en cours");
         QTest::newRow("2 with lv 1") << 1 << int(STATE_STREAMS_RUNNING) << QStringLiteral("Cliquer pour parler");
-        QTest::newRow("2 without lv (test call)") << NoLv << int(STATE_STREAMS_RUNNING)
-                                                  << QStringLiteral("Cliquer pour parler");
+        QTest::newRow("2 without lv (test call)")
+            << NoLv << int(STATE_STREAMS_RUNNING) << QStringLiteral("Cliquer pour parler");
         QTest::newRow("3 ended") << 1 << int(STATE_CALL_ENDED) << QStringLiteral("Fin d'appel");
         QTest::newRow("4 talking") << 1 << int(STATE_TALKING) << QStringLiteral("Communication établie");
         QTest::newRow("5 door opened") << 1 << int(STATE_DOOR_OPENED) << QStringLiteral("La porte est ouverte");
@@ -213,7 +213,8 @@ private slots:
 
         QPointer<VideoPictureWidget> video = window->findChild<VideoPictureWidget *>(QStringLiteral("openGLWidget"));
         QVERIFY(video);
-        const bool seen = QTest::qWaitFor([&] { return !video || showsAPicture(pictureOnScreen(video)); }, PictureTimeoutMs);
+        const bool seen =
+            QTest::qWaitFor([&] { return !video || showsAPicture(pictureOnScreen(video)); }, PictureTimeoutMs);
         QVERIFY2(window, "the call ended before its picture showed");
         const QString folder = qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath());
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
@@ -243,13 +244,15 @@ private slots:
         QVERIFY2(panel.start(space.name(), codec, IndependentPanel::Family::IPv4), qPrintable(panel.output()));
         QPointer<Mainappli> window = new Mainappli;
         window->show();
-        window->startCall(QStringLiteral("sip:panel@") + space.panelAddress(), 1, QStringLiteral("1234"), space.panelAddress());
+        window->startCall(QStringLiteral("sip:panel@") + space.panelAddress(), 1, QStringLiteral("1234"),
+                          space.panelAddress());
         QSignalSpy states(window.data(), &Mainappli::state);
         QVERIFY2(waitForStreams(states), qPrintable(panel.output()));
         QImage shot;
         const bool seen = QTest::qWaitFor([&] { return showsColourBars(shot = videoShot(window)); }, PictureTimeoutMs);
         if (!seen)
-            shot.save(qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath()) + QLatin1String("/independent-panel.png"));
+            shot.save(qEnvironmentVariable("DOMIVOX_SCREENSHOT_DIR", QDir::tempPath())
+                      + QLatin1String("/independent-panel.png"));
         QVERIFY2(seen, qPrintable(QStringLiteral("no bars in the video area (%1)").arg(QDir::tempPath())));
         QVERIFY(hangUp(window));
         QVERIFY2(panel.waitFor(QStringLiteral("session closed")), qPrintable(panel.output()));
@@ -261,8 +264,7 @@ private slots:
         QSignalSpy states(window.data(), &Mainappli::state);
         QVERIFY(waitForStreams(states));
         const QList<int> relayed = codes(states);
-        QCOMPARE(relayed.mid(relayed.indexOf(STATE_TALKING)),
-                 QList<int>({STATE_TALKING, STATE_STREAMS_RUNNING}));
+        QCOMPARE(relayed.mid(relayed.indexOf(STATE_TALKING)), QList<int>({STATE_TALKING, STATE_STREAMS_RUNNING}));
         QVERIFY(button(window, "B_MUTE_OFF")->isHidden());
         QCOMPARE(statusOf(window)->text(), QStringLiteral("Communication établie"));
         QVERIFY2(waitForPanelMessage(QStringLiteral("MUTE_OFF")), qPrintable(m_door.panel.output()));
@@ -292,8 +294,8 @@ private slots:
         QCOMPARE(panelMessages(), QStringList({"MUTE_OFF", "hangup"}));
         QVERIFY(containsInOrder(activityLogMessages(),
                                 {"MainAppli: on_B_MUTE_OFF_clicked", "MainAppli: on_B_MUTE_OFF_clicked",
-                                 "MainAppli: on_B_RACCROCHE_clicked", "Linphone Stop",
-                                 "Linphone Core destroyed", "MainAppli: on_linphone_end", "Fin appel"}));
+                                 "MainAppli: on_B_RACCROCHE_clicked", "Linphone Stop", "Linphone Core destroyed",
+                                 "MainAppli: on_linphone_end", "Fin appel"}));
         QVERIFY(debug.contains(QStringLiteral("inError 0")));
         // The engine object goes with its call, as the window does: nothing stays behind.
         QVERIFY(debug.contains(QStringLiteral("linphone destroyed")));
@@ -313,8 +315,8 @@ private slots:
         QVERIFY(!debug.contains(QStringLiteral("mainappli demande de fermeture - accept")));
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), CallTimeoutMs);
         QCOMPARE(codes(ends), QList<int>{CALL_END_STOPPED});
-        QVERIFY(containsInOrder(debug.lines(), {"mainappli demande de fermeture - ignore",
-                                                "mainappli demande de fermeture - accept"}));
+        QVERIFY(containsInOrder(
+            debug.lines(), {"mainappli demande de fermeture - ignore", "mainappli demande de fermeture - accept"}));
         QVERIFY(debug.contains(QStringLiteral("inError 5")));
         QVERIFY(m_door.panel.waitForLine(QStringLiteral("ENDED"), m_from));
     }
@@ -424,7 +426,8 @@ private slots:
         const QString nb = QStringLiteral("NB CODE") + QString::number(nbCodes);
         QStringList expected{"MainAppli: DTMF", nb};
         if (!sent.isEmpty())
-            expected << "SEND DTMF 2" << "MainAppli: DTMF" << nb << "SEND DTMF *";
+            expected << "SEND DTMF 2"
+                     << "MainAppli: DTMF" << nb << "SEND DTMF *";
         else
             expected << "MainAppli: DTMF" << nb;
         QVERIFY2(containsInOrder(activityLogMessages(), expected), qPrintable(activityLogMessages().join('\n')));

@@ -1,17 +1,17 @@
 // The SIP engine against the door-panel emulator in a network namespace of its
 // own, and through Kamailio over TLS for the "auth" path.
 
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "Deployment.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "PanelFixture.h"
-#include "PictureCheck.h"
-#include "SipServerProcess.h"
-#include "TestMain.h"
-#include "VideoFrameSink.h"
+#include "call/CallCodes.h"
+#include "call/VideoFrameSink.h"
+#include "core/Deployment.h"
+#include "tests/call/CallTestAccount.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -136,8 +136,9 @@ private slots:
         if (called) {
             run.engine.setCallTarget(m_door.uri);
             QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
-            QVERIFY(containsInOrder(activityLogMessages(), {"Run Linphone", "Linphone run - core Setted",
-                                                            "Linphone Core run call: iterations", "Media streams established !"}));
+            QVERIFY(containsInOrder(activityLogMessages(),
+                                    {"Run Linphone", "Linphone run - core Setted", "Linphone Core run call: iterations",
+                                     "Media streams established !"}));
         }
         run.engine.stop();
         QVERIFY(run.waitForEnd());
@@ -186,21 +187,20 @@ private slots:
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
 
         const QStringList log = activityLogMessages();
-        QVERIFY2(containsInOrder(log, {"Run Linphone", "Linphone run - core Setted",
-                                       "Linphone Core run call: iterations", "It is now ringing remotely !",
-                                       "We are connected !", "Media streams established !", "Linphone Stop",
-                                       "Linphone Core run call: Terminate the call", "Call is terminated.",
-                                       "Linphone Stop", "Prepare to destroy Linphone Core",
-                                       "Linphone Core destroyed"}),
-                 qPrintable(log.join('\n')));
+        QVERIFY2(
+            containsInOrder(log, {"Run Linphone", "Linphone run - core Setted", "Linphone Core run call: iterations",
+                                  "It is now ringing remotely !", "We are connected !", "Media streams established !",
+                                  "Linphone Stop", "Linphone Core run call: Terminate the call", "Call is terminated.",
+                                  "Linphone Stop", "Prepare to destroy Linphone Core", "Linphone Core destroyed"}),
+            qPrintable(log.join('\n')));
         QVERIFY(!log.contains(QStringLiteral("Linphone run core configured")));
 
         QVERIFY(debug.contains(QStringLiteral("Call to ") + m_door.uri + QStringLiteral(" is in progress...")));
         QVERIFY(debug.contains(QStringLiteral("sendMessage MUTE_OFF")));
         QVERIFY(debug.contains(QStringLiteral("sendMessage opendoor:****")));
         QVERIFY(!debug.contains(QStringLiteral("80473196")));
-        QVERIFY(debug.contains(QStringLiteral("Unhandled notification ")
-                               + QString::number(LinphoneCallStateOutgoingInit)));
+        QVERIFY(
+            debug.contains(QStringLiteral("Unhandled notification ") + QString::number(LinphoneCallStateOutgoingInit)));
 
         // The library's database (chat messages with the door code, call
         // history) went with the engine.
@@ -210,9 +210,12 @@ private slots:
 
     void messages_arriveWholeAndInOrder()
     {
-        const QStringList texts{QStringLiteral("MUTE_OFF!"),   QStringLiteral("mute_off"),
-                                QString(255, QLatin1Char('a')), QString(1000, QLatin1Char('7')),
-                                QStringLiteral("opendoor:\u00e9\u20ac"), QStringLiteral("MUTE_OFF")};
+        const QStringList texts{QStringLiteral("MUTE_OFF!"),
+                                QStringLiteral("mute_off"),
+                                QString(255, QLatin1Char('a')),
+                                QString(1000, QLatin1Char('7')),
+                                QStringLiteral("opendoor:\u00e9\u20ac"),
+                                QStringLiteral("MUTE_OFF")};
         const int from = m_door.panel.lines().size();
         EngineRun run;
         // Handed over before the call is placed: they wait for it.
@@ -220,7 +223,8 @@ private slots:
         for (const QString &text : texts)
             run.engine.sendMessage(text);
         run.engine.setCallTarget(m_door.uri);
-        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from + 1), qPrintable(m_door.panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from + 1),
+                 qPrintable(m_door.panel.output()));
         QTRY_COMPARE_WITH_TIMEOUT(m_door.panel.messages(from), texts, 10000);
     }
 
@@ -247,8 +251,10 @@ private slots:
         QTRY_VERIFY(engineUdpPort(debug) > 0);
 
         DoorPanelProcess intruder;
-        const QString engineAddress = QStringLiteral("sip:resident@%1:%2").arg(outside.hostAddress()).arg(engineUdpPort(debug));
-        QVERIFY2(intruder.start({QStringLiteral("--ring"), engineAddress}, outside.name()), qPrintable(intruder.output()));
+        const QString engineAddress =
+            QStringLiteral("sip:resident@%1:%2").arg(outside.hostAddress()).arg(engineUdpPort(debug));
+        QVERIFY2(intruder.start({QStringLiteral("--ring"), engineAddress}, outside.name()),
+                 qPrintable(intruder.output()));
         QVERIFY2(intruder.waitForLine(QStringLiteral("FAILED 603")), qPrintable(intruder.output()));
         QVERIFY(debug.contains(QStringLiteral("Incoming call declined: sip:linphone@")));
 
@@ -257,8 +263,10 @@ private slots:
         QVERIFY(run.waitForState(STATE_STREAMS_RUNNING));
         run.engine.sendMessage(QStringLiteral("MUTE_OFF"));
         QVERIFY2(m_door.panel.waitForLine(QStringLiteral("MESSAGE MUTE_OFF"), from), qPrintable(m_door.panel.output()));
-        const QStringList doorCall = m_door.panel.lines().mid(m_door.panel.lines().lastIndexOf(QRegularExpression(QStringLiteral("INCOMING .*"))));
-        QVERIFY2(doorCall.filter(QRegularExpression(QStringLiteral("^ENDED"))).isEmpty(), qPrintable(m_door.panel.output()));
+        const QStringList doorCall = m_door.panel.lines().mid(
+            m_door.panel.lines().lastIndexOf(QRegularExpression(QStringLiteral("INCOMING .*"))));
+        QVERIFY2(doorCall.filter(QRegularExpression(QStringLiteral("^ENDED"))).isEmpty(),
+                 qPrintable(m_door.panel.output()));
         QCOMPARE(run.states, QList<int>({STATE_RINGING, STATE_STREAMS_RUNNING}));
         QVERIFY(run.ends.isEmpty());
         QVERIFY(!activityLogMessages().contains(QStringLiteral("Linphone Stop")));
@@ -312,12 +320,13 @@ private slots:
 
         QTest::newRow("panel hangs up") << QStringList{"--hangup-after", "1"} << true << QString()
                                         << QList<int>{STATE_STREAMS_RUNNING, STATE_CALL_ENDED};
-        QTest::newRow("panel busy (486)") << QStringList{"--refuse", "486"} << true << QString()
-                                          << QList<int>{STATE_CALL_ERROR};
-        QTest::newRow("panel unavailable (503)") << QStringList{"--refuse", "503"} << true << QString()
-                                                 << QList<int>{STATE_CALL_ERROR};
-        QTest::newRow("nothing listening") << QStringList() << false << QStringLiteral("sip:nobody@127.0.0.1:9;transport=tcp")
-                                          << QList<int>{STATE_CALL_ERROR};
+        QTest::newRow("panel busy (486)")
+            << QStringList{"--refuse", "486"} << true << QString() << QList<int>{STATE_CALL_ERROR};
+        QTest::newRow("panel unavailable (503)")
+            << QStringList{"--refuse", "503"} << true << QString() << QList<int>{STATE_CALL_ERROR};
+        QTest::newRow("nothing listening")
+            << QStringList() << false << QStringLiteral("sip:nobody@127.0.0.1:9;transport=tcp")
+            << QList<int>{STATE_CALL_ERROR};
     }
 
     void endsOnce()
@@ -354,9 +363,9 @@ private slots:
         QCOMPARE(run.answers, (QList<QPair<quint64, bool>>{{neverSent, false}}));
         QVERIFY(run.states.isEmpty());
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
-        QVERIFY(containsInOrder(activityLogMessages(),
-                                {"Linphone Stop", "Linphone Core run call: Terminate the call",
-                                 "Prepare to destroy Linphone Core", "Linphone Core destroyed"}));
+        QVERIFY(
+            containsInOrder(activityLogMessages(), {"Linphone Stop", "Linphone Core run call: Terminate the call",
+                                                    "Prepare to destroy Linphone Core", "Linphone Core destroyed"}));
         QCOMPARE(m_door.panel.lines().size(), from);
     }
 
@@ -403,7 +412,8 @@ private slots:
             EngineRun idle;
             idle.start();
             QTRY_VERIFY(!debug.lines().filter(QStringLiteral("SIP ports:")).isEmpty());
-            QVERIFY2(debug.contains(QStringLiteral("SIP ports: UDP 41001 ")), qPrintable(debug.lines().filter("SIP ports").join('\n')));
+            QVERIFY2(debug.contains(QStringLiteral("SIP ports: UDP 41001 ")),
+                     qPrintable(debug.lines().filter("SIP ports").join('\n')));
             idle.engine.stop();
             QVERIFY(idle.waitForEnd());
             idle.finish();
@@ -481,8 +491,8 @@ private slots:
         QCOMPARE(run.ends, QList<int>{CALL_END_STOPPED});
         if (registration != QLatin1String("Registration OK"))
             QCOMPARE(run.states, QList<int>{STATE_CALL_ERROR});
-        QVERIFY(containsInOrder(activityLogMessages(), {"Linphone run core configured", registration,
-                                                        "Linphone Core run call: iterations"}));
+        QVERIFY(containsInOrder(activityLogMessages(),
+                                {"Linphone run core configured", registration, "Linphone Core run call: iterations"}));
         QVERIFY(debug.contains(QStringLiteral("identifiant ") + QLatin1String(UserName)));
         QVERIFY(!debug.contains(storedPassword));
     }

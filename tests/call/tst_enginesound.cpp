@@ -2,15 +2,15 @@
 // two speakers and two microphones that hear different tones, and our door-panel
 // emulator sending its tone and recording what it hears from us.
 
-#include "CallCodes.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "PanelFixture.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 
@@ -99,13 +99,15 @@ class EngineSoundTest : public QObject
         const QString air = QLatin1String(microphone.id) + QLatin1String("_air");
         QVERIFY2(m_sound.loadModule(QStringLiteral("module-null-sink"), {QStringLiteral("sink_name=") + air}),
                  qPrintable(m_sound.errorString()));
-        QVERIFY2(m_sound.loadModule(QStringLiteral("module-sine"),
-                                    {QStringLiteral("sink=") + air, QStringLiteral("frequency=%1").arg(microphone.toneHz)}),
-                 qPrintable(m_sound.errorString()));
-        QVERIFY2(m_sound.loadModule(QStringLiteral("module-remap-source"),
-                                    {QStringLiteral("master=") + air + QLatin1String(".monitor"),
-                                     QStringLiteral("source_name=") + QLatin1String(microphone.id),
-                                     QStringLiteral("source_properties=device.description=") + QLatin1String(microphone.description)}),
+        QVERIFY2(
+            m_sound.loadModule(QStringLiteral("module-sine"),
+                               {QStringLiteral("sink=") + air, QStringLiteral("frequency=%1").arg(microphone.toneHz)}),
+            qPrintable(m_sound.errorString()));
+        QVERIFY2(m_sound.loadModule(
+                     QStringLiteral("module-remap-source"),
+                     {QStringLiteral("master=") + air + QLatin1String(".monitor"),
+                      QStringLiteral("source_name=") + QLatin1String(microphone.id),
+                      QStringLiteral("source_properties=device.description=") + QLatin1String(microphone.description)}),
                  qPrintable(m_sound.errorString()));
     }
 
@@ -177,14 +179,17 @@ private slots:
         const QString headsetMicrophone = QLatin1String(Microphones[1].id);
         const QString speakers = QLatin1String(Speakers[0].id);
         const QString roomMicrophone = QLatin1String(Microphones[0].id);
-        const QString speakerGone = QStringLiteral("Haut-parleur choisi absent (%1) : peripherique par defaut")
-                                        .arg(QLatin1String(GoneSpeaker));
+        const QString speakerGone =
+            QStringLiteral("Haut-parleur choisi absent (%1) : peripherique par defaut").arg(QLatin1String(GoneSpeaker));
         const QString microphoneGone = QStringLiteral("Microphone choisi absent (%1) : peripherique par defaut")
                                            .arg(QLatin1String(GoneMicrophone));
 
-        QTest::newRow("chosen: the second devices, not the default") << headset << headsetMicrophone << 0 << 1 << 1 << QStringList();
-        QTest::newRow("chosen: the first devices, not the default") << speakers << roomMicrophone << 1 << 0 << 0 << QStringList();
-        QTest::newRow("no choice: the server's default, not the first listed") << QString() << QString() << 1 << 1 << 1 << QStringList();
+        QTest::newRow("chosen: the second devices, not the default")
+            << headset << headsetMicrophone << 0 << 1 << 1 << QStringList();
+        QTest::newRow("chosen: the first devices, not the default")
+            << speakers << roomMicrophone << 1 << 0 << 0 << QStringList();
+        QTest::newRow("no choice: the server's default, not the first listed")
+            << QString() << QString() << 1 << 1 << 1 << QStringList();
         QTest::newRow("speaker gone: the default; microphone chosen")
             << QString::fromLatin1(GoneSpeaker) << roomMicrophone << 1 << 1 << 0 << QStringList{speakerGone};
         QTest::newRow("microphone gone: the default; speaker left to the default")
@@ -211,7 +216,8 @@ private slots:
         int rate = 0;
         for (int index = 0; index < 2; ++index) {
             const QVector<double> samples = wavSamples(played(index), &rate);
-            QVERIFY2(samples.size() > rate, qPrintable(QStringLiteral("%1: %2 samples").arg(played(index)).arg(samples.size())));
+            QVERIFY2(samples.size() > rate,
+                     qPrintable(QStringLiteral("%1: %2 samples").arg(played(index)).arg(samples.size())));
             const double offTone = qMax(tonePower(samples, rate, 300), tonePower(samples, rate, 700));
             qInfo("%s played: rms %.5f, panel's tone %.3g, off-tone %.3g", Speakers[index].id, rms(samples),
                   tonePower(samples, rate, PanelToneHz), offTone);
@@ -227,7 +233,8 @@ private slots:
         const double chosenTone = tonePower(heard, rate, Microphones[heardMicrophone].toneHz);
         const double otherTone = tonePower(heard, rate, Microphones[1 - heardMicrophone].toneHz);
         qInfo("panel heard: rms %.5f, chosen tone %.3g, other tone %.3g", rms(heard), chosenTone, otherTone);
-        QVERIFY2(rms(heard) > 0.01 && chosenTone > 100 * otherTone, "the panel did not hear the chosen microphone alone");
+        QVERIFY2(rms(heard) > 0.01 && chosenTone > 100 * otherTone,
+                 "the panel did not hear the chosen microphone alone");
 
         QCOMPARE(activityLogMessages().filter(QStringLiteral("choisi absent")), notes);
         // The debug output names both devices the call used.
@@ -260,7 +267,8 @@ private slots:
         QVERIFY2(onset + rate <= heard.size(), "the panel heard too little of the microphone");
         const QVector<double> firstWords = heard.mid(onset, int(FirstWordsSeconds * rate));
         qInfo("panel heard the microphone %.2f s into its recording, its first %.2f s at rms %.4f, tone %.3g",
-              double(onset) / rate, FirstWordsSeconds, rms(firstWords), tonePower(firstWords, rate, Microphones[0].toneHz));
+              double(onset) / rate, FirstWordsSeconds, rms(firstWords),
+              tonePower(firstWords, rate, Microphones[0].toneHz));
         QVERIFY2(rms(firstWords) > FirstWordsLevel, "the first words after talk were weakened");
     }
 

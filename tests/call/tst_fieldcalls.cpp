@@ -4,17 +4,17 @@
 // and another link holding a routed IPv4 and IPv6 address whose default routes
 // lead nowhere (or no default route at all), the registrar on loopback.
 
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "IndependentPanel.h"
-#include "LogCapture.h"
-#include "PanelNamespace.h"
-#include "PulseAudioServer.h"
-#include "SipServerProcess.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "tests/call/CallTestAccount.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/IndependentPanel.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,8 +22,15 @@
 
 namespace {
 
-enum class Panel { Ours, Vp8, H264 };
-enum class Route { Default, None };
+enum class Panel {
+    Ours,
+    Vp8,
+    H264
+};
+enum class Route {
+    Default,
+    None
+};
 constexpr char HomeLink[] = "dvxhome";
 constexpr char HomeAddress4[] = "192.168.77.10/24";
 constexpr char HomeAddress6[] = "2001:db8:77::10/64";
@@ -56,9 +63,9 @@ bool makeHomeLink()
 {
     const QString link = QLatin1String(HomeLink);
     return ip({"link", "add", link, "type", "veth", "peer", "name", link + QLatin1String("-x")})
-        && ip({"link", "set", link, "up"}) && ip({"link", "set", link + QLatin1String("-x"), "up"})
-        && ip({"addr", "add", QLatin1String(HomeAddress4), "dev", link})
-        && ip({"addr", "add", QLatin1String(HomeAddress6), "dev", link, "nodad"});
+           && ip({"link", "set", link, "up"}) && ip({"link", "set", link + QLatin1String("-x"), "up"})
+           && ip({"addr", "add", QLatin1String(HomeAddress4), "dev", link})
+           && ip({"addr", "add", QLatin1String(HomeAddress6), "dev", link, "nodad"});
 }
 
 bool setDefaultRoutes(Route route)
@@ -68,7 +75,7 @@ bool setDefaultRoutes(Route route)
     if (route == Route::None)
         return true;
     return ip({"route", "add", "default", "via", QLatin1String(NowhereRouter4)})
-        && ip({"-6", "route", "add", "default", "via", QLatin1String(NowhereRouter6)});
+           && ip({"-6", "route", "add", "default", "via", QLatin1String(NowhereRouter6)});
 }
 } // namespace
 
@@ -150,9 +157,11 @@ private slots:
             QVERIFY2(emulator.start({QStringLiteral("--answer-delay"), QStringLiteral("200")}, space.name()),
                      qPrintable(emulator.output()));
         else
-            QVERIFY2(independent.start(space.name(), panel == Panel::H264 ? IndependentPanel::Codec::H264 : IndependentPanel::Codec::Vp8,
-                                       ipv6 ? IndependentPanel::Family::IPv6 : IndependentPanel::Family::IPv4),
-                     qPrintable(independent.output()));
+            QVERIFY2(
+                independent.start(space.name(),
+                                  panel == Panel::H264 ? IndependentPanel::Codec::H264 : IndependentPanel::Codec::Vp8,
+                                  ipv6 ? IndependentPanel::Family::IPv6 : IndependentPanel::Family::IPv4),
+                qPrintable(independent.output()));
 
         SipServerProcess registrar;
         QVERIFY2(prepareAccount(registrar, auth), qPrintable(registrar.output()));
@@ -176,7 +185,8 @@ private slots:
         } else {
             // The panel sends its media where we said, in our family.
             const QString mediaTo = ipv6 ? '[' + ours + "]:" : ours + ':';
-            QVERIFY2(independent.waitFor(QStringLiteral("starting RTCP with remote ") + mediaTo), qPrintable(independent.output()));
+            QVERIFY2(independent.waitFor(QStringLiteral("starting RTCP with remote ") + mediaTo),
+                     qPrintable(independent.output()));
             QCOMPARE(independent.messages(), QStringList({"MUTE_OFF", "opendoor:4711"}));
         }
 
@@ -223,7 +233,8 @@ private slots:
         PulseAudioServer sound(PulseAudioServer::NullSink | PulseAudioServer::ToneSource);
         QVERIFY2(sound.start(), qPrintable(sound.errorString()));
         const QString played = QDir::tempPath() + QLatin1String("/played.wav");
-        QVERIFY2(sound.startRecording(QLatin1String(PulseAudioServer::SinkName), played), qPrintable(sound.errorString()));
+        QVERIFY2(sound.startRecording(QLatin1String(PulseAudioServer::SinkName), played),
+                 qPrintable(sound.errorString()));
         IndependentPanel panel;
         QVERIFY2(panel.start(m_panel4.name(), IndependentPanel::Codec::Vp8, IndependentPanel::Family::IPv4),
                  qPrintable(panel.output()));
@@ -249,17 +260,21 @@ private slots:
         const QVector<double> heard = wavSamples(panel.receivedSoundFile(), &rate);
         QVERIFY2(heard.size() > 2 * rate, qPrintable(panel.receivedSoundFile()));
         const QVector<double> beforeTalk = stretch(heard, rate, EdgeSeconds, talkAt - EdgeSeconds);
-        const QVector<double> afterTalk = stretch(heard, rate, talkAt + EdgeSeconds, talkAt + ListenMs / 1000.0 - EdgeSeconds);
+        const QVector<double> afterTalk =
+            stretch(heard, rate, talkAt + EdgeSeconds, talkAt + ListenMs / 1000.0 - EdgeSeconds);
         const double toneBefore = tonePower(beforeTalk, rate, PulseAudioServer::ToneHz);
         const double toneAfter = tonePower(afterTalk, rate, PulseAudioServer::ToneHz);
-        qInfo("panel heard: rms %.5f then %.5f, tone power %.3g then %.3g", rms(beforeTalk), rms(afterTalk), toneBefore, toneAfter);
+        qInfo("panel heard: rms %.5f then %.5f, tone power %.3g then %.3g", rms(beforeTalk), rms(afterTalk), toneBefore,
+              toneAfter);
         QVERIFY2(rms(beforeTalk) < 0.001, "the panel heard the microphone before talk");
-        QVERIFY2(rms(afterTalk) > 0.01 && toneAfter > 1000 * toneBefore, "the panel did not hear the microphone after talk");
+        QVERIFY2(rms(afterTalk) > 0.01 && toneAfter > 1000 * toneBefore,
+                 "the panel did not hear the microphone after talk");
 
         const QVector<double> ours = wavSamples(played, &rate);
         QVERIFY2(ours.size() > rate, "nothing was played");
         const double offTone = qMax(tonePower(ours, rate, 300), tonePower(ours, rate, 700));
-        qInfo("PC played: rms %.5f, tone power %.3g, off-tone %.3g", rms(ours), tonePower(ours, rate, PanelToneHz), offTone);
+        qInfo("PC played: rms %.5f, tone power %.3g, off-tone %.3g", rms(ours), tonePower(ours, rate, PanelToneHz),
+              offTone);
         QVERIFY2(tonePower(ours, rate, PanelToneHz) > 20 * offTone, "the PC did not play the panel's tone");
     }
 };

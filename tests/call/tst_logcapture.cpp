@@ -1,7 +1,7 @@
 // The debug-output capture nests: each capture sees what is written during its own
 // life, the handler below gets every message once, and nothing recurses.
-#include "LogCapture.h"
-#include "TestMain.h"
+#include "tests/call/LogCapture.h"
+#include "tests/support/TestMain.h"
 
 #include <map>
 #include <memory>
@@ -96,8 +96,8 @@ private slots:
             qDebug("third");
             QCOMPARE(third.lines(), QStringList{QStringLiteral("third")});
         }
-        QCOMPARE(baseReceived, (QStringList{QStringLiteral("keep 1"), QStringLiteral("keep 2"),
-                                            QStringLiteral("third")}));
+        QCOMPARE(baseReceived,
+                 (QStringList{QStringLiteral("keep 1"), QStringLiteral("keep 2"), QStringLiteral("third")}));
         QVERIFY(qInstallMessageHandler(recordingHandler) == recordingHandler);
     }
 

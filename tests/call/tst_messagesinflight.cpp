@@ -3,16 +3,16 @@
 // peer that refuses them and to one that takes them and never answers.
 // Time is handed in, so no test waits for the watch to end.
 
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "MessagesInFlight.h"
-#include "PanelNamespace.h"
-#include "TestMain.h"
+#include "call/MessagesInFlight.h"
+#include "tests/call/EngineRun.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
-#include <QUdpSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include <linphone/core.h>
 
@@ -47,8 +47,8 @@ class LoopbackPeer
 {
 public:
     LoopbackPeer(int net, int status)
-        : m_address(QStringLiteral("127.%1.%2.%3").arg(net).arg((getpid() >> 8) & 0xff).arg(getpid() & 0xff)),
-          m_status(status)
+        : m_address(QStringLiteral("127.%1.%2.%3").arg(net).arg((getpid() >> 8) & 0xff).arg(getpid() & 0xff))
+        , m_status(status)
     {
     }
 
@@ -120,7 +120,7 @@ class MessagesInFlightTest : public QObject
     }
 
     // Iterates the core (and serves this thread's sockets) until done or the time-out.
-    template <typename Done>
+    template<typename Done>
     bool iterateUntil(Done done)
     {
         const QDeadlineTimer deadline(TimeoutMs);
@@ -232,7 +232,7 @@ private slots:
         const bool arrived = iterateUntil([&] {
             silent.serve();
             return silent.received().contains("MUTE_OFF")
-                && linphone_chat_message_get_state(answered) == LinphoneChatMessageStateDelivered;
+                   && linphone_chat_message_get_state(answered) == LinphoneChatMessageStateDelivered;
         });
         const int state = linphone_chat_message_get_state(unanswered);
         linphone_chat_message_unref(unanswered);

@@ -1,10 +1,10 @@
 // The display filter and its frame sink, without a call: pictures handed to the
 // filter as the library's decoder would, the filter's RGB32 frames read back.
 
-#include "LogCapture.h"
-#include "SinkDisplayFilter.h"
-#include "TestMain.h"
-#include "VideoFrameSink.h"
+#include "call/SinkDisplayFilter.h"
+#include "call/VideoFrameSink.h"
+#include "tests/call/LogCapture.h"
+#include "tests/support/TestMain.h"
 
 #include <mediastreamer2/msfactory.h>
 #include <mediastreamer2/msfilter.h>
@@ -37,14 +37,15 @@ bool near(QRgb pixel, QColor expected)
 {
     const int tolerance = 4;
     return qAbs(qRed(pixel) - expected.red()) <= tolerance && qAbs(qGreen(pixel) - expected.green()) <= tolerance
-        && qAbs(qBlue(pixel) - expected.blue()) <= tolerance && qAlpha(pixel) == 255;
+           && qAbs(qBlue(pixel) - expected.blue()) <= tolerance && qAlpha(pixel) == 255;
 }
 
 // One filter of a media factory of its own, fed by hand through its input queue.
 class FilterUnderTest
 {
 public:
-    FilterUnderTest() : factory(ms_factory_new())
+    FilterUnderTest()
+        : factory(ms_factory_new())
     {
         registerSinkDisplayFilter(factory);
         filter = ms_factory_create_filter_from_name(factory, SinkDisplayFilterName);
@@ -118,10 +119,11 @@ private slots:
         const QImage frame = sink->latestFrame();
         QCOMPARE(frame.size(), size);
         QCOMPARE(frame.format(), QImage::Format_RGB32);
-        for (const QPoint &at : {QPoint(0, 0), QPoint(size.width() / 2, size.height() / 2),
-                                 QPoint(size.width() - 1, size.height() - 1)})
-            QVERIFY2(near(frame.pixel(at), rgb),
-                     qPrintable(QStringLiteral("%1,%2: %3").arg(at.x()).arg(at.y()).arg(QColor(frame.pixel(at)).name())));
+        for (const QPoint &at :
+             {QPoint(0, 0), QPoint(size.width() / 2, size.height() / 2), QPoint(size.width() - 1, size.height() - 1)})
+            QVERIFY2(
+                near(frame.pixel(at), rgb),
+                qPrintable(QStringLiteral("%1,%2: %3").arg(at.x()).arg(at.y()).arg(QColor(frame.pixel(at)).name())));
         MSVideoSize told{0, 0};
         ms_filter_call_method(display.filter, MS_FILTER_GET_VIDEO_SIZE, &told);
         QCOMPARE(QSize(told.width, told.height), size);

@@ -1,8 +1,8 @@
 // The display filter's pool of picture buffers: a buffer is filled again only
 // once every copy of its frame is gone, whichever thread let go last.
 
-#include "TestMain.h"
-#include "VideoFramePool.h"
+#include "call/VideoFramePool.h"
+#include "tests/support/TestMain.h"
 
 #include <QVector>
 

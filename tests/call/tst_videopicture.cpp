@@ -2,9 +2,9 @@
 // thread of its own as the video thread does, read back with QWidget::grab.
 // Run at the screen's scale factor 1 and 2 (QT_SCALE_FACTOR).
 
-#include "TestMain.h"
-#include "VideoFrameSink.h"
-#include "VideoPictureWidget.h"
+#include "call/VideoFrameSink.h"
+#include "call/VideoPictureWidget.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -84,12 +84,11 @@ private slots:
         QTest::addColumn<QSize>("frameSize");
         QTest::addColumn<QRect>("picture"); // in the widget's coordinates
         QTest::newRow("same shape") << QSize(400, 300) << QSize(640, 480) << QRect(0, 0, 400, 300);
-        QTest::newRow("taller widget: bars above and below") << QSize(400, 400) << QSize(640, 480)
-                                                             << QRect(0, 50, 400, 300);
-        QTest::newRow("wider widget: bars left and right") << QSize(600, 300) << QSize(640, 480)
-                                                           << QRect(100, 0, 400, 300);
-        QTest::newRow("smaller picture, scaled up") << QSize(500, 600) << QSize(176, 144)
-                                                    << QRect(0, 95, 500, 409);
+        QTest::newRow("taller widget: bars above and below")
+            << QSize(400, 400) << QSize(640, 480) << QRect(0, 50, 400, 300);
+        QTest::newRow("wider widget: bars left and right")
+            << QSize(600, 300) << QSize(640, 480) << QRect(100, 0, 400, 300);
+        QTest::newRow("smaller picture, scaled up") << QSize(500, 600) << QSize(176, 144) << QRect(0, 95, 500, 409);
     }
 
     // The picture as large as fits, centred, black bars around; scaled with the

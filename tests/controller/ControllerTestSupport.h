@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Deployment.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestCertificates.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "dialog_error.h"
-#include "websocket.h"
+#include "controller/UserSettings.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/VisitHistory.h"
+#include "server/websocket.h"
+#include "tests/support/TestCertificates.h"
+#include "windows/dialog_error.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,7 +46,8 @@ inline std::unique_ptr<TestCertificates> startTestBuild()
 
 inline void clearStore()
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marvane"), QStringLiteral("Devavavi"));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marvane"),
+                       QStringLiteral("Devavavi"));
     settings.clear();
     settings.sync();
     // The visits too: a start shows the missed ones not looked at yet.

@@ -1,6 +1,6 @@
-#include "NotificationDaemon.h"
+#include "tests/controller/NotificationDaemon.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -66,8 +66,9 @@ bool NotificationDaemon::start()
 {
     // -print writes each notification received on standard output, line-buffered by stdbuf.
     if (!writeFiles()
-        || !m_dunst.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("dunst"),
-                                                     QStringLiteral("-config"), file("dunstrc"), QStringLiteral("-print")}))
+        || !m_dunst.start(QStringLiteral("stdbuf"),
+                          {QStringLiteral("-oL"), QStringLiteral("dunst"), QStringLiteral("-config"), file("dunstrc"),
+                           QStringLiteral("-print")}))
         return false;
     const auto owned = [] {
         return QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(Service)).value();
@@ -123,8 +124,9 @@ bool NotificationDaemon::click()
     if (!QTest::qWaitFor(mapped, WindowTimeoutMs))
         return false;
     return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QStringLiteral("--window"), window.split(QLatin1Char('\n')).first(),
-                              QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")})
+                             {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                              window.split(QLatin1Char('\n')).first(), QStringLiteral("20"), QStringLiteral("10"),
+                              QStringLiteral("click"), QStringLiteral("1")})
            == 0;
 }
 

@@ -2,18 +2,18 @@
 // to the desktop's: a name for each control, in the program's language; and the
 // windows that Escape closes; a mnemonic for each button and labelled field, in
 // every language. On the offscreen platform.
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "Mainappli.h"
-#include "SaisieCodes.h"
-#include "MultimediaTest.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
-#include "dialog_error.h"
-#include "userInfo.h"
-#include "usersettings_code.h"
+#include "call/Mainappli.h"
+#include "call/SaisieCodes.h"
+#include "controller/UserSettings.h"
+#include "controller/d_trayinfo.h"
+#include "controller/usersettings_code.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/TestMain.h"
+#include "windows/Configuration.h"
+#include "windows/MultimediaTest.h"
+#include "windows/VisitHistoryWindow.h"
+#include "windows/dialog_error.h"
+#include "windows/userInfo.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,9 +23,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <cmath>
 #include <QPointer>
-
+#include <cmath>
 
 namespace {
 
@@ -101,23 +100,52 @@ void TestAccessibility::controls_named_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("popup: itself") << "popup" << "" << "Nouvel appel";
-    QTest::newRow("popup: answer") << "popup" << "decroche" << "Décrocher";
-    QTest::newRow("popup: decline") << "popup" << "Raccroche" << "Raccrocher";
-    QTest::newRow("call: talk") << "call" << "B_MUTE_OFF" << "Parler au visiteur";
-    QTest::newRow("call: door") << "call" << "B_OFF" << "Ouvrir la porte";
-    QTest::newRow("call: hang up") << "call" << "B_RACCROCHE" << "Raccrocher";
-    QTest::newRow("call: its title") << "call" << "" << "Domivox - Appel de l'interphone";
+    QTest::newRow("popup: itself") << "popup"
+                                   << ""
+                                   << "Nouvel appel";
+    QTest::newRow("popup: answer") << "popup"
+                                   << "decroche"
+                                   << "Décrocher";
+    QTest::newRow("popup: decline") << "popup"
+                                    << "Raccroche"
+                                    << "Raccrocher";
+    QTest::newRow("call: talk") << "call"
+                                << "B_MUTE_OFF"
+                                << "Parler au visiteur";
+    QTest::newRow("call: door") << "call"
+                                << "B_OFF"
+                                << "Ouvrir la porte";
+    QTest::newRow("call: hang up") << "call"
+                                   << "B_RACCROCHE"
+                                   << "Raccrocher";
+    QTest::newRow("call: its title") << "call"
+                                     << ""
+                                     << "Domivox - Appel de l'interphone";
     // Named once, so that its text, new each second, is not announced each second.
-    QTest::newRow("call: talk time") << "call" << "talkTime" << "Durée de la communication";
-    QTest::newRow("registration: e-mail") << "registration" << "email" << "Merci de saisir votre adresse e-mail";
-    QTest::newRow("registration: number") << "registration" << "telephone"
+    QTest::newRow("call: talk time") << "call"
+                                     << "talkTime"
+                                     << "Durée de la communication";
+    QTest::newRow("registration: e-mail") << "registration"
+                                          << "email"
+                                          << "Merci de saisir votre adresse e-mail";
+    QTest::newRow("registration: number") << "registration"
+                                          << "telephone"
                                           << "Le numéro de téléphone appelé par la platine";
-    QTest::newRow("registration: language") << "registration" << "list_lang" << "Langue";
-    QTest::newRow("activation code") << "code" << "code" << "Code d'activation";
-    QTest::newRow("warning: its image") << "warning" << "img" << "Avertissement";
-    QTest::newRow("update notice: its image") << "information" << "img" << "Information";
-    QTest::newRow("reconfigure: its title") << "reconfigure" << "" << "Domivox - Reconfigurer";
+    QTest::newRow("registration: language") << "registration"
+                                            << "list_lang"
+                                            << "Langue";
+    QTest::newRow("activation code") << "code"
+                                     << "code"
+                                     << "Code d'activation";
+    QTest::newRow("warning: its image") << "warning"
+                                        << "img"
+                                        << "Avertissement";
+    QTest::newRow("update notice: its image") << "information"
+                                              << "img"
+                                              << "Information";
+    QTest::newRow("reconfigure: its title") << "reconfigure"
+                                            << ""
+                                            << "Domivox - Reconfigurer";
 }
 
 void TestAccessibility::controls_named()
@@ -175,7 +203,8 @@ void TestAccessibility::mnemonics_oneEach_distinctInTheWindow()
     QFETCH(QString, window);
     QTranslator translation;
     if (language != QLatin1String("fr")) {
-        QVERIFY(translation.load(QStringLiteral("lang_") + language, TestEnvironment::runDir() + QStringLiteral("/languages")));
+        QVERIFY(translation.load(QStringLiteral("lang_") + language,
+                                 TestEnvironment::runDir() + QStringLiteral("/languages")));
         QCoreApplication::installTranslator(&translation);
     }
     clearStore();
@@ -225,9 +254,9 @@ void TestAccessibility::placeholders_readable()
         const QColor base = palette.color(QPalette::Base);
         const QColor text = palette.color(QPalette::PlaceholderText);
         const double a = text.alphaF();
-        const QColor drawn = QColor::fromRgbF(a * text.redF() + (1 - a) * base.redF(),
-                                              a * text.greenF() + (1 - a) * base.greenF(),
-                                              a * text.blueF() + (1 - a) * base.blueF());
+        const QColor drawn =
+            QColor::fromRgbF(a * text.redF() + (1 - a) * base.redF(), a * text.greenF() + (1 - a) * base.greenF(),
+                             a * text.blueF() + (1 - a) * base.blueF());
         const double ratio = contrast(drawn, base);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2:1").arg(QLatin1String(name)).arg(ratio)));
     }
@@ -282,11 +311,16 @@ void TestAccessibility::iconButtons_showTheirFocus_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
-    QTest::newRow("popup: answer") << "popup" << "decroche";
-    QTest::newRow("popup: decline") << "popup" << "Raccroche";
-    QTest::newRow("call: talk") << "call" << "B_MUTE_OFF";
-    QTest::newRow("call: door") << "call" << "B_OFF";
-    QTest::newRow("call: hang up") << "call" << "B_RACCROCHE";
+    QTest::newRow("popup: answer") << "popup"
+                                   << "decroche";
+    QTest::newRow("popup: decline") << "popup"
+                                    << "Raccroche";
+    QTest::newRow("call: talk") << "call"
+                                << "B_MUTE_OFF";
+    QTest::newRow("call: door") << "call"
+                                << "B_OFF";
+    QTest::newRow("call: hang up") << "call"
+                                   << "B_RACCROCHE";
 }
 
 void TestAccessibility::iconButtons_showTheirFocus()

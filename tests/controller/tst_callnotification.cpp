@@ -1,8 +1,8 @@
-#include "CallNotification.h"
-#include "ConnectionStatus.h"
-#include "NotificationDaemon.h"
-#include "PrivateSessionBus.h"
-#include "TrayHost.h"
+#include "controller/CallNotification.h"
+#include "controller/ConnectionStatus.h"
+#include "tests/controller/NotificationDaemon.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TrayHost.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -335,7 +335,8 @@ void CallNotificationTest::connectionStatus_longOutage_notifiedOnce_thenBack()
     QVERIFY(!status.findChild<QTimer *>(QStringLiteral("timer_outage"))->isActive());
     status.setState(ConnectionStatus::State::LoggedIn, QStringLiteral("0601020304"));
     const QStringList expected{
-        QStringLiteral("Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours."),
+        QStringLiteral(
+            "Connexion au serveur perdue : les visiteurs ne peuvent pas vous appeler. Nouvelle tentative en cours."),
         QStringLiteral("Connexion rétablie : les visiteurs peuvent de nouveau vous appeler.")};
     QTRY_COMPARE(bodiesSince(before), expected);
 }
@@ -376,8 +377,8 @@ void CallNotificationTest::connectionStatus_quiet_markedIconAndToolTipLine_data(
 
     const QString until = QLocale().toString(QTime(7, 0), QLocale::ShortFormat);
     QTest::newRow("logged in, rings heard") << true << int(QuietReason::None) << QString();
-    QTest::newRow("logged in, Ne pas déranger") << true << int(QuietReason::DoNotDisturb)
-                                                << QStringLiteral("Ne pas déranger");
+    QTest::newRow("logged in, Ne pas déranger")
+        << true << int(QuietReason::DoNotDisturb) << QStringLiteral("Ne pas déranger");
     QTest::newRow("logged in, quiet hours") << true << int(QuietReason::QuietHours)
                                             << QStringLiteral("Ne pas déranger jusqu'à %1 (heures calmes)").arg(until);
     QTest::newRow("server out of reach, Ne pas déranger")
@@ -394,8 +395,9 @@ void CallNotificationTest::connectionStatus_quiet_markedIconAndToolTipLine()
     status.setState(loggedIn ? ConnectionStatus::State::LoggedIn : ConnectionStatus::State::Unreachable,
                     QStringLiteral("0601020304"));
     const QString stateLine = icon->toolTip();
-    const QImage usual =
-        QIcon(loggedIn ? QStringLiteral(":/img/img/phoneon") : QStringLiteral(":/img/img/phoneoff")).pixmap(32).toImage();
+    const QImage usual = QIcon(loggedIn ? QStringLiteral(":/img/img/phoneon") : QStringLiteral(":/img/img/phoneoff"))
+                             .pixmap(32)
+                             .toImage();
     status.showQuiet({QuietReason(reason), reason == int(QuietReason::QuietHours) ? QTime(7, 0) : QTime()});
     status.showMissedVisits({1, QDateTime::currentDateTimeUtc()});
 

@@ -1,7 +1,7 @@
 // The call windows' life with stand-in windows: no engine, no call, no door panel.
-#include "CallCodes.h"
-#include "CallWindows.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "controller/CallWindows.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,9 +121,11 @@ void CallWindowsTest::rules_data()
         << QStringList{"test call", "open"} << 1 << true << QList<int>{0};
     QTest::newRow("a replaced window ends and goes alone: the new one stays tracked")
         << QStringList{"open", "open", "ended 0", "finish 0"} << 1 << true << QList<int>{};
-    QTest::newRow("the tracked call ended: its window is going") << QStringList{"open", "ended 0"} << 0 << false << QList<int>{};
+    QTest::newRow("the tracked call ended: its window is going")
+        << QStringList{"open", "ended 0"} << 0 << false << QList<int>{};
     QTest::newRow("the tracked call failed") << QStringList{"open", "failed 0"} << 0 << false << QList<int>{};
-    QTest::newRow("the tracked window gone: nothing tracked") << QStringList{"open", "finish 0"} << -1 << false << QList<int>{};
+    QTest::newRow("the tracked window gone: nothing tracked")
+        << QStringList{"open", "finish 0"} << -1 << false << QList<int>{};
     QTest::newRow("after the tracked window has gone, a new one asks nobody to close")
         << QStringList{"open", "finish 0", "open"} << 1 << true << QList<int>{};
 }
@@ -135,7 +137,8 @@ void CallWindowsTest::rules()
     QFETCH(bool, inProgress);
     QFETCH(QList<int>, asked);
 
-    const QMap<QString, int> states{{"ringing", STATE_RINGING}, {"ended", STATE_CALL_ENDED}, {"failed", STATE_CALL_ERROR}};
+    const QMap<QString, int> states{
+        {"ringing", STATE_RINGING}, {"ended", STATE_CALL_ENDED}, {"failed", STATE_CALL_ERROR}};
     for (const QString &step : steps) {
         const QStringList words = step.split(QLatin1Char(' '));
         if (step == QLatin1String("open") || step == QLatin1String("test call"))
@@ -199,10 +202,12 @@ void CallWindowsTest::connectionTestGuard_data()
     QTest::newRow("the hidden test call with media, older than a minute: closed")
         << false << int(STATE_STREAMS_RUNNING) << 61 << true << false;
     QTest::newRow("a conversation of two minutes: kept") << true << int(STATE_STREAMS_RUNNING) << 120 << false << false;
-    QTest::newRow("a conversation of four minutes, talking: kept") << true << int(STATE_TALKING) << 240 << false << false;
+    QTest::newRow("a conversation of four minutes, talking: kept")
+        << true << int(STATE_TALKING) << 240 << false << false;
     QTest::newRow("a conversation near its limit: told, kept")
         << true << int(STATE_TALKING) << Limit - Notice + 1 << false << true;
-    QTest::newRow("a conversation past its limit: closed") << true << int(STATE_STREAMS_RUNNING) << Limit + 1 << true << false;
+    QTest::newRow("a conversation past its limit: closed")
+        << true << int(STATE_STREAMS_RUNNING) << Limit + 1 << true << false;
     QTest::newRow("a conversation that has ended, older than a minute: closed")
         << true << int(STATE_CALL_ENDED) << 61 << true << false;
 }

@@ -1,6 +1,6 @@
-#include "IncomingCalls.h"
-#include "LinkSupervisor.h"
-#include "TestMain.h"
+#include "controller/IncomingCalls.h"
+#include "controller/LinkSupervisor.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 
@@ -43,12 +43,12 @@ void TestControllerDecisions::offer_data()
                                     << OfferAction::RingQuietly;
     QTest::newRow("quiet hours win over automatic answer")
         << true << false << QuietReason::QuietHours << true << false << OfferAction::RingQuietly;
-    QTest::newRow("another ring of a quiet one") << true << true << QuietReason::QuietHours << false << false
-                                                 << OfferAction::Join;
+    QTest::newRow("another ring of a quiet one")
+        << true << true << QuietReason::QuietHours << false << false << OfferAction::Join;
     QTest::newRow("a bad address is refused, even during an offer")
         << false << true << none << true << false << OfferAction::Refuse;
-    QTest::newRow("a bad address in quiet time") << false << false << QuietReason::DoNotDisturb << false << false
-                                                 << OfferAction::Refuse;
+    QTest::newRow("a bad address in quiet time")
+        << false << false << QuietReason::DoNotDisturb << false << false << OfferAction::Refuse;
 }
 
 void TestControllerDecisions::offer()

@@ -4,36 +4,36 @@
 // emulator in a network namespace of its own, a second one standing in for the SIP
 // server that the test call reaches, and a real notification daemon on the test's
 // private session bus.
-#include "ActivityLog.h"
-#include "CallWindows.h"
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "DoorPanelProcess.h"
-#include "FileViewer.h"
-#include "IncomingCalls.h"
-#include "LinphoneLogging.h"
-#include "LogCapture.h"
-#include "Mainappli.h"
-#include "NotificationDaemon.h"
-#include "OperatorServer.h"
-#include "PanelNamespace.h"
-#include "PictureCheck.h"
-#include "PrivateSessionBus.h"
-#include "Ringtone.h"
-#include "SaisieCodes.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
+#include "call/LinphoneLogging.h"
+#include "call/Mainappli.h"
+#include "call/SaisieCodes.h"
+#include "controller/CallWindows.h"
+#include "controller/IncomingCalls.h"
+#include "controller/Ringtone.h"
+#include "controller/UserSettings.h"
+#include "controller/d_trayinfo.h"
+#include "core/ActivityLog.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/StoredValueCipher.h"
+#include "core/VisitHistory.h"
+#include "tests/call/LogCapture.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/controller/NotificationDaemon.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestCertificates.h"
+#include "tools/operator/OperatorServer.h"
+#include "windows/Configuration.h"
+#include "windows/FileViewer.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -179,7 +179,10 @@ private:
     // Lines of the panel since the test began that start with prefix.
     int panelCount(const QString &prefix);
     bool wasReceived(const QString &body);
-    bool received(const QString &body) { return QTest::qWaitFor([&] { return wasReceived(body); }); }
+    bool received(const QString &body)
+    {
+        return QTest::qWaitFor([&] { return wasReceived(body); });
+    }
     // Hangs the window up and waits until it is gone.
     void hangUp(Mainappli *window);
     QAction *quitAction() { return m_controller->findChild<QSystemTrayIcon *>()->contextMenu()->actions().last(); }
@@ -239,12 +242,14 @@ void IncomingCallTest::init()
     m_server = std::make_unique<OperatorServer>();
     QSslConfiguration tls;
     QString error;
-    QVERIFY2(OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error), qPrintable(error));
+    QVERIFY2(OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error),
+             qPrintable(error));
     QVERIFY2(m_server->listen(tls, QHostAddress::LocalHost, TestPort), qPrintable(m_server->errorString()));
     m_controller = loggedIn();
-    QVERIFY2(m_controller, qPrintable(QStringLiteral("not logged in: the server has %1 client(s) and received %2 message(s)")
-                                          .arg(m_server->clientCount())
-                                          .arg(m_server->received().size())));
+    QVERIFY2(m_controller,
+             qPrintable(QStringLiteral("not logged in: the server has %1 client(s) and received %2 message(s)")
+                            .arg(m_server->clientCount())
+                            .arg(m_server->received().size())));
 }
 
 void IncomingCallTest::cleanup()
@@ -307,7 +312,8 @@ Mainappli *IncomingCallTest::onlyCallWindow()
 int IncomingCallTest::panelCount(const QString &prefix)
 {
     const QStringList lines = m_panel.lines().mid(m_panelFrom);
-    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(prefix); }));
+    return int(
+        std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(prefix); }));
 }
 
 bool IncomingCallTest::wasReceived(const QString &body)
@@ -375,14 +381,16 @@ void IncomingCallTest::answer()
     QVERIFY(!m_controller->findChild<Ringtone *>()->isPlaying());
     QTRY_COMPARE(m_daemon.displayed(), 0);
     QVERIFY(activityLogMessages().contains(QStringLiteral("Tentative affichage ihm appel video")));
-    QVERIFY(m_debug->contains(QStringLiteral("Linphone call uri=sip:panel@%1 & ip_adress=%1").arg(m_namespace.panelAddress())));
+    QVERIFY(m_debug->contains(
+        QStringLiteral("Linphone call uri=sip:panel@%1 & ip_adress=%1").arg(m_namespace.panelAddress())));
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
     QVERIFY(received(QStringLiteral("Appel en cours")));
     // Answering used the ring's engine, and the log reads as for a call started then.
     QCOMPARE(enginesStarted(), 1);
-    QVERIFY2(containsInOrder(activityLogMessages(),
-                             QStringList{"demande d'appel recu", "Tentative affichage ihm appel video"} + EngineStartLines),
-             qPrintable(activityLogMessages().join(QLatin1Char('\n'))));
+    QVERIFY2(
+        containsInOrder(activityLogMessages(),
+                        QStringList{"demande d'appel recu", "Tentative affichage ihm appel video"} + EngineStartLines),
+        qPrintable(activityLogMessages().join(QLatin1Char('\n'))));
     QCOMPARE(activityLogMessages().count(QStringLiteral("Run Linphone")), 1);
 
     hangUp(window);
@@ -518,9 +526,8 @@ void IncomingCallTest::burstOfRequests_joinsOneOffer_latestRequestAnswered()
 
     clickThroughWindow(button(popup(), "decroche"));
     QTRY_VERIFY(onlyCallWindow());
-    QVERIFY(m_debug->contains(QStringLiteral("Linphone call uri=sip:panel%1@%2 & ip_adress=%2")
-                                  .arg(Burst)
-                                  .arg(m_namespace.panelAddress())));
+    QVERIFY(m_debug->contains(
+        QStringLiteral("Linphone call uri=sip:panel%1@%2 & ip_adress=%2").arg(Burst).arg(m_namespace.panelAddress())));
     QVERIFY(panelSays(QStringLiteral("INCOMING")));
     QVERIFY(panelSays(QStringLiteral("STREAMS")));
     QCOMPARE(panelCount(QStringLiteral("INCOMING")), 1);
@@ -832,12 +839,24 @@ void IncomingCallTest::visit_keptAsTheCallWent_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("doorKey");
 
-    QTest::newRow("answered on the popup") << "popup" << "answered" << "";
-    QTest::newRow("answered, door opened") << "door" << "answered" << "button";
-    QTest::newRow("answered automatically") << "automatic" << "answered-automatically" << "";
-    QTest::newRow("declined on the popup") << "decline" << "declined" << "";
-    QTest::newRow("nobody answers for 15 s") << "timeout" << "missed" << "";
-    QTest::newRow("panel turns the call away") << "refused" << "failed" << "";
+    QTest::newRow("answered on the popup") << "popup"
+                                           << "answered"
+                                           << "";
+    QTest::newRow("answered, door opened") << "door"
+                                           << "answered"
+                                           << "button";
+    QTest::newRow("answered automatically") << "automatic"
+                                            << "answered-automatically"
+                                            << "";
+    QTest::newRow("declined on the popup") << "decline"
+                                           << "declined"
+                                           << "";
+    QTest::newRow("nobody answers for 15 s") << "timeout"
+                                             << "missed"
+                                             << "";
+    QTest::newRow("panel turns the call away") << "refused"
+                                               << "failed"
+                                               << "";
 }
 
 void IncomingCallTest::visit_keptAsTheCallWent()
@@ -913,7 +932,8 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("toolTip");
     QTest::newRow("the tray's switch") << true
-                                       << QStringLiteral("Une visite pendant « Ne pas déranger ». Cliquez pour décrocher")
+                                       << QStringLiteral(
+                                              "Une visite pendant « Ne pas déranger ». Cliquez pour décrocher")
                                        << QStringLiteral("Ne pas deranger: appel silencieux")
                                        << int(QuietReason::DoNotDisturb) << QStringLiteral("Ne pas déranger");
     QTest::newRow("quiet hours across midnight")
@@ -940,9 +960,9 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
         store(SettingsKey::QuietHours, true);
         store(SettingsKey::QuietStart, now.addSecs(-60).toString(QStringLiteral("HH:mm")));
         store(SettingsKey::QuietEnd, now.addSecs(-120).toString(QStringLiteral("HH:mm")));
-        toolTip = toolTip.arg(QLocale().toString(QTime::fromString(now.addSecs(-120).toString(QStringLiteral("HH:mm")),
-                                                                   QStringLiteral("HH:mm")),
-                                                 QLocale::ShortFormat));
+        toolTip = toolTip.arg(QLocale().toString(
+            QTime::fromString(now.addSecs(-120).toString(QStringLiteral("HH:mm")), QStringLiteral("HH:mm")),
+            QLocale::ShortFormat));
         m_controller->timer_test_connexion_timeout(); // the minute's tick notices the hours
     }
     // Told in the tray before any visitor: a line of the tool tip and a mark on the icon.
@@ -972,7 +992,8 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
     QCOMPARE(visits.size(), 1);
     QCOMPARE(visits.first().outcome, VisitOutcome::Missed);
     QCOMPARE(int(visits.first().quiet), reason);
-    QCOMPARE(m_controller->findChild<QAction *>(QStringLiteral("visits"))->text(), QStringLiteral("Visites (1 manquée(s))"));
+    QCOMPARE(m_controller->findChild<QAction *>(QStringLiteral("visits"))->text(),
+             QStringLiteral("Visites (1 manquée(s))"));
 
     // A click on the notice still answers: the resident chose to.
     QVERIFY(m_daemon.click());
@@ -987,8 +1008,9 @@ void IncomingCallTest::quietTime_noRingNoPopupNoAutomaticAnswer_quietNoticeAndMi
     QTRY_COMPARE(VisitHistory().load().visits.size(), 2);
     const auto notices = [&] {
         const QList<QVariantMap> all = m_daemon.received().mid(m_receivedFrom);
-        return std::count_if(all.cbegin(), all.cend(),
-                             [&](const QVariantMap &n) { return n.value(QStringLiteral("body")).toString() == notice; });
+        return std::count_if(all.cbegin(), all.cend(), [&](const QVariantMap &n) {
+            return n.value(QStringLiteral("body")).toString() == notice;
+        });
     };
     QTRY_COMPARE(notices(), 2);
     if (doNotDisturb)
@@ -1056,7 +1078,8 @@ void IncomingCallTest::refusedAddress_failedVisit_oneForARun_data()
 {
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("address");
-    QTest::newRow("a parameter after the address") << QStringLiteral("panel") << QStringLiteral("10.0.0.1;transport=tcp");
+    QTest::newRow("a parameter after the address")
+        << QStringLiteral("panel") << QStringLiteral("10.0.0.1;transport=tcp");
     QTest::newRow("a port") << QStringLiteral("panel") << QStringLiteral("10.0.0.1:5070");
     QTest::newRow("no address") << QStringLiteral("panel") << QString();
     QTest::newRow("nobody to call") << QString() << QStringLiteral("10.0.0.1");

@@ -1,29 +1,29 @@
 // The controller window, its registration pages and the information and error
 // windows, on the offscreen platform. No server answers here.
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "ControllerTestSupport.h"
-#include "PrivateMounts.h"
-#include "SettingsKeys.h"
-#include "StoredValueCipher.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "error_connexion.h"
-#include "userInfo.h"
-#include "usersettings_code.h"
+#include "controller/UserSettings.h"
+#include "controller/usersettings_code.h"
+#include "core/ActivityLog.h"
+#include "core/SettingsKeys.h"
+#include "core/StoredValueCipher.h"
+#include "core/VisitHistory.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TestMain.h"
+#include "windows/error_connexion.h"
+#include "windows/userInfo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -146,8 +146,8 @@ void TestPages::emptyStore_registrationPageShownCentredAndEnabled()
     QCOMPARE(controller.size(), size);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // Centred at the designed size, before the first showing.
-    QCOMPARE(controller.pos(), QPoint(screen.left() + screen.width() / 2 - 511 / 2,
-                                      screen.top() + screen.height() / 2 - 242 / 2));
+    QCOMPARE(controller.pos(),
+             QPoint(screen.left() + screen.width() / 2 - 511 / 2, screen.top() + screen.height() / 2 - 242 / 2));
 
     QCOMPARE(currentPage(controller), child<QWidget>(&controller, "page"));
     QVERIFY(child<QWidget>(&controller, "page_2"));
@@ -202,7 +202,8 @@ void TestPages::storedSituation()
         QCOMPARE(child<QWidget>(&controller, name)->isEnabled(), !registered);
     QCOMPARE(child<QLineEdit>(&controller, "telephone")->text(), QStringLiteral("0601020304"));
     QCOMPARE(child<QLineEdit>(&controller, "email")->text(), QStringLiteral("a@b.fr"));
-    QCOMPARE(activityLogMessagesIn(activityLogPath()).contains(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + etat),
+    QCOMPARE(activityLogMessagesIn(activityLogPath())
+                 .contains(QStringLiteral("ETAT stocke inutilisable, lu comme 0 : ") + etat),
              unusable);
     // Nothing stored is lost on the way.
     QCOMPARE(storedValue(SettingsKey::Tel).toString(), QStringLiteral("0601020304"));
@@ -218,20 +219,43 @@ void TestPages::confirm_data()
     // What the page says is wrong; empty when the entries are taken.
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("Suivant, both filled") << "a@b.fr" << "0601" << "suivant" << "" << "";
-    QTest::newRow("Return in the number") << "a@b.fr" << "+33 6 01-02.03" << "telephone" << "" << "";
-    QTest::newRow("Return in the e-mail") << "a@b.fr" << "0601" << "email" << "" << "";
-    QTest::newRow("Suivant, no telephone") << "a@b.fr" << "" << "suivant"
+    QTest::newRow("Suivant, both filled") << "a@b.fr"
+                                          << "0601"
+                                          << "suivant"
+                                          << ""
+                                          << "";
+    QTest::newRow("Return in the number") << "a@b.fr"
+                                          << "+33 6 01-02.03"
+                                          << "telephone"
+                                          << ""
+                                          << "";
+    QTest::newRow("Return in the e-mail") << "a@b.fr"
+                                          << "0601"
+                                          << "email"
+                                          << ""
+                                          << "";
+    QTest::newRow("Suivant, no telephone") << "a@b.fr"
+                                           << ""
+                                           << "suivant"
                                            << "Saisissez le numéro de téléphone appelé par la platine."
                                            << "telephone";
-    QTest::newRow("Return, no e-mail") << "" << "0601" << "telephone" << "Saisissez votre adresse e-mail."
+    QTest::newRow("Return, no e-mail") << ""
+                                       << "0601"
+                                       << "telephone"
+                                       << "Saisissez votre adresse e-mail."
                                        << "email";
     QTest::newRow("e-mail without a domain")
-        << "resident" << "0601" << "suivant"
-        << "Cette adresse e-mail n'est pas valide : elle s'écrit comme nom@exemple.fr." << "email";
+        << "resident"
+        << "0601"
+        << "suivant"
+        << "Cette adresse e-mail n'est pas valide : elle s'écrit comme nom@exemple.fr."
+        << "email";
     QTest::newRow("number with letters")
-        << "a@b.fr" << "06 AB" << "email"
-        << "Ce numéro n'est pas valide : il s'écrit avec des chiffres, un « + » en tête s'il le faut." << "telephone";
+        << "a@b.fr"
+        << "06 AB"
+        << "email"
+        << "Ce numéro n'est pas valide : il s'écrit avec des chiffres, un « + » en tête s'il le faut."
+        << "telephone";
 }
 
 void TestPages::confirm()
@@ -313,8 +337,8 @@ void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten_data()
     QTest::newRow("Ne pas déranger") << "doNotDisturb" << QString::fromLatin1(SettingsKey::DoNotDisturb)
                                      << QVariant(true);
     QTest::newRow("the language") << "language" << QString::fromLatin1(SettingsKey::LangWritten) << QVariant("de");
-    QTest::newRow("the look at the missed visits") << "seen" << QString::fromLatin1(SettingsKey::HistorySeen)
-                                                   << QVariant();
+    QTest::newRow("the look at the missed visits")
+        << "seen" << QString::fromLatin1(SettingsKey::HistorySeen) << QVariant();
 }
 
 void TestPages::settingsNotSaved_eachWriterToldOnce_valueHeldUntilWritten()

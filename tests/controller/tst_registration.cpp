@@ -1,21 +1,21 @@
 // The registration road end to end: the controller against the operator emulator
 // over real TLS on loopback, as a test build (port 9444).
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "ControllerTestSupport.h"
-#include "LinkSupervisor.h"
-#include "OperatorServer.h"
-#include "SessionStart.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "TestEnvironment.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "error_connexion.h"
-#include "usersettings_code.h"
-#include "websocket.h"
+#include "controller/LinkSupervisor.h"
+#include "controller/UserSettings.h"
+#include "controller/usersettings_code.h"
+#include "core/ActivityLog.h"
+#include "core/SessionStart.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/StoredValueCipher.h"
+#include "server/websocket.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
+#include "tools/operator/OperatorServer.h"
+#include "windows/error_connexion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -204,7 +204,7 @@ bool TestRegistration::listen()
     QSslConfiguration tls;
     QString error;
     return OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error)
-        && m_server->listen(tls, QHostAddress::LocalHost, TestPort);
+           && m_server->listen(tls, QHostAddress::LocalHost, TestPort);
 }
 
 void TestRegistration::enterCode(UserSettings &controller, const QString &code)
@@ -561,7 +561,8 @@ void TestRegistration::badInputWhileLoggedIn_data()
     QTest::newRow("binary call request") << R"({"type":"call","error":0,"data":{"nbcodes":5}})" << true << "" << false;
     QTest::newRow("call with wrong types")
         << R"({"type":"call","data":{"LOGIN_TO_CALL":7,"nbcodes":"2","codes":["1"],"lv":1}})" << false
-        << "RECEIVE CODE 0\r\n" << true;
+        << "RECEIVE CODE 0\r\n"
+        << true;
 }
 
 void TestRegistration::badInputWhileLoggedIn()
@@ -606,15 +607,17 @@ void TestRegistration::garbageWhileWaitingForLogin_isNoAcceptance()
 void TestRegistration::callRequest_recordsFields_masksDoorCodes()
 {
     auto controller = loggedIn();
-    QCOMPARE(m_server->sendCall({QStringLiteral("panel12"), QStringLiteral("127.0.0.1"), 2, DoorCodes, QStringLiteral("0")}), 1);
+    QCOMPARE(
+        m_server->sendCall({QStringLiteral("panel12"), QStringLiteral("127.0.0.1"), 2, DoorCodes, QStringLiteral("0")}),
+        1);
     QTRY_VERIFY(activityLog().contains("demande d'appel recu\r\n"));
     QVERIFY(activityLog().contains("RECEIVE CODE 2\r\n"));
     QVERIFY(debugOutput.contains(QStringLiteral("uriToCall \"sip:panel12@127.0.0.1\"")));
     QVERIFY(debugOutput.contains(QStringLiteral("LV 0")));
     QVERIFY(std::any_of(debugOutput.cbegin(), debugOutput.cend(),
                         [](const QString &l) { return l.startsWith("Message received:") && l.contains("***"); }));
-    QVERIFY(std::none_of(debugOutput.cbegin(), debugOutput.cend(),
-                         [](const QString &l) { return l.contains(DoorCodes); }));
+    QVERIFY(
+        std::none_of(debugOutput.cbegin(), debugOutput.cend(), [](const QString &l) { return l.contains(DoorCodes); }));
     QVERIFY(!activityLog().contains(DoorCodes));
 }
 

@@ -1,5 +1,5 @@
-#include "RegistrationInput.h"
-#include "TestMain.h"
+#include "controller/RegistrationInput.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 
@@ -23,7 +23,8 @@ void TestRegistrationInput::check_data()
     const QString number = QStringLiteral("0601020304");
     const QString email = QStringLiteral("resident@example.org");
     QTest::newRow("both fine") << email << number << RegistrationInput::Valid;
-    QTest::newRow("blanks around both") << "  " + email + " " << " " + number << RegistrationInput::Valid;
+    QTest::newRow("blanks around both") << "  " + email + " "
+                                        << " " + number << RegistrationInput::Valid;
     QTest::newRow("international, written out") << email << "+33 (0)6 01-02.03.04" << RegistrationInput::Valid;
     QTest::newRow("a sub-domain") << "r.dupont@mail.example.fr" << number << RegistrationInput::Valid;
     QTest::newRow("e-mail blank") << "   " << number << RegistrationInput::EmailMissing;
@@ -36,7 +37,8 @@ void TestRegistrationInput::check_data()
     QTest::newRow("a plus alone") << email << "+" << RegistrationInput::NumberMalformed;
     QTest::newRow("letters") << email << "06 01 AB" << RegistrationInput::NumberMalformed;
     QTest::newRow("a plus inside") << email << "06+01" << RegistrationInput::NumberMalformed;
-    QTest::newRow("both wrong: the e-mail first") << "x" << "y" << RegistrationInput::EmailMalformed;
+    QTest::newRow("both wrong: the e-mail first") << "x"
+                                                  << "y" << RegistrationInput::EmailMalformed;
 }
 
 void TestRegistrationInput::check()

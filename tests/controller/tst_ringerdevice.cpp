@@ -1,11 +1,11 @@
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "PulseAudioServer.h"
-#include "Ringtone.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
+#include "controller/Ringtone.h"
+#include "core/ActivityLog.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -51,7 +51,8 @@ private:
 void RingerDeviceTest::initTestCase()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY2(server.addNullSink(QLatin1String(RingerSink), QStringLiteral("Sonnette")), qPrintable(server.errorString()));
+    QVERIFY2(server.addNullSink(QLatin1String(RingerSink), QStringLiteral("Sonnette")),
+             qPrintable(server.errorString()));
     QVERIFY2(server.setDefault(true, QLatin1String(PulseAudioServer::SinkName)), qPrintable(server.errorString()));
 }
 
@@ -88,8 +89,7 @@ void RingerDeviceTest::ringsOnTheChosenDeviceOnly_data()
     QTest::newRow("another device than the default") << ringer << ringer << QString();
     QTest::newRow("the default device, chosen by its name") << speaker << speaker << QString();
     QTest::newRow("a device that is gone: the default, with a note")
-        << "casque_usb" << speaker
-        << "Sonnerie choisie absente (casque_usb) : peripherique par defaut";
+        << "casque_usb" << speaker << "Sonnerie choisie absente (casque_usb) : peripherique par defaut";
 }
 
 void RingerDeviceTest::ringsOnTheChosenDeviceOnly()
@@ -125,7 +125,8 @@ void RingerDeviceTest::ringsOnTheChosenDeviceOnly()
             QVERIFY2(missing.isEmpty(), qPrintable(recording.key() + QLatin1String(": ") + missing));
         } else {
             QVERIFY2(heard.size() > rate, "nothing was recorded from the other sink's monitor");
-            QVERIFY2(rms(heard) < 0.001, qPrintable(QStringLiteral("%1 heard it too: rms %2").arg(recording.key()).arg(rms(heard))));
+            QVERIFY2(rms(heard) < 0.001,
+                     qPrintable(QStringLiteral("%1 heard it too: rms %2").arg(recording.key()).arg(rms(heard))));
         }
     }
     const QStringList log = activityLogMessagesIn(activityLogPath());

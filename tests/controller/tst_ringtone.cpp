@@ -1,9 +1,9 @@
-#include "PulseAudioServer.h"
-#include "SoundAnalysis.h"
-#include "Ringtone.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "controller/Ringtone.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +49,8 @@ void RingtoneTest::cleanupTestCase()
 void RingtoneTest::missingFile_saysWhy_andStaysSilent()
 {
     Ringtone missing(QDir::tempPath() + QLatin1String("/raw/sf_sonnette_03.mp3"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No ringtone: the file .*/raw/sf_sonnette_03.mp3 is missing$")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^No ringtone: the file .*/raw/sf_sonnette_03.mp3 is missing$")));
     missing.play();
     QVERIFY(!missing.isPlaying());
 }
@@ -100,7 +101,8 @@ void RingtoneTest::unreadableFile_saysWhy()
 
     Ringtone unreadable(path);
     QTest::ignoreMessage(QtWarningMsg, "Ringtone may not be heard: no audio output device found");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^No ringtone: .+ \\(.*/not_a_sound.mp3\\)$")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^No ringtone: .+ \\(.*/not_a_sound.mp3\\)$")));
     unreadable.play();
     QTRY_VERIFY(!unreadable.isPlaying());
 }

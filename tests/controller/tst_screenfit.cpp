@@ -1,18 +1,18 @@
 // Every window of the program on a real X display (Xvfb) of the screen given by
 // XVFB_SCREEN, at the scale given by QT_SCALE_FACTOR: each opens on the screen's
 // available area, and its buttons can be reached there.
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "Mainappli.h"
-#include "MultimediaTest.h"
-#include "SaisieCodes.h"
-#include "ScreenFit.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
-#include "dialog_error.h"
-#include "userInfo.h"
+#include "call/Mainappli.h"
+#include "call/SaisieCodes.h"
+#include "controller/UserSettings.h"
+#include "controller/d_trayinfo.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/TestMain.h"
+#include "windows/Configuration.h"
+#include "windows/MultimediaTest.h"
+#include "windows/ScreenFit.h"
+#include "windows/VisitHistoryWindow.h"
+#include "windows/dialog_error.h"
+#include "windows/userInfo.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -116,7 +116,8 @@ void TestScreenFit::window_opensOnAvailableArea_buttonsReachable_data()
                                  << QStringList{QStringLiteral("openGLWidget"), QStringLiteral("info"),
                                                 QStringLiteral("B_OFF"), QStringLiteral("B_MUTE_OFF"),
                                                 QStringLiteral("B_RACCROCHE")};
-    QTest::newRow("door keypad") << QStringLiteral("SaisieCodes") << (KeypadKeys + QStringList{QStringLiteral("buttonBox")});
+    QTest::newRow("door keypad") << QStringLiteral("SaisieCodes")
+                                 << (KeypadKeys + QStringList{QStringLiteral("buttonBox")});
     QTest::newRow("options") << QStringLiteral("Configuration") << QStringList{QStringLiteral("B_Close")};
     QTest::newRow("visits") << QStringLiteral("VisitHistoryWindow")
                             << QStringList{QStringLiteral("visitList"), QStringLiteral("B_Close")};

@@ -1,6 +1,6 @@
-#include "PopupPlacement.h"
-#include "TestMain.h"
-#include "d_trayinfo.h"
+#include "controller/PopupPlacement.h"
+#include "controller/d_trayinfo.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -66,10 +66,9 @@ void TrayInfoTest::position_data()
     QTest::newRow("800x600 at origin") << QRect(0, 0, 800, 600) << QSize(338, 175) << QPoint(231, 365);
     QTest::newRow("full HD") << QRect(0, 0, 1920, 1080) << QSize(338, 175) << QPoint(791, 845);
     QTest::newRow("odd widths truncate") << QRect(0, 0, 1281, 1024) << QSize(339, 175) << QPoint(471, 789);
-    QTest::newRow("primary screen right of another") << QRect(1920, 0, 1280, 1024) << QSize(338, 175)
-                                                     << QPoint(2391, 789);
-    QTest::newRow("primary screen below another") << QRect(0, 1080, 1920, 1080) << QSize(338, 175)
-                                                  << QPoint(791, 1925);
+    QTest::newRow("primary screen right of another")
+        << QRect(1920, 0, 1280, 1024) << QSize(338, 175) << QPoint(2391, 789);
+    QTest::newRow("primary screen below another") << QRect(0, 1080, 1920, 1080) << QSize(338, 175) << QPoint(791, 1925);
 }
 
 void TrayInfoTest::position()

@@ -1,7 +1,7 @@
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitRecorder.h"
+#include "controller/VisitRecorder.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,20 +44,22 @@ void TestVisitRecorder::callRoad_keptAsItWent_data()
     // In the count of missed visits.
     QTest::addColumn<bool>("counted");
 
-    QTest::newRow("still ringing: stored missed, not counted yet") << QStringList{"ring"} << "missed" << 0 << "" << false;
+    QTest::newRow("still ringing: stored missed, not counted yet")
+        << QStringList{"ring"} << "missed" << 0 << "" << false;
     QTest::newRow("declined") << QStringList{"ring", "decline"} << "declined" << 0 << "" << false;
-    QTest::newRow("offer withdrawn unanswered") << QStringList{"ring", "decline", "unanswered"} << "missed" << 0 << "" << true;
+    QTest::newRow("offer withdrawn unanswered")
+        << QStringList{"ring", "decline", "unanswered"} << "missed" << 0 << "" << true;
     QTest::newRow("declined, then answered from the tray message after all")
         << QStringList{"ring", "decline", "answer", "established@1", "end@3"} << "answered" << 2 << "" << false;
-    QTest::newRow("answered, then the offer's timeout") << QStringList{"ring", "answer", "unanswered", "end@3"}
-                                                        << "answered" << 0 << "" << false;
-    QTest::newRow("answered and talked") << QStringList{"ring", "answer", "established@2", "end@47"} << "answered"
-                                         << 45 << "" << false;
+    QTest::newRow("answered, then the offer's timeout")
+        << QStringList{"ring", "answer", "unanswered", "end@3"} << "answered" << 0 << "" << false;
+    QTest::newRow("answered and talked") << QStringList{"ring", "answer", "established@2", "end@47"} << "answered" << 45
+                                         << "" << false;
     QTest::newRow("answered automatically, door by button")
         << QStringList{"ring", "auto", "established@1", "door:button", "end@11"} << "answered-automatically" << 10
         << "button" << false;
-    QTest::newRow("keypad key") << QStringList{"ring", "answer", "established@1", "door:2", "end@5"} << "answered"
-                                << 4 << "2" << false;
+    QTest::newRow("keypad key") << QStringList{"ring", "answer", "established@1", "door:2", "end@5"} << "answered" << 4
+                                << "2" << false;
     QTest::newRow("answered, call failed") << QStringList{"ring", "answer", "failed@3"} << "failed" << 0 << "" << false;
     QTest::newRow("answered, an error, then the engine stops")
         << QStringList{"ring", "answer", "error", "end@3"} << "failed" << 0 << "" << false;
@@ -65,7 +67,8 @@ void TestVisitRecorder::callRoad_keptAsItWent_data()
     QTest::newRow("declining after the answer changes nothing")
         << QStringList{"ring", "answer", "decline", "end@3"} << "answered" << 0 << "" << false;
     QTest::newRow("a second established keeps the first time")
-        << QStringList{"ring", "answer", "established@2", "established@20", "end@32"} << "answered" << 30 << "" << false;
+        << QStringList{"ring", "answer", "established@2", "established@20", "end@32"} << "answered" << 30 << ""
+        << false;
 }
 
 void TestVisitRecorder::callRoad_keptAsItWent()
@@ -137,7 +140,8 @@ void TestVisitRecorder::stillPath_onlyForAnAnsweredVisit()
     file.close();
     QFile::setPermissions(still, QFileDevice::Permissions(0x6644));
     recorder.ended(false, ringTime.addSecs(5));
-    QCOMPARE(QFile::permissions(still) & 0x0fff, QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser));
+    QCOMPARE(QFile::permissions(still) & 0x0fff,
+             QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser));
     QVERIFY(recorder.stillPath().isEmpty());
 }
 

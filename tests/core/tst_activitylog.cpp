@@ -1,8 +1,8 @@
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/ActivityLog.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +15,10 @@ class ActivityLogTest : public QObject
 
     static constexpr QFileDevice::Permissions OwnersAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     // The user, group and other bits (ReadUser and the like repeat the owner's).
-    static constexpr QFileDevice::Permissions AnyonesAccess = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    static constexpr QFileDevice::Permissions AnyonesAccess =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
 
     // As the options dialog switches it.
     static void setLogging(bool on)
@@ -147,7 +148,8 @@ private slots:
     void lineFormat()
     {
         const QDateTime morning(QDate(2026, 3, 4), QTime(9, 5, 7));
-        QCOMPARE(activityLogLine(morning, QStringLiteral("APP START ")), QByteArray("2026-03-04 9:05:07 APP START \r\n"));
+        QCOMPARE(activityLogLine(morning, QStringLiteral("APP START ")),
+                 QByteArray("2026-03-04 9:05:07 APP START \r\n"));
         const QDateTime evening(QDate(2026, 12, 31), QTime(23, 59, 0));
         QCOMPARE(activityLogLine(evening, QStringLiteral("x")), QByteArray("2026-12-31 23:59:00 x\r\n"));
     }
@@ -165,7 +167,9 @@ private slots:
         QTest::newRow("forged line") << QStringLiteral("closed\r\n2026-01-01 0:00:00 Registration OK")
                                      << QByteArray("2026-01-01 0:00:00 closed  2026-01-01 0:00:00 Registration OK\r\n");
         QTest::newRow("lone line feed") << QStringLiteral("a\nb") << QByteArray("2026-01-01 0:00:00 a b\r\n");
-        QTest::newRow("tab, NUL, escape, DEL") << QString::fromLatin1("t\tn\0e\x1b" "d\x7f", 8)
+        QTest::newRow("tab, NUL, escape, DEL") << QString::fromLatin1("t\tn\0e\x1b"
+                                                                      "d\x7f",
+                                                                      8)
                                                << QByteArray("2026-01-01 0:00:00 t n e d \r\n");
         QTest::newRow("blank and tilde stay") << QStringLiteral(" ~") << QByteArray("2026-01-01 0:00:00  ~\r\n");
     }
@@ -222,7 +226,8 @@ private slots:
         const QList<QByteArray> lines = logContent().split('\n');
         QCOMPARE(lines.size(), 2 * LinesPerThread + 1);
         QVERIFY(lines.last().isEmpty());
-        const QRegularExpression whole(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{1,2}:\\d{2}:\\d{2} [ab]\\d+g{300}\\r$"));
+        const QRegularExpression whole(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{1,2}:\\d{2}:\\d{2} [ab]\\d+g{300}\\r$"));
         for (int i = 0; i < lines.size() - 1; ++i)
             QVERIFY2(whole.match(QString::fromLatin1(lines.at(i))).hasMatch(), lines.at(i).constData());
     }

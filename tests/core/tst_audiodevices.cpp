@@ -1,7 +1,7 @@
-#include "AudioDevices.h"
-#include "PulseAudioServer.h"
-#include "SoundDeviceChoices.h"
-#include "TestMain.h"
+#include "core/AudioDevices.h"
+#include "core/SoundDeviceChoices.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 
@@ -54,13 +54,15 @@ void AudioDevicesTest::soundServer_listsDevicesByDescription_withoutMonitors()
 {
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     QVERIFY2(server.addNullSink(QStringLiteral("casque"), QStringLiteral("Casque")), qPrintable(server.errorString()));
-    QVERIFY2(server.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")), qPrintable(server.errorString()));
+    QVERIFY2(server.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")),
+             qPrintable(server.errorString()));
 
     const AudioDevices devices = AudioDevices::current();
     QCOMPARE(ids(devices.outputs), QStringList({QLatin1String(PulseAudioServer::SinkName), QStringLiteral("casque")}));
     QCOMPARE(names(devices.outputs).last(), QStringLiteral("Casque"));
     // The outputs' monitors hear the speaker, not the room: no microphone.
-    QCOMPARE(ids(devices.inputs), QStringList({QLatin1String(PulseAudioServer::SourceName), QStringLiteral("micro_usb")}));
+    QCOMPARE(ids(devices.inputs),
+             QStringList({QLatin1String(PulseAudioServer::SourceName), QStringLiteral("micro_usb")}));
     QCOMPARE(names(devices.inputs).last(), QStringLiteral("Micro USB"));
     QVERIFY(devices.input(QStringLiteral("micro_usb")));
     QCOMPARE(devices.input(QStringLiteral("casque.monitor")), nullptr);
@@ -102,7 +104,8 @@ void AudioDevicesTest::choices_defaultFirst_storedSelected_absentKept()
 
     QList<AudioDevice> devices;
     if (withDevices)
-        devices = {{QStringLiteral("hdmi"), QStringLiteral("HDMI")}, {QStringLiteral("casque"), QStringLiteral("Casque")}};
+        devices = {{QStringLiteral("hdmi"), QStringLiteral("HDMI")},
+                   {QStringLiteral("casque"), QStringLiteral("Casque")}};
     const SoundDeviceChoices choices = soundDeviceChoices(devices, stored);
     QStringList shown;
     for (const SoundDeviceChoice &entry : choices.entries)

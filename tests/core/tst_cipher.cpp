@@ -1,5 +1,5 @@
-#include "StoredValueCipher.h"
-#include "TestMain.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestMain.h"
 
 #include <QtEndian>
 
@@ -64,10 +64,9 @@ private slots:
         QTest::newRow("accented letter as UTF-8")
             << QStringLiteral("\u00e9") << 0x00 << int(StoredValueCipher::CompressionAuto)
             << int(StoredValueCipher::ProtectionChecksum) << QByteArray("0302eff5105a94");
-        QTest::newRow("SHA-1 digest")
-            << QStringLiteral("123456") << 0x11 << int(StoredValueCipher::CompressionAuto)
-            << int(StoredValueCipher::ProtectionHash)
-            << QByteArray("0304fe4faeaac44b5f3c7cd09e82c5140ac9421b4855295d4c7ea55dc0");
+        QTest::newRow("SHA-1 digest") << QStringLiteral("123456") << 0x11 << int(StoredValueCipher::CompressionAuto)
+                                      << int(StoredValueCipher::ProtectionHash)
+                                      << QByteArray("0304fe4faeaac44b5f3c7cd09e82c5140ac9421b4855295d4c7ea55dc0");
         QTest::newRow("no integrity, never compressed")
             << QStringLiteral("ab") << 0x22 << int(StoredValueCipher::CompressionNever)
             << int(StoredValueCipher::ProtectionNone) << QByteArray("0300cd61a8");
@@ -129,7 +128,8 @@ private slots:
         QTest::newRow("decodes to two bytes") << QStringLiteral("AwI=") << int(StoredValueCipher::ErrorNoError);
         QTest::newRow("not base64 at all") << QStringLiteral("%%%") << int(StoredValueCipher::ErrorNoError);
         QTest::newRow("three bytes, no room for the checksum")
-            << QString::fromLatin1(QByteArray::fromHex("030200").toBase64()) << int(StoredValueCipher::ErrorIntegrityFailed);
+            << QString::fromLatin1(QByteArray::fromHex("030200").toBase64())
+            << int(StoredValueCipher::ErrorIntegrityFailed);
         QTest::newRow("SHA-1 flag, digest cut short")
             << QString::fromLatin1(QByteArray::fromHex("0304aabbccdd").toBase64())
             << int(StoredValueCipher::ErrorIntegrityFailed);
@@ -179,7 +179,8 @@ private slots:
         // A valid checksum over a qCompress payload whose size prefix claims 512 MiB:
         // qUncompress alone would allocate that much and then return "1234".
         StoredValueCipher cipher(Key);
-        QCOMPARE(cipher.decrypt(cipherOfPayload(withClaim(qCompress(QByteArray("1234"), 9), 0x20000000))), QByteArray());
+        QCOMPARE(cipher.decrypt(cipherOfPayload(withClaim(qCompress(QByteArray("1234"), 9), 0x20000000))),
+                 QByteArray());
         QCOMPARE(cipher.lastError(), StoredValueCipher::ErrorNoError);
     }
 
@@ -198,7 +199,10 @@ private slots:
             << withClaim(qCompress(QByteArray(300, 'a'), 9), 0) << QByteArray(300, 'a');
         QTest::newRow("claim is the size") << qCompress(QByteArray("1234"), 9) << QByteArray("1234");
         QTest::newRow("stream cut short") << qCompress(QByteArray(300, 'a'), 9).chopped(3) << QByteArray();
-        QTest::newRow("not a stream") << QByteArray("\0\0\0\x04" "abcdefgh", 12) << QByteArray();
+        QTest::newRow("not a stream") << QByteArray("\0\0\0\x04"
+                                                    "abcdefgh",
+                                                    12)
+                                      << QByteArray();
         QTest::newRow("size prefix alone") << QByteArray(4, '\0') << QByteArray();
     }
 

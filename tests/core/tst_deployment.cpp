@@ -1,5 +1,5 @@
-#include "Deployment.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +26,12 @@ class DeploymentTest : public QObject
 
     static QByteArray complete(const QByteArray &without = QByteArray(), const QByteArray &key = "0x0123456789ABCDEF")
     {
-        QByteArray ini = "[servers]\nwebsocket_production=ws.example\nwebsocket_test=wstest.example\n"
-                         "sip_production=sip.example\nsip_test=siptest.example\n"
-                         "[operator]\ndomain=example\nweb_site=https://www.example/\nsetup_download=https://dl.example/setup.exe\n"
-                         "[security]\ncipher_key=" + key + "\nextra_ca_certificates=certs/ca.pem\n";
+        QByteArray ini =
+            "[servers]\nwebsocket_production=ws.example\nwebsocket_test=wstest.example\n"
+            "sip_production=sip.example\nsip_test=siptest.example\n"
+            "[operator]\ndomain=example\nweb_site=https://www.example/\nsetup_download=https://dl.example/setup.exe\n"
+            "[security]\ncipher_key="
+            + key + "\nextra_ca_certificates=certs/ca.pem\n";
         if (!without.isEmpty())
             ini.replace(without, "unused");
         return ini;
@@ -92,24 +94,28 @@ private slots:
         QTest::newRow("key too long") << complete({}, "0x0123456789abcdef0") << "security/cipher_key";
         QTest::newRow("host with port, path and query")
             << withLine("websocket_production", "localhost:8443/x?y") << "servers/websocket_production";
-        QTest::newRow("host with port") << withLine("websocket_test", "wstest.example:9444") << "servers/websocket_test";
-        QTest::newRow("host with scheme") << withLine("websocket_production", "wss://ws.example") << "servers/websocket_production";
-        QTest::newRow("SIP domain with user") << withLine("sip_production", "door@sip.example") << "servers/sip_production";
-        QTest::newRow("SIP domain with parameter") << withLine("sip_test", "\"siptest.example;transport=tcp\"")
-                                                   << "servers/sip_test";
+        QTest::newRow("host with port") << withLine("websocket_test", "wstest.example:9444")
+                                        << "servers/websocket_test";
+        QTest::newRow("host with scheme")
+            << withLine("websocket_production", "wss://ws.example") << "servers/websocket_production";
+        QTest::newRow("SIP domain with user")
+            << withLine("sip_production", "door@sip.example") << "servers/sip_production";
+        QTest::newRow("SIP domain with parameter")
+            << withLine("sip_test", "\"siptest.example;transport=tcp\"") << "servers/sip_test";
         QTest::newRow("host with fragment") << withLine("sip_test", "siptest.example#x") << "servers/sip_test";
         QTest::newRow("host with blank") << withLine("websocket_test", "ws test.example") << "servers/websocket_test";
         QTest::newRow("IPv6 literal") << withLine("sip_production", "::1") << "servers/sip_production";
-        QTest::newRow("host with invalid character") << withLine("websocket_test", "ws*.example") << "servers/websocket_test";
+        QTest::newRow("host with invalid character")
+            << withLine("websocket_test", "ws*.example") << "servers/websocket_test";
         QTest::newRow("web site without scheme") << withLine("web_site", "www.example") << "operator/web_site";
         QTest::newRow("web site, other scheme") << withLine("web_site", "javascript:alert(1)") << "operator/web_site";
         QTest::newRow("web site without host") << withLine("web_site", "https:///x") << "operator/web_site";
-        QTest::newRow("authorities file missing") << withLine("extra_ca_certificates", "certs/absent.pem")
-                                                  << "security/extra_ca_certificates";
-        QTest::newRow("authorities path is a folder") << withLine("extra_ca_certificates", "certs")
-                                                      << "security/extra_ca_certificates";
-        QTest::newRow("download without scheme") << withLine("setup_download", "dl.example/setup.exe")
-                                                 << "operator/setup_download";
+        QTest::newRow("authorities file missing")
+            << withLine("extra_ca_certificates", "certs/absent.pem") << "security/extra_ca_certificates";
+        QTest::newRow("authorities path is a folder")
+            << withLine("extra_ca_certificates", "certs") << "security/extra_ca_certificates";
+        QTest::newRow("download without scheme")
+            << withLine("setup_download", "dl.example/setup.exe") << "operator/setup_download";
     }
 
     void faults()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InstallLayout.h"
-#include "TestMain.h"
+#include "core/InstallLayout.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,21 +25,29 @@ private slots:
         QTest::addColumn<QString>("sipRootCaFile");
 
         QTest::newRow("build tree") << QStringList{"build/bin", "build/share/linphone"} << "build/bin" << false
-                                    << "build/bin" << "build/bin/deployment.ini" << "build/bin/version"
+                                    << "build/bin"
+                                    << "build/bin/deployment.ini"
+                                    << "build/bin/version"
                                     << "build/bin/share/linphone/rootca.pem";
         QTest::newRow("folder install") << QStringList{"Domivox/languages"} << "Domivox" << false << "Domivox"
-                                        << "Domivox/deployment.ini" << "Domivox/version"
+                                        << "Domivox/deployment.ini"
+                                        << "Domivox/version"
                                         << "Domivox/share/linphone/rootca.pem";
         QTest::newRow("prefix install") << QStringList{"opt/dvx/bin", "opt/dvx/share/domivox"} << "opt/dvx/bin" << true
-                                        << "opt/dvx/share/domivox" << "opt/dvx/etc/domivox/deployment.ini" << QString()
+                                        << "opt/dvx/share/domivox"
+                                        << "opt/dvx/etc/domivox/deployment.ini" << QString()
                                         << "opt/dvx/share/domivox/rootca.pem";
         // Another program's data folder does not make this one a system install.
-        QTest::newRow("bin without our data") << QStringList{"tools/bin", "tools/share/other"} << "tools/bin" << false
-                                              << "tools/bin" << "tools/bin/deployment.ini" << "tools/bin/version"
-                                              << "tools/bin/share/linphone/rootca.pem";
-        QTest::newRow("data folder, program not in bin") << QStringList{"x/app", "x/share/domivox"} << "x/app" << false
-                                                         << "x/app" << "x/app/deployment.ini" << "x/app/version"
-                                                         << "x/app/share/linphone/rootca.pem";
+        QTest::newRow("bin without our data")
+            << QStringList{"tools/bin", "tools/share/other"} << "tools/bin" << false << "tools/bin"
+            << "tools/bin/deployment.ini"
+            << "tools/bin/version"
+            << "tools/bin/share/linphone/rootca.pem";
+        QTest::newRow("data folder, program not in bin")
+            << QStringList{"x/app", "x/share/domivox"} << "x/app" << false << "x/app"
+            << "x/app/deployment.ini"
+            << "x/app/version"
+            << "x/app/share/linphone/rootca.pem";
     }
 
     void layouts()

@@ -1,7 +1,7 @@
-#include "QuietHours.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/QuietHours.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>

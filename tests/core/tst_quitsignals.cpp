@@ -1,7 +1,7 @@
 // The signals that end the program reach the event loop as one Qt signal each,
 // in the order sent, and a process-wide handler goes with its object.
-#include "QuitSignals.h"
-#include "TestMain.h"
+#include "core/QuitSignals.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 

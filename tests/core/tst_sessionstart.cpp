@@ -1,7 +1,7 @@
-#include "SessionStart.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/SessionStart.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,12 +146,18 @@ void TestSessionStart::execArgument_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("argument");
 
-    QTest::newRow("plain") << "/usr/bin/domivox" << R"("/usr/bin/domivox")";
-    QTest::newRow("blank") << "/opt/a b/domivox" << R"("/opt/a b/domivox")";
-    QTest::newRow("quote") << R"(/opt/a"b)" << R"("/opt/a\\"b")";
-    QTest::newRow("dollar and backtick") << "/opt/$a`b" << R"("/opt/\\$a\\`b")";
-    QTest::newRow("backslash: four") << R"(/opt/a\b)" << R"("/opt/a\\\\b")";
-    QTest::newRow("percent: doubled") << "/opt/100%/domivox" << R"("/opt/100%%/domivox")";
+    QTest::newRow("plain") << "/usr/bin/domivox"
+                           << R"("/usr/bin/domivox")";
+    QTest::newRow("blank") << "/opt/a b/domivox"
+                           << R"("/opt/a b/domivox")";
+    QTest::newRow("quote") << R"(/opt/a"b)"
+                           << R"("/opt/a\\"b")";
+    QTest::newRow("dollar and backtick") << "/opt/$a`b"
+                                         << R"("/opt/\\$a\\`b")";
+    QTest::newRow("backslash: four") << R"(/opt/a\b)"
+                                     << R"("/opt/a\\\\b")";
+    QTest::newRow("percent: doubled") << "/opt/100%/domivox"
+                                      << R"("/opt/100%%/domivox")";
 }
 
 void TestSessionStart::execArgument()

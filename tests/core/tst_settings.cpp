@@ -1,11 +1,11 @@
-#include "Deployment.h"
-#include "LegacyImport.h"
-#include "PrivateMounts.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "SettingsStore.h"
-#include "StoredValueCipher.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "core/LegacyImport.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/SettingsStore.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ class SettingsTest : public QObject
     static QString legacyFile(const char *organization)
     {
         return TestEnvironment::current().configHome() + QLatin1Char('/') + QLatin1String(organization)
-            + QLatin1String(".conf");
+               + QLatin1String(".conf");
     }
 
     static void writeFile(const QString &path, const QByteArray &content)
@@ -147,11 +147,15 @@ private slots:
         QTest::addColumn<QString>("tel");
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("number and identifier") << "0612345678" << "{1a2b3c4d-0000-4000-8000-000000000000}"
+        QTest::newRow("number and identifier") << "0612345678"
+                                               << "{1a2b3c4d-0000-4000-8000-000000000000}"
                                                << "0612345678_1a2b";
-        QTest::newRow("no number") << QString() << "{abcd0000-0000-4000-8000-000000000000}" << "_abcd";
+        QTest::newRow("no number") << QString() << "{abcd0000-0000-4000-8000-000000000000}"
+                                   << "_abcd";
         QTest::newRow("no identifier stored") << "0612345678" << QString() << "0612345678_";
-        QTest::newRow("short identifier") << "06" << "{ab" << "06_ab";
+        QTest::newRow("short identifier") << "06"
+                                          << "{ab"
+                                          << "06_ab";
     }
 
     void sipUserName()

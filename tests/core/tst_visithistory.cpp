@@ -1,7 +1,7 @@
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/VisitHistory.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,8 +109,8 @@ void TestVisitHistory::quietReason_readFromFile_earlierFilesReadAsDoNotDisturb_d
                                  << int(QuietReason::QuietHours);
     QTest::newRow("do not disturb") << QByteArray(R"("quiet":true,"quietReason":"do-not-disturb")")
                                     << int(QuietReason::DoNotDisturb);
-    QTest::newRow("a reason without quiet") << QByteArray(R"("quiet":false,"quietReason":"quiet-hours")")
-                                            << int(QuietReason::None);
+    QTest::newRow("a reason without quiet")
+        << QByteArray(R"("quiet":false,"quietReason":"quiet-hours")") << int(QuietReason::None);
     QTest::newRow("unknown reason") << QByteArray(R"("quiet":true,"quietReason":"moon")")
                                     << int(QuietReason::DoNotDisturb);
 }
@@ -148,7 +148,8 @@ void TestVisitHistory::folderAndFiles_ownerOnly_evenInAWiderFolder()
     QVERIFY(history.add(added));
     QVERIFY(history.update(added));
 
-    const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto ownerFile =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
     QCOMPARE(QFileInfo(folder()).permissions(), ownerFile | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     const QFileInfoList files = QDir(folder()).entryInfoList(QDir::Files);
     QCOMPARE(files.size(), 1);
@@ -171,7 +172,7 @@ void TestVisitHistory::damagedFile_clearMessage_othersKept_fileLeftAsItIs_data()
     QTest::newRow("time not a date") << QByteArray(R"({"time":"yesterday","outcome":"missed"})");
     QTest::newRow("unknown outcome") << QByteArray(R"({"time":"2026-03-14T18:30:05.250Z","outcome":"eaten"})");
     QTest::newRow("far too large") << QByteArray(R"({"time":"2026-03-14T18:30:05.250Z","outcome":"missed","panel":")")
-                                              + QByteArray(100000, 'x') + QByteArray(R"("})");
+                                          + QByteArray(100000, 'x') + QByteArray(R"("})");
 }
 
 void TestVisitHistory::damagedFile_clearMessage_othersKept_fileLeftAsItIs()
@@ -207,7 +208,9 @@ void TestVisitHistory::removeOlderThan_removesOldVisitsStillsAndDamagedFiles_kee
     QVERIFY(writeFile(history.stillPath(old.id), "jpeg"));
     QVERIFY(writeFile(history.stillPath(recent.id), "jpeg"));
     // Its age is in its name: a damaged visit goes with the others of its time.
-    const QString damagedOld = folder() + QLatin1Char('/') + base.addDays(-40).toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz")) + QStringLiteral(".visit");
+    const QString damagedOld = folder() + QLatin1Char('/')
+                               + base.addDays(-40).toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz"))
+                               + QStringLiteral(".visit");
     QVERIFY(writeFile(damagedOld, "{"));
 
     history.removeOlderThan(base.addDays(-30));

@@ -1,4 +1,4 @@
-#include "TestMain.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,10 +35,10 @@ bool TestDesktopEntry::install(const QStringList &extraArguments)
     environment.insert(QStringLiteral("DESTDIR"), stage());
     cmake.setProcessEnvironment(environment);
     cmake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cmake.start(QStringLiteral(CMAKE_COMMAND),
-                QStringList{QStringLiteral("--install"), QStringLiteral(DOMIVOX_BUILD_DIR), QStringLiteral("--prefix"),
-                            prefix}
-                    + extraArguments);
+    cmake.start(
+        QStringLiteral(CMAKE_COMMAND),
+        QStringList{QStringLiteral("--install"), QStringLiteral(DOMIVOX_BUILD_DIR), QStringLiteral("--prefix"), prefix}
+            + extraArguments);
     return cmake.waitForFinished(120000) && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
 }
 
@@ -76,7 +76,8 @@ void TestDesktopEntry::verifyEntry(const QString &entryFile)
     const QString icon = entryValue(entryFile, QStringLiteral("Icon"));
     QCOMPARE(icon, QStringLiteral("domivox"));
     for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QImage image(stage() + prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/%2.png").arg(side).arg(icon));
+        const QImage image(stage() + prefix
+                           + QStringLiteral("/share/icons/hicolor/%1x%1/apps/%2.png").arg(side).arg(icon));
         QCOMPARE(image.size(), QSize(side, side));
     }
 }

@@ -1,4 +1,4 @@
-#include "DesktopSession.h"
+#include "tests/e2e/DesktopSession.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -92,13 +92,15 @@ QList<DesktopSession::WindowId> DesktopSession::search(const QString &title, qin
 {
     // xdotool matches either the name or the process; the exact title is checked here.
     const QStringList arguments = processId
-        ? QStringList{"search", "--onlyvisible", "--pid", QString::number(processId)}
-        : QStringList{"search", "--onlyvisible", "--name", QLatin1Char('^') + QRegularExpression::escape(title) + '$'};
+                                      ? QStringList{"search", "--onlyvisible", "--pid", QString::number(processId)}
+                                      : QStringList{"search", "--onlyvisible", "--name",
+                                                    QLatin1Char('^') + QRegularExpression::escape(title) + '$'};
     QList<WindowId> windows;
     for (const QByteArray &line : run(QStringLiteral("xdotool"), arguments).split('\n')) {
         const WindowId window = line.toULongLong();
-        if (window && QString::fromUtf8(run(QStringLiteral("xdotool"), {"getwindowname", QString::number(window)}))
-                              .trimmed() == title)
+        if (window
+            && QString::fromUtf8(run(QStringLiteral("xdotool"), {"getwindowname", QString::number(window)})).trimmed()
+                   == title)
             windows.append(window);
     }
     return windows;
@@ -170,8 +172,8 @@ void DesktopSession::type(const QString &text)
 
 void DesktopSession::key(const QString &keys)
 {
-    run(QStringLiteral("xdotool"), QStringList{"key", "--delay", QString::number(TypingDelayMs)}
-                                       + keys.split(QLatin1Char(' ')));
+    run(QStringLiteral("xdotool"),
+        QStringList{"key", "--delay", QString::number(TypingDelayMs)} + keys.split(QLatin1Char(' ')));
 }
 
 void DesktopSession::click(WindowId window, const QPoint &at)

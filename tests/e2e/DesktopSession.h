@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineProcess.h"
+#include "tests/support/LineProcess.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "OperatorProcess.h"
+#include "tests/e2e/OperatorProcess.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -19,11 +19,13 @@ bool OperatorProcess::start(const QString &folder, const QString &certificate, c
                             const QStringList &options)
 {
     m_folder = folder;
-    const QStringList arguments = QStringList{"--cert", certificate, "--key", key, "--port", QString::number(port),
+    const QStringList arguments = QStringList{"--cert",      certificate,
+                                              "--key",       key,
+                                              "--port",      QString::number(port),
                                               "--code-file", folder + QLatin1String(CodeFile),
-                                              "--record", folder + QLatin1String(RecordFile),
-                                              "--accounts", folder + QLatin1String(AccountsFile)}
-        + options;
+                                              "--record",    folder + QLatin1String(RecordFile),
+                                              "--accounts",  folder + QLatin1String(AccountsFile)}
+                                  + options;
     return m_process.start(QStringLiteral(DOMIVOX_OPERATOR), arguments, QStringLiteral("listening on"), true);
 }
 

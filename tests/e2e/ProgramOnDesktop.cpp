@@ -1,7 +1,7 @@
-#include "ProgramOnDesktop.h"
+#include "tests/e2e/ProgramOnDesktop.h"
 
-#include "SettingsKeys.h"
-#include "TestEnvironment.h"
+#include "core/SettingsKeys.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DesktopSession.h"
-#include "DoorPanelProcess.h"
-#include "LineProcess.h"
-#include "OperatorProcess.h"
-#include "PanelNamespace.h"
-#include "PulseAudioServer.h"
-#include "TestCertificates.h"
+#include "tests/e2e/DesktopSession.h"
+#include "tests/e2e/OperatorProcess.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/LineProcess.h"
+#include "tests/support/PanelNamespace.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QProcessEnvironment>
 #include <QTemporaryDir>

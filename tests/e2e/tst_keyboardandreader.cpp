@@ -4,10 +4,10 @@
 // another program has the keyboard. Each case goes on from where the one before
 // left the program.
 
-#include "PrivateSessionBus.h"
-#include "ProgramOnDesktop.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
+#include "core/SettingsKeys.h"
+#include "tests/e2e/ProgramOnDesktop.h"
+#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/TestMain.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -50,7 +50,10 @@ class KeyboardAndReaderTest : public QObject
     LineProcess m_notes;
     QTemporaryDir m_notesFolder;
 
-    QString everyOutput() { return m_program.everyOutput() + QLatin1String("\n--- screen reader\n") + m_reader.output(); }
+    QString everyOutput()
+    {
+        return m_program.everyOutput() + QLatin1String("\n--- screen reader\n") + m_reader.output();
+    }
 
     // The screen reader's lines for one command, up to the one that ends them.
     QStringList ask(const QString &command, const QString &endPrefix)
@@ -143,16 +146,17 @@ private slots:
         QCOMPARE(controlsOf(popup).filter(QStringLiteral("push button|")),
                  QStringList({"push button|Décrocher", "push button|Raccrocher"}));
 
-        const QStringList pressed = ask(QStringLiteral("press %1|Décrocher").arg(QLatin1String(AlertName)),
-                                        QStringLiteral("pressed "));
+        const QStringList pressed =
+            ask(QStringLiteral("press %1|Décrocher").arg(QLatin1String(AlertName)), QStringLiteral("pressed "));
         QVERIFY2(pressed.filter(QStringLiteral("pressed ")).size() == 1, qPrintable(pressed.join('\n')));
         QVERIFY2(m_program.panel.waitForLine(QStringLiteral("INCOMING "), panelFrom, ProgramOnDesktop::CallTimeoutMs),
                  qPrintable(everyOutput()));
 
         const QStringList call = walk(QLatin1String(ProgramOnDesktop::CallWindowTitle));
         QVERIFY2(!windowRole(call).isEmpty(), qPrintable(call.join('\n')));
-        QCOMPARE(controlsOf(call).filter(QStringLiteral("push button|")),
-                 QStringList({"push button|Ouvrir la porte", "push button|Parler au visiteur", "push button|Raccrocher"}));
+        QCOMPARE(
+            controlsOf(call).filter(QStringLiteral("push button|")),
+            QStringList({"push button|Ouvrir la porte", "push button|Parler au visiteur", "push button|Raccrocher"}));
 
         ask(QStringLiteral("press %1|Raccrocher").arg(QLatin1String(ProgramOnDesktop::CallWindowTitle)),
             QStringLiteral("pressed "));
@@ -171,20 +175,21 @@ private slots:
         QVERIFY2(m_program.startClient(clientEnvironment()), qPrintable(m_program.errorString()));
 
         const QString notesFile = m_notesFolder.filePath(QStringLiteral("notes.txt"));
-        QVERIFY2(m_notes.start(QStringLiteral("xterm"),
-                               {QStringLiteral("-T"), QLatin1String(NotesTitle), QStringLiteral("-e"),
-                                QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("cat > '%1'").arg(notesFile)},
-                               QString(), true, m_desktop.environment()),
-                 qPrintable(m_notes.output()));
+        QVERIFY2(
+            m_notes.start(QStringLiteral("xterm"),
+                          {QStringLiteral("-T"), QLatin1String(NotesTitle), QStringLiteral("-e"), QStringLiteral("sh"),
+                           QStringLiteral("-c"), QStringLiteral("cat > '%1'").arg(notesFile)},
+                          QString(), true, m_desktop.environment()),
+            qPrintable(m_notes.output()));
         const auto notes = m_desktop.waitForWindow(QLatin1String(NotesTitle));
         QVERIFY2(notes, qPrintable(m_notes.output()));
         m_desktop.activate(notes);
 
         const int panelFrom = m_program.panel.lines().size();
         QVERIFY2(m_program.ring(), qPrintable(everyOutput()));
-        const auto callWindow = m_desktop.waitForWindow(QLatin1String(ProgramOnDesktop::CallWindowTitle),
-                                                        ProgramOnDesktop::CallWindowAtLeast,
-                                                        m_program.client.processId());
+        const auto callWindow =
+            m_desktop.waitForWindow(QLatin1String(ProgramOnDesktop::CallWindowTitle),
+                                    ProgramOnDesktop::CallWindowAtLeast, m_program.client.processId());
         QVERIFY2(callWindow, qPrintable(everyOutput()));
         QVERIFY2(m_program.panel.waitForLine(QStringLiteral("STREAMS"), panelFrom, ProgramOnDesktop::CallTimeoutMs),
                  qPrintable(everyOutput()));
@@ -196,14 +201,15 @@ private slots:
                  qPrintable(notesText()));
         QTest::qWait(PanelQuietMs);
         QCOMPARE(m_program.panelMessagesFrom(panelFrom), QStringList());
-        QVERIFY2(m_program.panel.lines().mid(panelFrom).filter(QStringLiteral("ENDED")).isEmpty(), qPrintable(everyOutput()));
+        QVERIFY2(m_program.panel.lines().mid(panelFrom).filter(QStringLiteral("ENDED")).isEmpty(),
+                 qPrintable(everyOutput()));
         QVERIFY(m_desktop.isVisible(callWindow));
 
         // The resident chooses the call window: its keys work from then on.
         m_desktop.click(callWindow, QPoint(m_desktop.windowSize(callWindow).width() / 2, 50));
         m_desktop.key(QStringLiteral("o"));
-        QVERIFY2(m_program.panel.waitForLine(QStringLiteral("DOOR OPEN code=") + QLatin1String(ProgramOnDesktop::DoorCode),
-                                          panelFrom),
+        QVERIFY2(m_program.panel.waitForLine(
+                     QStringLiteral("DOOR OPEN code=") + QLatin1String(ProgramOnDesktop::DoorCode), panelFrom),
                  qPrintable(everyOutput()));
         m_desktop.key(QStringLiteral("Escape"));
         QVERIFY2(m_program.panel.waitForLine(QStringLiteral("ENDED"), panelFrom, ProgramOnDesktop::CallTimeoutMs),

@@ -6,11 +6,11 @@
 // program, as a resident's day does. The test's network holds only loopback and
 // the panel's link: no default route, as on some PCs.
 
-#include "ActivityLogFile.h"
-#include "ProgramOnDesktop.h"
-#include "PictureCheck.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
+#include "core/SettingsKeys.h"
+#include "tests/e2e/ProgramOnDesktop.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/PictureCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QSettings>
@@ -30,7 +30,11 @@ constexpr int CallTimeoutMs = ProgramOnDesktop::CallTimeoutMs;
 constexpr int CallButtonsFromBottom = ProgramOnDesktop::CallButtonsFromBottom;
 constexpr int PopupButtonsFromBottom = ProgramOnDesktop::PopupButtonsFromBottom;
 
-enum CallButton { DoorButton, TalkButton, HangUpButton };
+enum CallButton {
+    DoorButton,
+    TalkButton,
+    HangUpButton
+};
 
 QString screenshotFolder()
 {
@@ -68,10 +72,7 @@ class RoadTest : public QObject
         QVERIFY2(!image.isNull() && image.save(path), qPrintable(path));
     }
 
-    static QString activityLogFile()
-    {
-        return TestEnvironment::current().activityLogFile();
-    }
+    static QString activityLogFile() { return TestEnvironment::current().activityLogFile(); }
 
     // Rings, picks up in the popup and waits for the panel's picture in the call window.
     void ringAndPickUp(const QString &ringCommand, const char *popupScreenshot)
@@ -84,12 +85,11 @@ class RoadTest : public QObject
             saveScreenshot(popupShot, popupScreenshot);
         m_desktop.click(popup, buttonInRow(m_desktop.windowSize(popup), 0, 2, PopupButtonsFromBottom));
         QVERIFY2(m_desktop.waitUntilHidden(popup), qPrintable(everyOutput()));
-        m_callWindow =
-            m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
+        m_callWindow = m_desktop.waitForWindow(QLatin1String(CallWindowTitle), CallWindowAtLeast, m_client.processId());
         QVERIFY2(m_callWindow, qPrintable(everyOutput()));
         QVERIFY2(m_panel.waitForLine(QStringLiteral("STREAMS"), m_callFrom, CallTimeoutMs), qPrintable(everyOutput()));
-        const bool picture = QTest::qWaitFor(
-            [this] { return showsAPicture(videoOf(m_desktop.grab(m_callWindow))); }, CallTimeoutMs);
+        const bool picture =
+            QTest::qWaitFor([this] { return showsAPicture(videoOf(m_desktop.grab(m_callWindow))); }, CallTimeoutMs);
         QVERIFY2(picture, qPrintable(everyOutput()));
     }
 
@@ -101,7 +101,8 @@ class RoadTest : public QObject
 
     void press(CallButton button)
     {
-        m_desktop.click(m_callWindow, buttonInRow(m_desktop.windowSize(m_callWindow), button, 3, CallButtonsFromBottom));
+        m_desktop.click(m_callWindow,
+                        buttonInRow(m_desktop.windowSize(m_callWindow), button, 3, CallButtonsFromBottom));
     }
 
     void hangUp()
@@ -123,10 +124,7 @@ private slots:
         QVERIFY2(m_road.startClient(environment), qPrintable(m_road.errorString()));
     }
 
-    void cleanupTestCase()
-    {
-        m_road.stop();
-    }
+    void cleanupTestCase() { m_road.stop(); }
 
     void firstRegistration_typedByHand_logsInAndHides()
     {
@@ -137,8 +135,8 @@ private slots:
             return;
         const QString code = m_operator.mailedCode();
 
-        const QList<QJsonObject> requests =
-            m_operator.messages(true, {QStringLiteral("register"), QStringLiteral("registercode"), QStringLiteral("login")});
+        const QList<QJsonObject> requests = m_operator.messages(
+            true, {QStringLiteral("register"), QStringLiteral("registercode"), QStringLiteral("login")});
         QCOMPARE(typesOf(requests), QStringList({"register", "registercode", "login"}));
         const QString deviceId = requests.at(0).value(QLatin1String("device_id")).toString();
         QCOMPARE(deviceId.size(), 38);
@@ -150,8 +148,8 @@ private slots:
         QCOMPARE(requests.at(0).value(QLatin1String("sys")).toString(), QStringLiteral("WINDOWS"));
         QCOMPARE(requests.at(1).value(QLatin1String("code")).toString(), code);
         QCOMPARE(requests.at(2).value(QLatin1String("code")).toString(), code);
-        const QList<QJsonObject> answers =
-            m_operator.messages(false, {QStringLiteral("register"), QStringLiteral("registercode"), QStringLiteral("login")});
+        const QList<QJsonObject> answers = m_operator.messages(
+            false, {QStringLiteral("register"), QStringLiteral("registercode"), QStringLiteral("login")});
         QCOMPARE(typesOf(answers), QStringList({"register", "registercode", "login"}));
         for (const QJsonObject &answer : answers)
             QCOMPARE(answer.value(QLatin1String("error")).toInt(-1), 0);
@@ -221,18 +219,28 @@ private slots:
                                           "saisie des informations de mail et tel", "Envoi des informations"};
         // The window's constructor starts the engine thread, so its "Run Linphone" may come
         // before or after the controller's "Tentative affichage ihm appel video": counted apart.
-        const QStringList callStart = {"demande d'appel recu", "Tentative affichage ihm appel video",
-                                       "Linphone run - core Setted", "Linphone Core run call: iterations",
+        const QStringList callStart = {"demande d'appel recu",         "Tentative affichage ihm appel video",
+                                       "Linphone run - core Setted",   "Linphone Core run call: iterations",
                                        "It is now ringing remotely !", "We are connected !",
-                                       "Media streams established !", "MainAppli: on_B_MUTE_OFF_clicked"};
-        const QStringList callEnd = {"MainAppli: on_B_RACCROCHE_clicked", "Linphone Stop",
-                                     "Linphone Core run call: Terminate the call", "Prepare to destroy Linphone Core",
-                                     "Linphone Core destroyed", "MainAppli: on_linphone_end", "Fin appel"};
-        const QStringList expected = registration + QStringList{"RECEIVE CODE 1"} + callStart
+                                       "Media streams established !",  "MainAppli: on_B_MUTE_OFF_clicked"};
+        const QStringList callEnd = {"MainAppli: on_B_RACCROCHE_clicked",
+                                     "Linphone Stop",
+                                     "Linphone Core run call: Terminate the call",
+                                     "Prepare to destroy Linphone Core",
+                                     "Linphone Core destroyed",
+                                     "MainAppli: on_linphone_end",
+                                     "Fin appel"};
+        const QStringList expected =
+            registration + QStringList{"RECEIVE CODE 1"} + callStart
             + QStringList{"MainAppli: on_B_OFF_clicked", "Ouverture porte", "MainAppli: on_B_OFF_clicked"} + callEnd
             + QStringList{"RECEIVE CODE 3"} + callStart
-            + QStringList{"MainAppli: on_B_OFF_clicked", "MainAppli: DTMF", "NB CODE3", "SEND DTMF 2",
-                          "MainAppli: DTMF", "NB CODE3", "SEND DTMF *"}
+            + QStringList{"MainAppli: on_B_OFF_clicked",
+                          "MainAppli: DTMF",
+                          "NB CODE3",
+                          "SEND DTMF 2",
+                          "MainAppli: DTMF",
+                          "NB CODE3",
+                          "SEND DTMF *"}
             + callEnd;
         const QStringList log = activityLogMessagesIn(activityLogFile());
         QVERIFY2(containsInOrder(log, expected), qPrintable(log.join(QLatin1Char('\n'))));

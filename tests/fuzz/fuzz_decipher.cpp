@@ -1,13 +1,13 @@
 // The stored-value decipher takes whatever the settings file holds: any bytes,
 // in the byte form and as text, must come back as a value or as empty.
-#include "StoredValueCipher.h"
+#include "core/StoredValueCipher.h"
 
 #include <QtGlobal>
 
 #include <cstdint>
 
 namespace {
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,21 +1,21 @@
 // Everything the operator's server sends goes through parsing, the reading rules,
 // the dispatch decision for the situation in memory and, for a call request, the
 // reading of its fields and the masking of secrets in debug lines.
-#include "MessageDispatch.h"
-#include "Messages.h"
-#include "VersionCheck.h"
+#include "server/MessageDispatch.h"
+#include "server/Messages.h"
+#include "server/VersionCheck.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QString>
 
-#include <algorithm>
 #include <QtGlobal>
+#include <algorithm>
 
 #include <cstdint>
 
 namespace {
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) { }
 
 // A "code" or "codes" member anywhere whose value is not the mask.
 bool showsSecret(const QJsonValue &value)
@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             // A target, when there is one, is one user at one plain host: nothing
             // of the server's text can add a parameter, a header or a line.
             const std::optional<QString> uri = readCallRequest(message).uriToCall();
-            if (uri && (!uri->startsWith(QLatin1String("sip:")) || uri->count(QLatin1Char('@')) != 1
-                        || uri->contains(QRegularExpression(QStringLiteral("[;?\\s<>\"]|:\\d+$")))))
+            if (uri
+                && (!uri->startsWith(QLatin1String("sip:")) || uri->count(QLatin1Char('@')) != 1
+                    || uri->contains(QRegularExpression(QStringLiteral("[;?\\s<>\"]|:\\d+$")))))
                 __builtin_trap();
         }
     }

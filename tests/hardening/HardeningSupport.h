@@ -3,18 +3,18 @@
 // What the hardening tests share: a controller of a test build (port 9444) run
 // in-process against a misbehaving operator, and the checks that nothing stored
 // was lost on the way.
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "ControllerTestSupport.h"
-#include "Deployment.h"
-#include "HostileOperator.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "SettingsReaders.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "UserSettings.h"
-#include "websocket.h"
+#include "controller/UserSettings.h"
+#include "core/ActivityLog.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReaders.h"
+#include "core/StoredValueCipher.h"
+#include "server/websocket.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/TestCertificates.h"
+#include "tools/operator/HostileOperator.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,11 +5,11 @@
 // host is not a plain host places no call and the resident is told; an odd login
 // reaches the intended host escaped, adding nothing to the INVITE. Also: a full
 // temporary folder, where the engine cannot be made.
-#include "HardeningSupport.h"
-#include "LinphoneLogging.h"
-#include "Mainappli.h"
-#include "PrivateMounts.h"
-#include "TestMain.h"
+#include "call/LinphoneLogging.h"
+#include "call/Mainappli.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/PrivateMounts.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,8 +111,8 @@ void TestCallTarget::init()
     store(SettingsKey::ModeDisplayCall, 1); // the call window at once: the INVITE follows the request
     QFile::remove(activityLogPath());
     m_wires.clear();
-    const QList<QPair<QString, quint16>> places{{"127.0.0.1", SipPort}, {"127.0.0.2", SipPort}, {"127.0.0.3", SipPort},
-                                               {"127.0.0.2", 5070},    {"::1", SipPort}};
+    const QList<QPair<QString, quint16>> places{
+        {"127.0.0.1", SipPort}, {"127.0.0.2", SipPort}, {"127.0.0.3", SipPort}, {"127.0.0.2", 5070}, {"::1", SipPort}};
     for (const auto &place : places) {
         auto wire = std::make_shared<Wire>();
         QVERIFY2(wire->listen(QHostAddress(place.first), place.second), qPrintable(place.first));
@@ -160,24 +160,31 @@ void TestCallTarget::hostileTarget_data()
     QTest::addColumn<QByteArray>("uriHost");
 
     const QStringList panel{"127.0.0.2 5060"};
-    QTest::newRow("plain IPv4") << "panel" << "127.0.0.2" << panel << QByteArray("127.0.0.2");
-    QTest::newRow("IPv6 in brackets") << "panel" << "::1" << QStringList{"::1 5060"} << QByteArray("[::1]");
-    QTest::newRow("host name") << "panel" << "localhost" << QStringList{"127.0.0.1 5060", "::1 5060"}
-                               << QByteArray("localhost");
-    QTest::newRow("maddr in the host") << "panel" << "127.0.0.2;maddr=127.0.0.3" << QStringList() << QByteArray();
-    QTest::newRow("Route header in the host") << "panel" << "127.0.0.2?Route=%3Csip:127.0.0.3;lr%3E" << QStringList()
-                                              << QByteArray();
-    QTest::newRow("transport in the host") << "panel" << "127.0.0.2;transport=tcp" << QStringList() << QByteArray();
-    QTest::newRow("port in the host") << "panel" << "127.0.0.2:5070" << QStringList() << QByteArray();
-    QTest::newRow("CR LF in the host") << "panel" << "127.0.0.2\r\nRoute: <sip:127.0.0.3;lr>" << QStringList()
-                                       << QByteArray();
-    QTest::newRow("maddr in the login") << "panel;maddr=127.0.0.3" << "127.0.0.2" << panel << QByteArray("127.0.0.2");
-    QTest::newRow("Route header in the login") << "panel?Route=%3Csip:127.0.0.3;lr%3E" << "127.0.0.2" << panel
-                                               << QByteArray("127.0.0.2");
-    QTest::newRow("host and port in the login") << "panel@127.0.0.3:5070" << "127.0.0.2" << panel
-                                                << QByteArray("127.0.0.2");
-    QTest::newRow("CR LF in the login") << "panel\r\nRoute: <sip:127.0.0.3;lr>" << "127.0.0.2" << panel
-                                        << QByteArray("127.0.0.2");
+    QTest::newRow("plain IPv4") << "panel"
+                                << "127.0.0.2" << panel << QByteArray("127.0.0.2");
+    QTest::newRow("IPv6 in brackets") << "panel"
+                                      << "::1" << QStringList{"::1 5060"} << QByteArray("[::1]");
+    QTest::newRow("host name") << "panel"
+                               << "localhost" << QStringList{"127.0.0.1 5060", "::1 5060"} << QByteArray("localhost");
+    QTest::newRow("maddr in the host") << "panel"
+                                       << "127.0.0.2;maddr=127.0.0.3" << QStringList() << QByteArray();
+    QTest::newRow("Route header in the host")
+        << "panel"
+        << "127.0.0.2?Route=%3Csip:127.0.0.3;lr%3E" << QStringList() << QByteArray();
+    QTest::newRow("transport in the host") << "panel"
+                                           << "127.0.0.2;transport=tcp" << QStringList() << QByteArray();
+    QTest::newRow("port in the host") << "panel"
+                                      << "127.0.0.2:5070" << QStringList() << QByteArray();
+    QTest::newRow("CR LF in the host") << "panel"
+                                       << "127.0.0.2\r\nRoute: <sip:127.0.0.3;lr>" << QStringList() << QByteArray();
+    QTest::newRow("maddr in the login") << "panel;maddr=127.0.0.3"
+                                        << "127.0.0.2" << panel << QByteArray("127.0.0.2");
+    QTest::newRow("Route header in the login") << "panel?Route=%3Csip:127.0.0.3;lr%3E"
+                                               << "127.0.0.2" << panel << QByteArray("127.0.0.2");
+    QTest::newRow("host and port in the login") << "panel@127.0.0.3:5070"
+                                                << "127.0.0.2" << panel << QByteArray("127.0.0.2");
+    QTest::newRow("CR LF in the login") << "panel\r\nRoute: <sip:127.0.0.3;lr>"
+                                        << "127.0.0.2" << panel << QByteArray("127.0.0.2");
 }
 
 void TestCallTarget::hostileTarget()

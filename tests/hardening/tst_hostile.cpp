@@ -2,9 +2,9 @@
 // loopback: what the server sends may be absurd, oversized, broken or mistimed;
 // the client keeps running, reads past it or drops the link, connects again at
 // the next test and keeps what it had stored.
-#include "HardeningSupport.h"
-#include "TestMain.h"
-#include "usersettings_code.h"
+#include "controller/usersettings_code.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -13,7 +13,14 @@ using namespace hardening;
 
 namespace {
 
-enum class Send { Text, Binary, Fragments, Flood, Truncated, TruncatedThenCut };
+enum class Send {
+    Text,
+    Binary,
+    Fragments,
+    Flood,
+    Truncated,
+    TruncatedThenCut
+};
 
 QWidget *currentPage(UserSettings &controller)
 {
@@ -182,12 +189,12 @@ void TestHostile::unexpectedAnswer_data()
     QTest::addColumn<bool>("codePageAfter");
 
     // Outside the three waits every message but a ping answer is ignored.
-    QTest::newRow("entering details: unasked acceptance") << 0 << QByteArray(R"({"type":"register","error":0})") << 0
-                                                          << true << false;
+    QTest::newRow("entering details: unasked acceptance")
+        << 0 << QByteArray(R"({"type":"register","error":0})") << 0 << true << false;
     QTest::newRow("awaiting code: unasked code acceptance")
         << 2 << QByteArray(R"({"type":"registercode","error":0})") << 2 << true << true;
-    QTest::newRow("logged in: late login refusal") << 5 << QByteArray(R"({"type":"login","error":1,"mess":"x"})")
-                                                   << 4 << false << false;
+    QTest::newRow("logged in: late login refusal")
+        << 5 << QByteArray(R"({"type":"login","error":1,"mess":"x"})") << 4 << false << false;
     QTest::newRow("logged in: late registration refusal")
         << 5 << QByteArray(R"({"type":"register","error":1,"mess":"x"})") << 4 << false << false;
     // While a request waits, whatever arrives is its answer, whatever its type;
@@ -196,8 +203,8 @@ void TestHostile::unexpectedAnswer_data()
         << 1 << QByteArray(R"({"type":"call","error":0,"data":{"nbcodes":1}})") << 2 << true << true;
     QTest::newRow("registering: error as a word reads 0")
         << 1 << QByteArray(R"({"type":"register","error":"un","mess":"non"})") << 2 << true << true;
-    QTest::newRow("registering: error 1.5 is ignored") << 1 << QByteArray(R"({"type":"register","error":1.5})") << 1
-                                                       << true << false;
+    QTest::newRow("registering: error 1.5 is ignored")
+        << 1 << QByteArray(R"({"type":"register","error":1.5})") << 1 << true << false;
     QTest::newRow("awaiting login: a call request is the acceptance")
         << 4 << QByteArray(R"({"type":"call","error":0,"data":{"nbcodes":1,"codes":"1"}})") << 4 << false << false;
     QTest::newRow("awaiting login: every member mistyped is an acceptance")
@@ -243,12 +250,14 @@ void TestHostile::absurdCallRequest_data()
     const QByteArray tenKiB(10 << 10, '7');
     QTest::newRow("no data") << QByteArray() << "RECEIVE CODE 0";
     QTest::newRow("data not an object") << QByteArray(R"(,"data":[1,2])") << "RECEIVE CODE 0";
-    QTest::newRow("empty address") << QByteArray(R"(,"data":{"LOGIN_TO_CALL":"","ip_adress":"","nbcodes":1,"codes":"1"})")
+    QTest::newRow("empty address") << QByteArray(
+        R"(,"data":{"LOGIN_TO_CALL":"","ip_adress":"","nbcodes":1,"codes":"1"})")
                                    << "RECEIVE CODE 1";
     QTest::newRow("negative nbcodes") << QByteArray(R"(,"data":{"LOGIN_TO_CALL":"p","ip_adress":"h","nbcodes":-5})")
                                       << "RECEIVE CODE -5";
     QTest::newRow("huge nbcodes") << QByteArray(R"(,"data":{"nbcodes":1e300})") << "RECEIVE CODE 2147483647";
-    QTest::newRow("hugely negative nbcodes") << QByteArray(R"(,"data":{"nbcodes":-1e300})") << "RECEIVE CODE -2147483648";
+    QTest::newRow("hugely negative nbcodes")
+        << QByteArray(R"(,"data":{"nbcodes":-1e300})") << "RECEIVE CODE -2147483648";
     QTest::newRow("fractional nbcodes") << QByteArray(R"(,"data":{"nbcodes":3.99})") << "RECEIVE CODE 3";
     QTest::newRow("codes of 10 KiB") << QByteArray(R"(,"data":{"nbcodes":1,"codes":")" + tenKiB + R"("})")
                                      << "RECEIVE CODE 1";

@@ -2,12 +2,12 @@
 // the operator emulator on the production port: the settings file it leaves holds
 // a consistent situation, its stale lock does not block the next start, and that
 // start goes on to the end of the road.
-#include "Deployment.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "TestMain.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/StoredValueCipher.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestMain.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,10 @@ constexpr char RandomKillsVariable[] = "DOMIVOX_RANDOM_KILLS";
 
 // The road as it goes on by itself from a stored situation: 1 sends register (its
 // acceptance stores 2 and waits for the user); 3 sends registercode, then login.
-enum Seed { Registering = 1, CodeTyped = 3 };
+enum Seed {
+    Registering = 1,
+    CodeTyped = 3
+};
 
 // The file as the program left it (sync re-reads a file changed by another process).
 std::unique_ptr<QSettings> storedSettings()
@@ -136,7 +139,8 @@ void TestKillIntegrity::init()
     m_server->setFixedCode(Code);
     QSslConfiguration tls;
     QString error;
-    QVERIFY2(OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error), qPrintable(error));
+    QVERIFY2(OperatorServer::serverTls(m_certs->certificateFile(), m_certs->keyFile(), &tls, &error),
+             qPrintable(error));
     QVERIFY2(m_server->listen(tls, QHostAddress::LocalHost, ProductionPort), qPrintable(m_server->errorString()));
 }
 
@@ -214,7 +218,8 @@ void TestKillIntegrity::runToTheEnd(Seed seed)
     const auto reachedEnd = [&] {
         const QStringList received = m_server->received().mid(before);
         const QString request = seed == CodeTyped ? "\"type\": \"login\"" : "\"type\": \"register\"";
-        const bool sent = std::any_of(received.cbegin(), received.cend(), [&](const QString &m) { return m.contains(request); });
+        const bool sent =
+            std::any_of(received.cbegin(), received.cend(), [&](const QString &m) { return m.contains(request); });
         return QFile::exists(versionFile) && (sent || !sendsAgain) && storedSituation() == endSituation;
     };
     QTRY_VERIFY_WITH_TIMEOUT(reachedEnd(), RoadTimeout);
@@ -249,7 +254,8 @@ void TestKillIntegrity::killedOnTheRoad_storeConsistent_nextStartFinishes_data()
         const auto &[seed, points] = roads.at(i % roads.size());
         const QString after = points.at(QRandomGenerator::global()->bounded(points.size()));
         const int delay = QRandomGenerator::global()->bounded(after == QLatin1String("start") ? 400 : 30);
-        QTest::newRow(qPrintable(QStringLiteral("random %1: from %2, %3").arg(i).arg(seed).arg(killPointName(after, delay))))
+        QTest::newRow(
+            qPrintable(QStringLiteral("random %1: from %2, %3").arg(i).arg(seed).arg(killPointName(after, delay))))
             << int(seed) << after << delay;
     }
 }

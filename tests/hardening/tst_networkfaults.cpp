@@ -1,9 +1,9 @@
 // Network faults as the controller of a test build meets them: a server down for
 // hours (a thousand attempts, driven by calling the timer slots) and a
 // server whose certificate must not be trusted. Afterwards it logs in as before.
-#include "HardeningSupport.h"
-#include "LinkSupervisor.h"
-#include "TestMain.h"
+#include "controller/LinkSupervisor.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -204,8 +204,8 @@ void TestNetworkFaults::serverDown_thousandTests_oneAttemptEach_noGrowth()
     QVERIFY(spinUntil(attemptOver));
     QVERIFY(runAttempts(WarmUpAttempts));
     const Usage start = usage(controller);
-    const int measured = qEnvironmentVariableIsSet(AttemptsVariable) ? qEnvironmentVariableIntValue(AttemptsVariable)
-                                                                      : DefaultAttempts;
+    const int measured =
+        qEnvironmentVariableIsSet(AttemptsVariable) ? qEnvironmentVariableIntValue(AttemptsVariable) : DefaultAttempts;
     QVERIFY(runAttempts(measured));
     const Usage end = usage(controller);
     qInfo("after %d attempts: %d open files (%d before), resident %lld KiB (%lld before), %d objects (%d before)",

@@ -3,15 +3,15 @@
 // out of reach, the registrar (Kamailio) refusing our credentials, and absurd
 // values from a call request. Each call ends with its window closed, its engine
 // gone and one end report; the next call then works.
-#include "CallCodes.h"
-#include "CallTestAccount.h"
-#include "DoorPanelProcess.h"
-#include "EngineRun.h"
-#include "LogCapture.h"
-#include "Mainappli.h"
-#include "PanelFixture.h"
-#include "SipServerProcess.h"
-#include "TestMain.h"
+#include "call/CallCodes.h"
+#include "call/Mainappli.h"
+#include "tests/call/CallTestAccount.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/call/PanelFixture.h"
+#include "tests/call/SipServerProcess.h"
+#include "tests/support/DoorPanelProcess.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +23,12 @@ namespace {
 
 constexpr int CallTimeoutMs = 15000;
 
-enum class Target { Panel, RefusedPort, EmptyAddress, ThroughRegistrar };
+enum class Target {
+    Panel,
+    RefusedPort,
+    EmptyAddress,
+    ThroughRegistrar
+};
 
 int threadCount()
 {
@@ -115,11 +120,12 @@ void TestSipFaults::failedCall_windowClosed_engineGone_endedOnce_nextCallWorks_d
     const QString oneCode = QStringLiteral("1");
     QTest::newRow("panel out of reach") << int(Target::RefusedPort) << QStringList() << oneCode << false;
     QTest::newRow("panel busy (486)") << int(Target::Panel) << QStringList{"--refuse", "486"} << oneCode << false;
-    QTest::newRow("panel unavailable (503)") << int(Target::Panel) << QStringList{"--refuse", "503"} << oneCode << false;
+    QTest::newRow("panel unavailable (503)")
+        << int(Target::Panel) << QStringList{"--refuse", "503"} << oneCode << false;
     QTest::newRow("panel hangs up in the middle")
         << int(Target::Panel) << QStringList{"--hangup-after", "1"} << oneCode << false;
-    QTest::newRow("registrar refuses the credentials") << int(Target::ThroughRegistrar) << QStringList() << oneCode
-                                                       << false;
+    QTest::newRow("registrar refuses the credentials")
+        << int(Target::ThroughRegistrar) << QStringList() << oneCode << false;
     // What a call request with empty members and 10 KiB of codes hands to the window.
     QTest::newRow("empty address") << int(Target::EmptyAddress) << QStringList() << oneCode << false;
     QTest::newRow("door codes of 10 KiB") << int(Target::Panel) << QStringList() << QString(10 << 10, '7') << true;
@@ -157,7 +163,8 @@ void TestSipFaults::failedCall_windowClosed_engineGone_endedOnce_nextCallWorks()
     const int before = m_door.panel.lines().size();
     QCOMPARE(callUntilClosed(uri, 1, codes, pressDoor), QList<int>{CALL_END_STOPPED});
     if (pressDoor) // the whole code, in one chat message
-        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=") + codes, before), qPrintable(m_door.panel.output()));
+        QVERIFY2(m_door.panel.waitForLine(QStringLiteral("DOOR OPEN code=") + codes, before),
+                 qPrintable(m_door.panel.output()));
     QCOMPARE(activityLogMessages().count(QStringLiteral("MainAppli: on_linphone_end")), 1);
     QCOMPARE(activityLogMessages().count(QStringLiteral("Linphone Core destroyed")), 1);
     if (Target(target) == Target::ThroughRegistrar)

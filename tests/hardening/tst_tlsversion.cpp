@@ -3,16 +3,16 @@
 // do), and the servers are Debian's own "openssl s_server" limited to one version.
 // The link to the operator (websocket) and the SIP engine's link to the registrar
 // (TLinphone) must refuse TLS 1.0 and 1.1 before sending anything.
-#include "Deployment.h"
-#include "EngineRun.h"
-#include "LineProcess.h"
-#include "LogCapture.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StoredValueCipher.h"
-#include "TestCertificates.h"
-#include "TestMain.h"
-#include "websocket.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/StoredValueCipher.h"
+#include "server/websocket.h"
+#include "tests/call/EngineRun.h"
+#include "tests/call/LogCapture.h"
+#include "tests/support/LineProcess.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +55,9 @@ class TlsVersionTest : public QObject
         // Line-buffered: into a pipe it would keep what it read until it quits.
         return m_server.start(QStringLiteral("stdbuf"),
                               {QStringLiteral("-oL"), QStringLiteral("openssl"), QStringLiteral("s_server"),
-                               QStringLiteral("-accept"),
-                               QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-cert"),
-                               certs.certificateFile(), QStringLiteral("-key"), certs.keyFile(),
-                               QLatin1Char('-') + version},
+                               QStringLiteral("-accept"), QStringLiteral("127.0.0.1:%1").arg(port),
+                               QStringLiteral("-cert"), certs.certificateFile(), QStringLiteral("-key"),
+                               certs.keyFile(), QLatin1Char('-') + version},
                               QStringLiteral("ACCEPT"), true);
     }
 

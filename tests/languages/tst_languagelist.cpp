@@ -1,5 +1,5 @@
-#include "LanguageList.h"
-#include "TestMain.h"
+#include "core/LanguageList.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,11 +44,16 @@ void TestLanguageList::languageCode_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("code");
 
-    QTest::newRow("plain") << "lang_fr.qm" << "fr";
-    QTest::newRow("with region") << "lang_pt_BR.qm" << "pt_BR";
-    QTest::newRow("capitals kept") << "lang_FR.qm" << "FR";
-    QTest::newRow("dots: cut at the last") << "lang_fr.old.qm" << "fr.old";
-    QTest::newRow("nothing after the underscore") << "lang_.qm" << "";
+    QTest::newRow("plain") << "lang_fr.qm"
+                           << "fr";
+    QTest::newRow("with region") << "lang_pt_BR.qm"
+                                 << "pt_BR";
+    QTest::newRow("capitals kept") << "lang_FR.qm"
+                                   << "FR";
+    QTest::newRow("dots: cut at the last") << "lang_fr.old.qm"
+                                           << "fr.old";
+    QTest::newRow("nothing after the underscore") << "lang_.qm"
+                                                  << "";
 }
 
 void TestLanguageList::languageCode()
@@ -63,12 +68,18 @@ void TestLanguageList::languageName_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("fr") << "fr" << "Français";
-    QTest::newRow("en") << "en" << "English";
-    QTest::newRow("de") << "de" << "Deutsch";
-    QTest::newRow("nl") << "nl" << "Nederlands";
-    QTest::newRow("with region") << "pt_BR" << "Português";
-    QTest::newRow("unknown to Qt: its code") << "xx" << "xx";
+    QTest::newRow("fr") << "fr"
+                        << "Français";
+    QTest::newRow("en") << "en"
+                        << "English";
+    QTest::newRow("de") << "de"
+                        << "Deutsch";
+    QTest::newRow("nl") << "nl"
+                        << "Nederlands";
+    QTest::newRow("with region") << "pt_BR"
+                                 << "Português";
+    QTest::newRow("unknown to Qt: its code") << "xx"
+                                             << "xx";
 }
 
 void TestLanguageList::languageName()

@@ -1,6 +1,6 @@
 // The program started with a stored language shows its window in that language.
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -44,10 +44,18 @@ void TestStartupLanguage::storedLanguage_windowInThatLanguage_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("nothing stored: French") << QString() << QString() << "Domivox - Configuration";
-    QTest::newRow("written as lang: German") << "lang" << "de" << "Domivox - Einrichtung";
-    QTest::newRow("Lang: Dutch") << "Lang" << "nl" << "Domivox - Configuratie";
-    QTest::newRow("Lang: English") << "Lang" << "en" << "Domivox - Setup";
-    QTest::newRow("no translation file: French") << "Lang" << "xx" << "Domivox - Configuration";
+    QTest::newRow("written as lang: German") << "lang"
+                                             << "de"
+                                             << "Domivox - Einrichtung";
+    QTest::newRow("Lang: Dutch") << "Lang"
+                                 << "nl"
+                                 << "Domivox - Configuratie";
+    QTest::newRow("Lang: English") << "Lang"
+                                   << "en"
+                                   << "Domivox - Setup";
+    QTest::newRow("no translation file: French") << "Lang"
+                                                 << "xx"
+                                                 << "Domivox - Configuration";
 }
 
 void TestStartupLanguage::storedLanguage_windowInThatLanguage()

@@ -1,5 +1,5 @@
-#include "LanguageList.h"
-#include "TestMain.h"
+#include "core/LanguageList.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,10 +37,22 @@ void TestTranslations::applicationTranslation_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("de") << "de" << "Configuration" << "&Fermer" << "S&chließen";
-    QTest::newRow("en") << "en" << "MultimediaTest" << "Microphone absent" << "No microphone";
-    QTest::newRow("nl") << "nl" << "Configuration" << "&Décroché automatique" << "&Automatisch opnemen";
-    QTest::newRow("fr: the source texts stand") << "fr" << "Configuration" << "&Fermer" << "&Fermer";
+    QTest::newRow("de") << "de"
+                        << "Configuration"
+                        << "&Fermer"
+                        << "S&chließen";
+    QTest::newRow("en") << "en"
+                        << "MultimediaTest"
+                        << "Microphone absent"
+                        << "No microphone";
+    QTest::newRow("nl") << "nl"
+                        << "Configuration"
+                        << "&Décroché automatique"
+                        << "&Automatisch opnemen";
+    QTest::newRow("fr: the source texts stand") << "fr"
+                                                << "Configuration"
+                                                << "&Fermer"
+                                                << "&Fermer";
 }
 
 void TestTranslations::applicationTranslation()
@@ -72,9 +84,12 @@ void TestTranslations::qtTranslation_loadsWithTheModulesItPointsTo_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("cancel");
 
-    QTest::newRow("de") << "de" << "Abbrechen";
-    QTest::newRow("fr") << "fr" << "Annuler";
-    QTest::newRow("nl") << "nl" << "Annuleren";
+    QTest::newRow("de") << "de"
+                        << "Abbrechen";
+    QTest::newRow("fr") << "fr"
+                        << "Annuler";
+    QTest::newRow("nl") << "nl"
+                        << "Annuleren";
 }
 
 void TestTranslations::qtTranslation_loadsWithTheModulesItPointsTo()

@@ -1,8 +1,8 @@
 // Parsing, reading rules, outgoing messages, dispatch and version comparison.
-#include "MessageDispatch.h"
-#include "Messages.h"
-#include "TestMain.h"
-#include "VersionCheck.h"
+#include "server/MessageDispatch.h"
+#include "server/Messages.h"
+#include "server/VersionCheck.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -90,14 +90,14 @@ void TestMessages::outgoing_data()
     QTest::addColumn<QJsonObject>("expected");
     QTest::newRow("ping") << pingMessage() << object(R"({"type": "ping"})");
     QTest::newRow("register") << registerMessage(data)
-                              << QJsonObject{{"type", "register"}, {"tel", "0601020304"}, {"email", "a@b.fr"},
-                                             {"device_id", "{0000-uuid}"}, {"sys", "WINDOWS"},
-                                             {"sys_version", ::osVersionName()}, {"lang", "fr-FR"}};
+                              << QJsonObject{{"type", "register"}, {"tel", "0601020304"},
+                                             {"email", "a@b.fr"},  {"device_id", "{0000-uuid}"},
+                                             {"sys", "WINDOWS"},   {"sys_version", ::osVersionName()},
+                                             {"lang", "fr-FR"}};
     QTest::newRow("registercode") << registerCodeMessage(data)
                                   << object(R"({"type": "registercode", "tel": "0601020304", "email": "a@b.fr",
                                                 "code": "123456", "device_id": "{0000-uuid}", "lang": "fr-FR"})");
-    QTest::newRow("login") << loginMessage(data)
-                           << object(R"({"type": "login", "tel": "0601020304", "email": "a@b.fr",
+    QTest::newRow("login") << loginMessage(data) << object(R"({"type": "login", "tel": "0601020304", "email": "a@b.fr",
                                          "code": "123456", "device_id": "{0000-uuid}", "lang": "fr-FR"})");
 }
 
@@ -139,24 +139,38 @@ void TestMessages::callRequest_data()
     QTest::addColumn<QString>("codes");
     QTest::addColumn<bool>("hasLv");
     QTest::addColumn<int>("lv");
-    QTest::newRow("complete") << R"({"type":"call","data":{"LOGIN_TO_CALL":"panel7","ip_adress":"10.0.0.9","nbcodes":2,"codes":"12#34","lv":"0"}})"
-                              << "sip:panel7@10.0.0.9" << 2 << "12#34" << true << 0;
+    QTest::newRow("complete")
+        << R"({"type":"call","data":{"LOGIN_TO_CALL":"panel7","ip_adress":"10.0.0.9","nbcodes":2,"codes":"12#34","lv":"0"}})"
+        << "sip:panel7@10.0.0.9" << 2 << "12#34" << true << 0;
     QTest::newRow("no lv") << R"({"data":{"LOGIN_TO_CALL":"p","ip_adress":"h","nbcodes":1,"codes":"9"}})"
                            << "sip:p@h" << 1 << "9" << false << 0;
-    QTest::newRow("nbcodes as string") << R"({"data":{"nbcodes":"2","lv":"3"}})" << "" << 0 << "" << true << 3;
-    QTest::newRow("lv as number") << R"({"data":{"lv":1}})" << "" << 0 << "" << true << 1;
-    QTest::newRow("lv as number 0") << R"({"data":{"lv":0}})" << "" << 0 << "" << true << 0;
-    QTest::newRow("lv text with blanks") << R"({"data":{"lv":" 2 "}})" << "" << 0 << "" << true << 2;
+    QTest::newRow("nbcodes as string") << R"({"data":{"nbcodes":"2","lv":"3"}})"
+                                       << "" << 0 << "" << true << 3;
+    QTest::newRow("lv as number") << R"({"data":{"lv":1}})"
+                                  << "" << 0 << "" << true << 1;
+    QTest::newRow("lv as number 0") << R"({"data":{"lv":0}})"
+                                    << "" << 0 << "" << true << 0;
+    QTest::newRow("lv text with blanks") << R"({"data":{"lv":" 2 "}})"
+                                         << "" << 0 << "" << true << 2;
     // Unreadable values leave the stored one alone: 0 would open the microphone.
-    QTest::newRow("lv not a number") << R"({"data":{"lv":"abc"}})" << "" << 0 << "" << false << 0;
-    QTest::newRow("lv empty text") << R"({"data":{"lv":""}})" << "" << 0 << "" << false << 0;
-    QTest::newRow("lv null") << R"({"data":{"lv":null}})" << "" << 0 << "" << false << 0;
-    QTest::newRow("lv boolean") << R"({"data":{"lv":false}})" << "" << 0 << "" << false << 0;
-    QTest::newRow("lv fraction") << R"({"data":{"lv":0.5}})" << "" << 0 << "" << false << 0;
-    QTest::newRow("lv number above 16 bits") << R"({"data":{"lv":1e10}})" << "" << 0 << "" << true << 32767;
-    QTest::newRow("lv above 16 bits") << R"({"data":{"lv":"65536"}})" << "" << 0 << "" << true << 32767;
-    QTest::newRow("lv below 16 bits") << R"({"data":{"lv":"-70000"}})" << "" << 0 << "" << true << -32768;
-    QTest::newRow("data not an object") << R"({"data":"x"})" << "" << 0 << "" << false << 0;
+    QTest::newRow("lv not a number") << R"({"data":{"lv":"abc"}})"
+                                     << "" << 0 << "" << false << 0;
+    QTest::newRow("lv empty text") << R"({"data":{"lv":""}})"
+                                   << "" << 0 << "" << false << 0;
+    QTest::newRow("lv null") << R"({"data":{"lv":null}})"
+                             << "" << 0 << "" << false << 0;
+    QTest::newRow("lv boolean") << R"({"data":{"lv":false}})"
+                                << "" << 0 << "" << false << 0;
+    QTest::newRow("lv fraction") << R"({"data":{"lv":0.5}})"
+                                 << "" << 0 << "" << false << 0;
+    QTest::newRow("lv number above 16 bits") << R"({"data":{"lv":1e10}})"
+                                             << "" << 0 << "" << true << 32767;
+    QTest::newRow("lv above 16 bits") << R"({"data":{"lv":"65536"}})"
+                                      << "" << 0 << "" << true << 32767;
+    QTest::newRow("lv below 16 bits") << R"({"data":{"lv":"-70000"}})"
+                                      << "" << 0 << "" << true << -32768;
+    QTest::newRow("data not an object") << R"({"data":"x"})"
+                                        << "" << 0 << "" << false << 0;
 }
 
 void TestMessages::callRequest()
@@ -176,44 +190,97 @@ void TestMessages::callTarget_data()
     QTest::addColumn<QString>("host");
     // Empty: refused.
     QTest::addColumn<QString>("uri");
-    QTest::newRow("IPv4") << "panel7" << "10.0.0.9" << "sip:panel7@10.0.0.9";
-    QTest::newRow("host name") << "p" << "platine-3.residence.example" << "sip:p@platine-3.residence.example";
-    QTest::newRow("single-label name") << "p" << "localhost" << "sip:p@localhost";
-    QTest::newRow("IPv6 bare") << "p" << "fd00::2" << "sip:p@[fd00::2]";
-    QTest::newRow("IPv6 bracketed") << "p" << "[FD00:0::2]" << "sip:p@[fd00::2]";
-    QTest::newRow("phone-like login kept") << "+33-1(2)3_a.b!~*'&=$," << "h" << "sip:+33-1(2)3_a.b!~*'&=$,@h";
-    QTest::newRow("maddr in the host") << "p" << "127.0.0.2;maddr=127.0.0.3" << "";
-    QTest::newRow("transport in the host") << "p" << "127.0.0.2;transport=tcp" << "";
-    QTest::newRow("port in the host") << "p" << "127.0.0.2:5070" << "";
-    QTest::newRow("IPv6 with port") << "p" << "[fd00::2]:5070" << "";
-    QTest::newRow("IPv6 with zone") << "p" << "fe80::1%eth0" << "";
-    QTest::newRow("header in the host") << "p" << "127.0.0.2?Route=%3Csip:127.0.0.3;lr%3E" << "";
-    QTest::newRow("CR LF in the host") << "p" << "127.0.0.2\r\nRoute: <sip:127.0.0.3;lr>" << "";
-    QTest::newRow("second user in the host") << "p" << "x@127.0.0.3" << "";
-    QTest::newRow("short IPv4") << "p" << "127.1" << "";
-    QTest::newRow("IPv4 out of range") << "p" << "10.0.0.256" << "";
-    QTest::newRow("numeric last label") << "p" << "1.2.3" << "";
-    QTest::newRow("leading zeros") << "p" << "010.0.0.9" << "";
-    QTest::newRow("blank around the host") << "p" << " 10.0.0.9" << "";
-    QTest::newRow("hyphen at a label's end") << "p" << "a-.example" << "";
-    QTest::newRow("label over 63") << "p" << QString(64, QLatin1Char('a')) + ".example" << "";
+    QTest::newRow("IPv4") << "panel7"
+                          << "10.0.0.9"
+                          << "sip:panel7@10.0.0.9";
+    QTest::newRow("host name") << "p"
+                               << "platine-3.residence.example"
+                               << "sip:p@platine-3.residence.example";
+    QTest::newRow("single-label name") << "p"
+                                       << "localhost"
+                                       << "sip:p@localhost";
+    QTest::newRow("IPv6 bare") << "p"
+                               << "fd00::2"
+                               << "sip:p@[fd00::2]";
+    QTest::newRow("IPv6 bracketed") << "p"
+                                    << "[FD00:0::2]"
+                                    << "sip:p@[fd00::2]";
+    QTest::newRow("phone-like login kept") << "+33-1(2)3_a.b!~*'&=$,"
+                                           << "h"
+                                           << "sip:+33-1(2)3_a.b!~*'&=$,@h";
+    QTest::newRow("maddr in the host") << "p"
+                                       << "127.0.0.2;maddr=127.0.0.3"
+                                       << "";
+    QTest::newRow("transport in the host") << "p"
+                                           << "127.0.0.2;transport=tcp"
+                                           << "";
+    QTest::newRow("port in the host") << "p"
+                                      << "127.0.0.2:5070"
+                                      << "";
+    QTest::newRow("IPv6 with port") << "p"
+                                    << "[fd00::2]:5070"
+                                    << "";
+    QTest::newRow("IPv6 with zone") << "p"
+                                    << "fe80::1%eth0"
+                                    << "";
+    QTest::newRow("header in the host") << "p"
+                                        << "127.0.0.2?Route=%3Csip:127.0.0.3;lr%3E"
+                                        << "";
+    QTest::newRow("CR LF in the host") << "p"
+                                       << "127.0.0.2\r\nRoute: <sip:127.0.0.3;lr>"
+                                       << "";
+    QTest::newRow("second user in the host") << "p"
+                                             << "x@127.0.0.3"
+                                             << "";
+    QTest::newRow("short IPv4") << "p"
+                                << "127.1"
+                                << "";
+    QTest::newRow("IPv4 out of range") << "p"
+                                       << "10.0.0.256"
+                                       << "";
+    QTest::newRow("numeric last label") << "p"
+                                        << "1.2.3"
+                                        << "";
+    QTest::newRow("leading zeros") << "p"
+                                   << "010.0.0.9"
+                                   << "";
+    QTest::newRow("blank around the host") << "p"
+                                           << " 10.0.0.9"
+                                           << "";
+    QTest::newRow("hyphen at a label's end") << "p"
+                                             << "a-.example"
+                                             << "";
+    QTest::newRow("label over 63") << "p" << QString(64, QLatin1Char('a')) + ".example"
+                                   << "";
     QTest::newRow("non-ASCII name") << "p" << QString::fromUtf8("h\u00e9") << "";
-    QTest::newRow("empty host") << "p" << "" << "";
-    QTest::newRow("empty login") << "" << "10.0.0.9" << "";
-    QTest::newRow("header in the login") << "p?Route=%3Csip:127.0.0.3;lr%3E" << "127.0.0.2"
+    QTest::newRow("empty host") << "p"
+                                << ""
+                                << "";
+    QTest::newRow("empty login") << ""
+                                 << "10.0.0.9"
+                                 << "";
+    QTest::newRow("header in the login") << "p?Route=%3Csip:127.0.0.3;lr%3E"
+                                         << "127.0.0.2"
                                          << "sip:p%3FRoute=%253Csip%3A127.0.0.3%3Blr%253E@127.0.0.2";
-    QTest::newRow("parameter in the login") << "p;maddr=127.0.0.3" << "127.0.0.2" << "sip:p%3Bmaddr=127.0.0.3@127.0.0.2";
-    QTest::newRow("second host in the login") << "p@127.0.0.3:5070" << "127.0.0.2" << "sip:p%40127.0.0.3%3A5070@127.0.0.2";
-    QTest::newRow("CR LF and blank in the login") << "p\r\nX: y" << "h" << "sip:p%0D%0AX%3A%20y@h";
-    QTest::newRow("non-ASCII login") << QString::fromUtf8("caf\u00e9") << "h" << "sip:caf%C3%A9@h";
+    QTest::newRow("parameter in the login") << "p;maddr=127.0.0.3"
+                                            << "127.0.0.2"
+                                            << "sip:p%3Bmaddr=127.0.0.3@127.0.0.2";
+    QTest::newRow("second host in the login") << "p@127.0.0.3:5070"
+                                              << "127.0.0.2"
+                                              << "sip:p%40127.0.0.3%3A5070@127.0.0.2";
+    QTest::newRow("CR LF and blank in the login") << "p\r\nX: y"
+                                                  << "h"
+                                                  << "sip:p%0D%0AX%3A%20y@h";
+    QTest::newRow("non-ASCII login") << QString::fromUtf8("caf\u00e9") << "h"
+                                     << "sip:caf%C3%A9@h";
 }
 
 void TestMessages::callTarget()
 {
     QFETCH(QString, login);
     QFETCH(QString, host);
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{
-        {"data", QJsonObject{{"LOGIN_TO_CALL", login}, {"ip_adress", host}}}}).toJson());
+    const QString json = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"data", QJsonObject{{"LOGIN_TO_CALL", login}, {"ip_adress", host}}}}).toJson());
     QTEST(readCallRequest(parseJsonObject(json)).uriToCall().value_or(QString()), "uri");
 }
 
@@ -225,12 +292,16 @@ void TestMessages::maskSecrets_data()
                                    << "{\n    \"code\": \"***\",\n    \"type\": \"login\"\n}";
     QTest::newRow("door codes") << R"({"data":{"codes":"12#\"34","nbcodes":2}})"
                                 << R"({"data":{"codes":"***","nbcodes":2}})";
-    QTest::newRow("codes as number") << R"({"codes": 1234})" << R"({"codes": "***"})";
-    QTest::newRow("truncated JSON") << R"({"code":"5555)" << R"({"code":"***")";
-    QTest::newRow("nothing secret") << R"({"type":"ping","nbcodes":3})" << R"({"type":"ping","nbcodes":3})";
+    QTest::newRow("codes as number") << R"({"codes": 1234})"
+                                     << R"({"codes": "***"})";
+    QTest::newRow("truncated JSON") << R"({"code":"5555)"
+                                    << R"({"code":"***")";
+    QTest::newRow("nothing secret") << R"({"type":"ping","nbcodes":3})"
+                                    << R"({"type":"ping","nbcodes":3})";
     QTest::newRow("name written with escapes") << R"({"type":"call","data":{"\u0063odes":"4711"}})"
                                                << R"({"data":{"codes":"***"},"type":"call"})";
-    QTest::newRow("escaped line break") << "{\"codes\":\"\\\n4711\"}" << R"({"codes":"***"})";
+    QTest::newRow("escaped line break") << "{\"codes\":\"\\\n4711\"}"
+                                        << R"({"codes":"***"})";
     // As long as the link lets a message be (64 KiB), plain and full of escapes.
     QTest::newRow("60000 characters") << QStringLiteral(R"({"codes":"%1"})").arg(QString(60000, '7'))
                                       << R"({"codes":"***"})";
@@ -250,7 +321,8 @@ void TestMessages::dispatch_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<IncomingAction>("action");
     for (int situation = -1; situation <= 5; ++situation)
-        QTest::addRow("ping in %d", situation) << situation << R"({"type":"ping","error":1})" << IncomingAction::PingAnswer;
+        QTest::addRow("ping in %d", situation)
+            << situation << R"({"type":"ping","error":1})" << IncomingAction::PingAnswer;
     QTest::newRow("Ping is no ping") << 1 << R"({"type":"Ping"})" << IncomingAction::RegisterAccepted;
     QTest::newRow("register accepted") << 1 << R"({"type":"register","error":0})" << IncomingAction::RegisterAccepted;
     QTest::newRow("register refused") << 1 << R"({"error":1,"mess":"non"})" << IncomingAction::RegisterRefused;
@@ -261,7 +333,8 @@ void TestMessages::dispatch_data()
     QTest::newRow("error as text, blank") << 1 << R"({"error":" 2"})" << IncomingAction::Ignore;
     QTest::newRow("error as other text reads 0") << 1 << R"({"error":"non"})" << IncomingAction::RegisterAccepted;
     QTest::newRow("error null reads 0") << 1 << R"({"error":null})" << IncomingAction::RegisterAccepted;
-    QTest::newRow("login refused as text") << 4 << R"({"type":"login","error":"1","mess":"x"})" << IncomingAction::LoginRefused;
+    QTest::newRow("login refused as text")
+        << 4 << R"({"type":"login","error":"1","mess":"x"})" << IncomingAction::LoginRefused;
     QTest::newRow("call with error text") << 5 << R"({"type":"call","error":"1"})" << IncomingAction::Ignore;
     QTest::newRow("code accepted") << 3 << R"({"error":0})" << IncomingAction::CodeAccepted;
     QTest::newRow("code refused") << 3 << R"({"error":7})" << IncomingAction::CodeRefused;
@@ -272,7 +345,8 @@ void TestMessages::dispatch_data()
     QTest::newRow("other type logged in") << 5 << R"({"type":"login","error":0})" << IncomingAction::Ignore;
     QTest::newRow("call before login") << 4 << R"({"type":"call"})" << IncomingAction::LoginAccepted;
     for (int situation : {-1, 0, 2})
-        QTest::addRow("ignored in %d", situation) << situation << R"({"type":"call","error":0})" << IncomingAction::Ignore;
+        QTest::addRow("ignored in %d", situation)
+            << situation << R"({"type":"call","error":0})" << IncomingAction::Ignore;
 }
 
 void TestMessages::dispatch()
@@ -287,14 +361,22 @@ void TestMessages::version_data()
     QTest::addColumn<QString>("versions");
     QTest::addColumn<QString>("appVersion");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("same") << R"({"pc":"2.24"})" << "2.24" << false;
-    QTest::newRow("2.25") << R"({"pc":"2.25"})" << "2.24" << true;
-    QTest::newRow("3.0 is 30") << R"({"pc":"3.0"})" << "2.24" << false;
-    QTest::newRow("2.2.5 is 225") << R"({"pc":"2.2.5"})" << "2.24" << true;
-    QTest::newRow("no pc") << R"({"windows":"9.9"})" << "2.24" << false;
-    QTest::newRow("pc not a number") << R"({"pc":"beta"})" << "2.24" << false;
-    QTest::newRow("pc as number") << R"({"pc":3.5})" << "2.24" << false;
-    QTest::newRow("local not a number") << R"({"pc":"0.1"})" << "dev" << true;
+    QTest::newRow("same") << R"({"pc":"2.24"})"
+                          << "2.24" << false;
+    QTest::newRow("2.25") << R"({"pc":"2.25"})"
+                          << "2.24" << true;
+    QTest::newRow("3.0 is 30") << R"({"pc":"3.0"})"
+                               << "2.24" << false;
+    QTest::newRow("2.2.5 is 225") << R"({"pc":"2.2.5"})"
+                                  << "2.24" << true;
+    QTest::newRow("no pc") << R"({"windows":"9.9"})"
+                           << "2.24" << false;
+    QTest::newRow("pc not a number") << R"({"pc":"beta"})"
+                                     << "2.24" << false;
+    QTest::newRow("pc as number") << R"({"pc":3.5})"
+                                  << "2.24" << false;
+    QTest::newRow("local not a number") << R"({"pc":"0.1"})"
+                                        << "dev" << true;
 }
 
 void TestMessages::version()

@@ -1,5 +1,5 @@
-#include "ReconnectDelay.h"
-#include "TestMain.h"
+#include "server/ReconnectDelay.h"
+#include "tests/support/TestMain.h"
 
 namespace {
 // An attempt that failed before its link connected.
@@ -28,17 +28,23 @@ void ReconnectDelayTest::pausesAfterLosses_data()
     QTest::newRow("held two hours, then lost at once again")
         << QVector<qint64>{7200000, 300} << QVector<int>{1000, 2000};
     QVector<qint64> flapping(12, 200);
-    QTest::newRow("dropped after each login, twelve times") << flapping
-        << QVector<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000, 60000, 60000, 60000};
+    QTest::newRow("dropped after each login, twelve times")
+        << flapping << QVector<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000, 60000, 60000, 60000};
     // The attempts of a long outage never connect: nothing resets them.
     QVector<qint64> outage{7200000};
     outage += QVector<qint64>(30, NeverConnected);
     QVector<int> outagePauses{1000, 2000, 4000, 8000, 16000, 32000};
     outagePauses += QVector<int>(25, 60000);
     QTest::newRow("a long outage: doubling up to the minute, then a minute") << outage << outagePauses;
-    QTest::newRow("held 60 s after a long outage") << QVector<qint64>{0, NeverConnected, NeverConnected,
-        NeverConnected, NeverConnected, NeverConnected, NeverConnected, 60000}
-        << QVector<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 1000};
+    QTest::newRow("held 60 s after a long outage") << QVector<qint64>{0,
+                                                                      NeverConnected,
+                                                                      NeverConnected,
+                                                                      NeverConnected,
+                                                                      NeverConnected,
+                                                                      NeverConnected,
+                                                                      NeverConnected,
+                                                                      60000}
+                                                   << QVector<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 1000};
 }
 
 // Each link connects, holds for its time and is lost; the attempt after each loss

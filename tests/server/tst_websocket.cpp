@@ -1,15 +1,15 @@
 // The secure link against a real TLS WebSocket server on loopback.
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "Deployment.h"
-#include "KeepAlive.h"
-#include "OperatorServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestCertificates.h"
-#include "TestEnvironment.h"
-#include "TestMain.h"
-#include "websocket.h"
+#include "core/ActivityLog.h"
+#include "core/Deployment.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "server/KeepAlive.h"
+#include "server/websocket.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -156,7 +156,8 @@ void TestWebsocket::send_leavesAtOnce_whileTheSenderIsBusy()
     auto *server = new OperatorServer;
     server->moveToThread(&serverThread);
     std::atomic<int> received{0};
-    connect(server, &OperatorServer::messageReceived, server, [&] { ++received; }, Qt::DirectConnection);
+    connect(
+        server, &OperatorServer::messageReceived, server, [&] { ++received; }, Qt::DirectConnection);
     quint16 port = 0;
     QMetaObject::invokeMethod(
         server,
@@ -180,7 +181,8 @@ void TestWebsocket::send_leavesAtOnce_whileTheSenderIsBusy()
         while (sent && received == 0 && !deadline.hasExpired())
             QThread::msleep(10);
     }
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
 

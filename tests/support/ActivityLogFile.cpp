@@ -1,6 +1,6 @@
-#include "ActivityLogFile.h"
+#include "tests/support/ActivityLogFile.h"
 
-#include "ActivityLog.h"
+#include "core/ActivityLog.h"
 
 #include <QFile>
 #include <QRegularExpression>

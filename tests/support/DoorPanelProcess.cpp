@@ -1,6 +1,6 @@
-#include "DoorPanelProcess.h"
+#include "tests/support/DoorPanelProcess.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 constexpr char MessagePrefix[] = "MESSAGE ";

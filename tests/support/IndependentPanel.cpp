@@ -1,6 +1,6 @@
-#include "IndependentPanel.h"
+#include "tests/support/IndependentPanel.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,7 +27,7 @@ bool IndependentPanel::start(const QString &networkNamespace, Codec codec, Famil
                             script, m_dir.path(), codec == Codec::H264 ? QStringLiteral("h264") : QStringLiteral("vp8"),
                             family == Family::IPv4 ? QStringLiteral("ipv4") : QStringLiteral("ipv6")},
                            QString(), true)
-        && waitFor(QLatin1String(ReadyLine));
+           && waitFor(QLatin1String(ReadyLine));
 }
 
 bool IndependentPanel::waitFor(const QString &text, int fromIndex, int timeoutMs)

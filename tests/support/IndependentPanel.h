@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineProcess.h"
+#include "tests/support/LineProcess.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +13,14 @@
 class IndependentPanel
 {
 public:
-    enum class Codec { Vp8, H264 };
-    enum class Family { IPv4, IPv6 };
+    enum class Codec {
+        Vp8,
+        H264
+    };
+    enum class Family {
+        IPv4,
+        IPv6
+    };
 
     bool start(const QString &networkNamespace, Codec codec, Family family);
     void stop() { m_process.stop(); }

@@ -1,4 +1,4 @@
-#include "LineProcess.h"
+#include "tests/support/LineProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -96,5 +96,6 @@ QStringList LineProcess::lines()
 
 QString LineProcess::output()
 {
-    return lines().join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromLocal8Bit(m_process.readAllStandardError());
+    return lines().join(QLatin1Char('\n')) + QLatin1Char('\n')
+           + QString::fromLocal8Bit(m_process.readAllStandardError());
 }

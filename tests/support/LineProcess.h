@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QProcess>
 #include <QString>
@@ -19,7 +19,8 @@ public:
     // Starts the program; with readyPrefix, also waits for a line that begins with it.
     // mergeErrors collects the standard error (Qt's debug output) among the lines.
     bool start(const QString &program, const QStringList &arguments, const QString &readyPrefix = QString(),
-               bool mergeErrors = false, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+               bool mergeErrors = false,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     void stop();
     bool isRunning() const;
     qint64 processId() const { return m_process.processId(); }

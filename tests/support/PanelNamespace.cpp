@@ -1,6 +1,6 @@
-#include "PanelNamespace.h"
+#include "tests/support/PanelNamespace.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -66,8 +66,8 @@ bool PanelNamespace::runScript(const char *script, const QStringList &arguments,
 {
     QProcess process;
     process.start(TestEnvironment::sourceDir() + QLatin1String("/tools/netns/") + QLatin1String(script), arguments);
-    const bool ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (output)
         *output = QString::fromLocal8Bit(process.readAllStandardOutput());
     if (!ok)

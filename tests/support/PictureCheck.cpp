@@ -1,4 +1,4 @@
-#include "PictureCheck.h"
+#include "tests/support/PictureCheck.h"
 
 #include <QImage>
 #include <QPair>

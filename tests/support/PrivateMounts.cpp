@@ -1,4 +1,4 @@
-#include "PrivateMounts.h"
+#include "tests/support/PrivateMounts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -52,11 +52,9 @@ bool PrivateMounts::fill(const QString &folder, QString *error)
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
         return failed(error, QStringLiteral("creating ") + filler.fileName());
     const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size() && filler.flush()) {
-    }
+    while (filler.write(block) == block.size() && filler.flush()) { }
     // The last partial block, byte by byte.
-    while (filler.write("f", 1) == 1 && filler.flush()) {
-    }
+    while (filler.write("f", 1) == 1 && filler.flush()) { }
     return true;
 }
 
@@ -67,7 +65,11 @@ bool PrivateMounts::unmount(const QString &folder, QString *error)
     return true;
 }
 
-PrivateMounts::UnwritableFolder::UnwritableFolder(const QString &folder, bool full) : m_folder(folder), m_full(full) {}
+PrivateMounts::UnwritableFolder::UnwritableFolder(const QString &folder, bool full)
+    : m_folder(folder)
+    , m_full(full)
+{
+}
 
 PrivateMounts::UnwritableFolder::~UnwritableFolder()
 {
@@ -108,7 +110,8 @@ bool PrivateMounts::UnwritableFolder::refuseWrites(QString *error)
 bool PrivateMounts::UnwritableFolder::acceptWrites(QString *error)
 {
     if (m_full)
-        return QFile::remove(m_folder + QLatin1String("/filler")) || failed(error, QStringLiteral("removing the filler"));
+        return QFile::remove(m_folder + QLatin1String("/filler"))
+               || failed(error, QStringLiteral("removing the filler"));
     if (!unmount(m_folder, error))
         return false;
     --m_mounts;

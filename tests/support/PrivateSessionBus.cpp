@@ -1,4 +1,4 @@
-#include "PrivateSessionBus.h"
+#include "tests/support/PrivateSessionBus.h"
 
 #include <QFile>
 
@@ -36,8 +36,7 @@ PrivateSessionBus::PrivateSessionBus()
     m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configuration,
                                                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (m_daemon.waitForStarted(StartTimeoutMs)) {
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(StartTimeoutMs)) {
-        }
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(StartTimeoutMs)) { }
         m_address = m_daemon.readLine().trimmed();
     }
     if (m_address.isEmpty()) {

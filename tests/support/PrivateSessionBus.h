@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChildProcess.h"
-#include "TestMain.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestMain.h"
 
 // A session bus of the test's own, with no activatable services: nothing a test
 // sends reaches the developer's desktop, and no notification daemon starts unasked.
@@ -26,7 +26,10 @@ private:
 // machine. Needs root; false when it could not.
 bool enterOwnNetwork();
 
-enum class TestNetwork { Shared, Own };
+enum class TestNetwork {
+    Shared,
+    Own
+};
 
 // Like DOMIVOX_TEST_MAIN, with a private session bus (and, as asked, an own network).
 template<typename TestObject, typename ApplicationType>
@@ -44,8 +47,8 @@ int runWithPrivateBus(int argc, char *argv[], TestNetwork network)
     return QTest::qExec(&test, argc, argv);
 }
 
-#define DOMIVOX_BUS_TEST_MAIN(TestObject, ApplicationType, network)                                          \
-    int main(int argc, char *argv[])                                                                       \
-    {                                                                                                      \
-        return runWithPrivateBus<TestObject, ApplicationType>(argc, argv, network);                        \
+#define DOMIVOX_BUS_TEST_MAIN(TestObject, ApplicationType, network)                                                    \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        return runWithPrivateBus<TestObject, ApplicationType>(argc, argv, network);                                    \
     }

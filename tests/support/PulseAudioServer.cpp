@@ -1,4 +1,4 @@
-#include "PulseAudioServer.h"
+#include "tests/support/PulseAudioServer.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -25,8 +25,9 @@ PulseAudioServer::PulseAudioServer(int devices)
     // Off the session bus: pulseaudio ends when another server holds its bus name,
     // and parallel tests share one bus through the X display.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QStringLiteral("unix:path=") + qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/no-bus"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=")
+                                                                       + qEnvironmentVariable("XDG_RUNTIME_DIR")
+                                                                       + QStringLiteral("/no-bus"));
     environment.remove(QStringLiteral("DISPLAY"));
     m_server.setProcessEnvironment(environment);
 }
@@ -38,17 +39,23 @@ PulseAudioServer::~PulseAudioServer()
 
 bool PulseAudioServer::start()
 {
-    QStringList arguments{QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                          QStringLiteral("--log-level=error"), QStringLiteral("-n"), QStringLiteral("-L"),
+    QStringList arguments{QStringLiteral("--daemonize=no"),
+                          QStringLiteral("--exit-idle-time=-1"),
+                          QStringLiteral("--log-level=error"),
+                          QStringLiteral("-n"),
+                          QStringLiteral("-L"),
                           QStringLiteral("module-native-protocol-unix")};
     if (m_devices & NullSink)
-        arguments << QStringLiteral("-L") << QStringLiteral("module-null-sink sink_name=%1").arg(QLatin1String(SinkName));
+        arguments << QStringLiteral("-L")
+                  << QStringLiteral("module-null-sink sink_name=%1").arg(QLatin1String(SinkName));
     if (m_devices & NullSource)
         arguments << QStringLiteral("-L")
                   << QStringLiteral("module-null-source source_name=%1").arg(QLatin1String(SourceName));
     if (m_devices & ToneSource)
         arguments << QStringLiteral("-L")
-                  << QStringLiteral("module-sine-source source_name=%1 frequency=%2").arg(QLatin1String(SourceName)).arg(ToneHz);
+                  << QStringLiteral("module-sine-source source_name=%1 frequency=%2")
+                         .arg(QLatin1String(SourceName))
+                         .arg(ToneHz);
     m_server.start(QStringLiteral("pulseaudio"), arguments);
     if (!m_server.waitForStarted()) {
         m_error = QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
@@ -84,8 +91,9 @@ bool PulseAudioServer::loadModule(const QString &module, const QStringList &argu
 
 bool PulseAudioServer::addNullSink(const QString &name, const QString &description)
 {
-    return loadModule(QStringLiteral("module-null-sink"),
-                      {QStringLiteral("sink_name=") + name, QStringLiteral("sink_properties=device.description=") + description});
+    return loadModule(
+        QStringLiteral("module-null-sink"),
+        {QStringLiteral("sink_name=") + name, QStringLiteral("sink_properties=device.description=") + description});
 }
 
 bool PulseAudioServer::addNullSource(const QString &name, const QString &description)

@@ -14,7 +14,11 @@
 class PulseAudioServer
 {
 public:
-    enum Device { NullSink = 0x1, NullSource = 0x2, ToneSource = 0x4 };
+    enum Device {
+        NullSink = 0x1,
+        NullSource = 0x2,
+        ToneSource = 0x4
+    };
     static constexpr int ToneHz = 1000;
     static constexpr char SinkName[] = "domivox_speaker";
     static constexpr char SourceName[] = "domivox_microphone";

@@ -1,4 +1,4 @@
-#include "SoundAnalysis.h"
+#include "tests/support/SoundAnalysis.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -60,7 +60,6 @@ QVector<double> wavSamples(const QString &path, int *rate)
     }
     return {};
 }
-
 
 QString chimeMissing(const QVector<double> &samples, int rate)
 {

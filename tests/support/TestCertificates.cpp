@@ -1,6 +1,6 @@
-#include "TestCertificates.h"
+#include "tests/support/TestCertificates.h"
 
-#include "TestEnvironment.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,8 +16,7 @@ QByteArray readAll(const QString &path)
 TestCertificates::TestCertificates(const QString &host, int days)
 {
     const QString script = TestEnvironment::sourceDir() + QLatin1String("/tools/certs/make-certs.sh");
-    const int rc = QProcess::execute(QStringLiteral("bash"),
-                                     {script, m_dir.path(), host, QString::number(days)});
+    const int rc = QProcess::execute(QStringLiteral("bash"), {script, m_dir.path(), host, QString::number(days)});
     m_valid = rc == 0 && QFile::exists(certificateFile()) && QFile::exists(keyFile());
 }
 

@@ -1,4 +1,4 @@
-#include "TrayHost.h"
+#include "tests/support/TrayHost.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,13 +2,13 @@
 // the options opened from its tray menu, the doorbell file beside the program and
 // a private PulseAudio server with a null sink, there from the start of this
 // process (Qt's audio layer keeps the first sound server it finds).
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "PulseAudioServer.h"
-#include "Ringtone.h"
-#include "SoundAnalysis.h"
-#include "TestMain.h"
-#include "UserSettings.h"
+#include "controller/Ringtone.h"
+#include "controller/UserSettings.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/SoundAnalysis.h"
+#include "tests/support/TestMain.h"
+#include "windows/Configuration.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The tray icon in a real system tray (trayer on the test's X display), with a
 // sound server that has an audio input.
-#include "ControllerTestSupport.h"
-#include "MultimediaTest.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
-#include "TrayHost.h"
-#include "UserSettings.h"
+#include "controller/UserSettings.h"
+#include "core/SettingsKeys.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/TrayHost.h"
+#include "windows/MultimediaTest.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -62,7 +62,8 @@ void TestTray::icon_sitsInTheTray_rightClickShowsTheMenu()
     // trayer holds its icons at the top right of the screen.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect trayArea(screen.right() - 120, screen.top(), 120, 32);
-    QTRY_VERIFY2(trayArea.contains(icon->geometry()), qPrintable(QStringLiteral("icon at %1,%2").arg(icon->geometry().x()).arg(icon->geometry().y())));
+    QTRY_VERIFY2(trayArea.contains(icon->geometry()),
+                 qPrintable(QStringLiteral("icon at %1,%2").arg(icon->geometry().x()).arg(icon->geometry().y())));
 
     // The tray may still be laying its icons out when the geometry first reads right,
     // and a click then lands beside the icon: a few tries, each at where it is now.

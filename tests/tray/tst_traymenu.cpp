@@ -2,17 +2,17 @@
 // the microphone warning and the way back without a system tray, on the offscreen
 // platform (which has no system tray). The program's "languages" folder is the one
 // beside this test's executable, which has a folder of its own.
-#include "Configuration.h"
-#include "ControllerTestSupport.h"
-#include "LanguageList.h"
-#include "MultimediaTest.h"
-#include "SettingsKeys.h"
-#include "TestMain.h"
-#include "UserSettings.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
-#include "d_trayinfo.h"
-#include "userInfo.h"
+#include "controller/UserSettings.h"
+#include "controller/d_trayinfo.h"
+#include "core/LanguageList.h"
+#include "core/SettingsKeys.h"
+#include "core/VisitHistory.h"
+#include "tests/controller/ControllerTestSupport.h"
+#include "tests/support/TestMain.h"
+#include "windows/Configuration.h"
+#include "windows/MultimediaTest.h"
+#include "windows/VisitHistoryWindow.h"
+#include "windows/userInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +59,10 @@ T *topLevel()
 class ShowWatcher : public QObject
 {
 public:
-    explicit ShowWatcher(std::function<void()> callback) : onShow(std::move(callback)) {}
+    explicit ShowWatcher(std::function<void()> callback)
+        : onShow(std::move(callback))
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -308,9 +311,11 @@ void TestTrayMenu::missedVisits_countedInEntryAndToolTip_untilLookedAt()
     QCOMPARE(visits->text(), QStringLiteral("Visites (2 manquée(s))"));
     // The same two, with the later one's local time.
     const QDateTime local = lastMissed.toLocalTime();
-    const QString lastTime = local.date() == QDate::currentDate() ? QLocale().toString(local.time(), QLocale::ShortFormat)
-                                                                 : QLocale().toString(local, QLocale::ShortFormat);
-    QCOMPARE(icon->toolTip().section(QLatin1Char('\n'), 1), QStringLiteral("2 visites manquées, la dernière à ") + lastTime);
+    const QString lastTime = local.date() == QDate::currentDate()
+                                 ? QLocale().toString(local.time(), QLocale::ShortFormat)
+                                 : QLocale().toString(local, QLocale::ShortFormat);
+    QCOMPARE(icon->toolTip().section(QLatin1Char('\n'), 1),
+             QStringLiteral("2 visites manquées, la dernière à ") + lastTime);
 
     if (byHistoryWindow) {
         visits->trigger();

@@ -1,12 +1,12 @@
-#include "ActivityLog.h"
-#include "ActivityLogFile.h"
-#include "Configuration.h"
-#include "PulseAudioServer.h"
-#include "SessionStart.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
+#include "core/ActivityLog.h"
+#include "core/SessionStart.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/VisitHistory.h"
+#include "tests/support/ActivityLogFile.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestMain.h"
+#include "windows/Configuration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -69,7 +69,11 @@ private:
     std::unique_ptr<Configuration> openDialog();
     // The dialog opened with stored (if any) under the key of that device choice.
     QComboBox *openDeviceChoice(const QString &box, const QString &stored);
-    template<typename T> T *child(const char *name) { return dialog->findChild<T *>(QLatin1String(name)); }
+    template<typename T>
+    T *child(const char *name)
+    {
+        return dialog->findChild<T *>(QLatin1String(name));
+    }
     // The line that the store wrote for key, once every store object is flushed.
     QString storedLine(const QString &key);
     // A folder whose programs stand for the desktop's, put alone on PATH.
@@ -84,7 +88,8 @@ void TestConfiguration::initTestCase()
 {
     QVERIFY2(sound.start(), qPrintable(sound.errorString()));
     QVERIFY2(sound.addNullSink(QStringLiteral("casque"), QStringLiteral("Casque")), qPrintable(sound.errorString()));
-    QVERIFY2(sound.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")), qPrintable(sound.errorString()));
+    QVERIFY2(sound.addNullSource(QStringLiteral("micro_usb"), QStringLiteral("Micro USB")),
+             qPrintable(sound.errorString()));
 }
 
 void TestConfiguration::init()
@@ -235,11 +240,13 @@ void TestConfiguration::viewerButton_opensLogFileWithBlanksInPath_createsEmptyLo
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     qputenv("XDG_RUNTIME_DIR", previousTemp);
     qputenv("PATH", previousPath);
-    const QString expected = folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
+    const QString expected =
+        folder + QLatin1Char('/') + QCoreApplication::applicationName() + QLatin1String("_log.txt");
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(expected)});
     QCOMPARE(catcher.opened.first().toLocalFile(), expected);
     QVERIFY(QFile::exists(expected));
-    QCOMPARE(QFile::permissions(expected) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(QFile::permissions(expected) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 void TestConfiguration::viewerButton_desktopOpener_data()
@@ -264,7 +271,10 @@ void TestConfiguration::viewerButton_desktopOpener()
     QFile::remove(arguments);
     QFile opener(pathOfStandIns() + QStringLiteral("/xdg-open"));
     QVERIFY(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(arguments).arg(openerExitCode).toLocal8Bit());
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n")
+                     .arg(arguments)
+                     .arg(openerExitCode)
+                     .toLocal8Bit());
     opener.close();
     QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
     const QByteArray previousTemp = qgetenv("XDG_RUNTIME_DIR");
@@ -464,13 +474,18 @@ void TestConfiguration::soundDevices_defaultFirstThenDescriptions_storedSelected
     // The outputs' monitors are no microphones.
     const QStringList inputs{systems, QStringLiteral("Null Input"), QStringLiteral("Micro USB")};
     QTest::newRow("ringing device, nothing stored") << "ringer_device" << QString() << outputs << 0;
-    QTest::newRow("ringing device stored") << "ringer_device" << "casque" << outputs << 2;
-    QTest::newRow("speaker stored") << "speaker_device" << "domivox_speaker" << outputs << 1;
-    QTest::newRow("microphone stored") << "microphone_device" << "micro_usb" << inputs << 2;
+    QTest::newRow("ringing device stored") << "ringer_device"
+                                           << "casque" << outputs << 2;
+    QTest::newRow("speaker stored") << "speaker_device"
+                                    << "domivox_speaker" << outputs << 1;
+    QTest::newRow("microphone stored") << "microphone_device"
+                                       << "micro_usb" << inputs << 2;
     QTest::newRow("speaker gone: kept, marked")
-        << "speaker_device" << "casque_bt" << (outputs + QStringList{QStringLiteral("casque_bt (absent)")}) << 3;
+        << "speaker_device"
+        << "casque_bt" << (outputs + QStringList{QStringLiteral("casque_bt (absent)")}) << 3;
     QTest::newRow("microphone gone: kept, marked")
-        << "microphone_device" << "webcam" << (inputs + QStringList{QStringLiteral("webcam (absent)")}) << 3;
+        << "microphone_device"
+        << "webcam" << (inputs + QStringList{QStringLiteral("webcam (absent)")}) << 3;
 }
 
 void TestConfiguration::soundDevices_defaultFirstThenDescriptions_storedSelected()
@@ -497,14 +512,14 @@ void TestConfiguration::soundDevice_chosen_storedAtOnce_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("ringing device: the first device") << "ringer_device" << QString() << int(Qt::Key_Down)
-                                                      << "ringer_device=domivox_speaker";
-    QTest::newRow("speaker: the next device") << "speaker_device" << "domivox_speaker" << int(Qt::Key_Down)
-                                              << "speaker_device=casque";
-    QTest::newRow("microphone: back to the default") << "microphone_device" << "domivox_microphone" << int(Qt::Key_Up)
-                                                     << "microphone_device=";
-    QTest::newRow("a gone device left for one listed") << "ringer_device" << "casque_bt" << int(Qt::Key_Up)
-                                                       << "ringer_device=casque";
+    QTest::newRow("ringing device: the first device")
+        << "ringer_device" << QString() << int(Qt::Key_Down) << "ringer_device=domivox_speaker";
+    QTest::newRow("speaker: the next device") << "speaker_device"
+                                              << "domivox_speaker" << int(Qt::Key_Down) << "speaker_device=casque";
+    QTest::newRow("microphone: back to the default") << "microphone_device"
+                                                     << "domivox_microphone" << int(Qt::Key_Up) << "microphone_device=";
+    QTest::newRow("a gone device left for one listed") << "ringer_device"
+                                                       << "casque_bt" << int(Qt::Key_Up) << "ringer_device=casque";
 }
 
 void TestConfiguration::soundDevice_chosen_storedAtOnce()

@@ -1,7 +1,7 @@
-#include "MicrophonePresence.h"
-#include "MultimediaTest.h"
-#include "PulseAudioServer.h"
-#include "TestMain.h"
+#include "core/MicrophonePresence.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestMain.h"
+#include "windows/MultimediaTest.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "MicrophoneLevel.h"
-#include "MultimediaTest.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
+#include "core/MicrophoneLevel.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestMain.h"
+#include "windows/MultimediaTest.h"
 
 #include <QApplication>
 #include <QFile>
@@ -108,7 +108,8 @@ void MicrophoneLevelTest::soundLevel_peakInDecibels_data()
     QTest::newRow("-30 dB: halfway") << int16Block({1036}) << int16 << 50;
     QTest::newRow("-60 dB and below: nothing") << int16Block({32, -20}) << int16 << 0;
     QTest::newRow("the peak, not the last sample") << int16Block({32767, 10}) << int16 << 100;
-    QTest::newRow("a half sample at the end is left out") << (int16Block({16384}) + QByteArray(1, '\x7f')) << int16 << 90;
+    QTest::newRow("a half sample at the end is left out")
+        << (int16Block({16384}) + QByteArray(1, '\x7f')) << int16 << 90;
     QTest::newRow("big-endian") << int16Block({-16384}, QAudioFormat::BigEndian)
                                 << formatOf(16, QAudioFormat::SignedInt, QAudioFormat::BigEndian) << 90;
     const QAudioFormat uint8 = formatOf(8, QAudioFormat::UnSignedInt);
@@ -199,7 +200,8 @@ void MicrophoneLevelTest::meter_nothingChosen_hearsTheSystemsDefault()
     QVERIFY2(server.setDefault(false, QLatin1String(ToneSource)), qPrintable(server.errorString()));
     MultimediaTest window;
     window.show();
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("microphone_name"))->text(), QStringLiteral("Microphone : Tonalite"));
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("microphone_name"))->text(),
+             QStringLiteral("Microphone : Tonalite"));
     const QList<int> heard = levelsHeard(window, 80);
     QVERIFY(!heard.isEmpty());
     QVERIFY2(*std::max_element(heard.cbegin(), heard.cend()) >= 80, "the default's tone did not move the meter");

@@ -1,8 +1,8 @@
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestMain.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/VisitHistory.h"
+#include "tests/support/TestMain.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,11 @@ private:
     void addVisit(const QString &panel, int minutesAgo, VisitOutcome outcome, bool withStill = false,
                   const QString &doorKey = QString());
     std::unique_ptr<VisitHistoryWindow> openWindow();
-    template<typename T> T *child(const char *name) { return window->findChild<T *>(QLatin1String(name)); }
+    template<typename T>
+    T *child(const char *name)
+    {
+        return window->findChild<T *>(QLatin1String(name));
+    }
     QTreeWidget *list() { return child<QTreeWidget>("visitList"); }
     QString folder() const { return TestEnvironment::current().root() + QStringLiteral("/visits"); }
 

@@ -1,8 +1,8 @@
 // The warning window as its users meet it: it must never stand between the
 // resident and a ring, must close from the keyboard, and must fit on the screen
 // whatever the server writes into it.
-#include "TestMain.h"
-#include "dialog_error.h"
+#include "tests/support/TestMain.h"
+#include "windows/dialog_error.h"
 
 #include <QApplication>
 #include <QLabel>

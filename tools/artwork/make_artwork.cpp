@@ -3,7 +3,8 @@
 //
 // Regenerate from the top of the source tree, after a build:
 //   cmake --build build --target domivox-artwork
-//   QT_QPA_PLATFORM=offscreen build/tools/artwork/domivox-artwork resources/img tools/doorpanel/visitor.jpg desktop/icons
+//   QT_QPA_PLATFORM=offscreen build/tools/artwork/domivox-artwork resources/img tools/doorpanel/visitor.jpg
+//   desktop/icons
 // The second and third arguments are optional. Look at the result before committing it.
 
 #include <QColor>
@@ -27,7 +28,8 @@
 
 namespace {
 
-struct Tone {
+struct Tone
+{
     QColor light;
     QColor base;
     QColor dark;
@@ -49,7 +51,8 @@ const int kVisitorJpegQuality = 88;
 
 using Painting = std::function<void(QPainter &, const QSizeF &)>;
 
-struct Artwork {
+struct Artwork
+{
     QString fileName;
     QSize size;
     Painting paint;
@@ -57,10 +60,9 @@ struct Artwork {
 
 QColor mixed(const QColor &from, const QColor &to, qreal amount)
 {
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
-                            from.greenF() + (to.greenF() - from.greenF()) * amount,
-                            from.blueF() + (to.blueF() - from.blueF()) * amount,
-                            from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
+    return QColor::fromRgbF(
+        from.redF() + (to.redF() - from.redF()) * amount, from.greenF() + (to.greenF() - from.greenF()) * amount,
+        from.blueF() + (to.blueF() - from.blueF()) * amount, from.alphaF() + (to.alphaF() - from.alphaF()) * amount);
 }
 
 QPolygonF polygon(std::initializer_list<QPointF> points)
@@ -141,8 +143,7 @@ QImage blurred(QImage image, int radius)
 }
 
 // Paints a soft shadow of a shape, offset downwards, before the shape itself is drawn.
-void paintShadow(QPainter &painter, const QSizeF &size, const QPainterPath &shape, qreal opacity, int blur,
-                 qreal drop)
+void paintShadow(QPainter &painter, const QSizeF &size, const QPainterPath &shape, qreal opacity, int blur, qreal drop)
 {
     const QImage shadow = rendered(size.toSize(), [&](QPainter &p, const QSizeF &) {
         p.translate(0, drop);
@@ -313,9 +314,9 @@ void paintOpenDoor(QPainter &painter, const Tone &tone)
     // The leaf has swung inwards on its right hinge: its far edge looks shorter.
     painter.setBrush(QColor(255, 255, 255, 215));
     painter.drawPolygon(polygon({{frame.right(), frame.top()},
-                                  {frame.right(), frame.bottom()},
-                                  {0.33, frame.bottom() - 0.1},
-                                  {0.33, frame.top() + 0.08}}));
+                                 {frame.right(), frame.bottom()},
+                                 {0.33, frame.bottom() - 0.1},
+                                 {0.33, frame.top() + 0.08}}));
 
     painter.setPen(QPen(Qt::white, 0.07, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
@@ -356,8 +357,8 @@ void paintEnvelope(QPainter &painter, const QSizeF &size)
     const qreal inset = 6;
     const QPointF fold(body.center().x(), body.center().y() + 4);
     painter.setPen(QPen(QColor(0x9a, 0xa0, 0xa6), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(polygon({body.topLeft() + QPointF(inset, inset), fold,
-                                   body.topRight() + QPointF(-inset, inset)}));
+    painter.drawPolyline(
+        polygon({body.topLeft() + QPointF(inset, inset), fold, body.topRight() + QPointF(-inset, inset)}));
     painter.setPen(QPen(QColor(0xc4, 0xc9, 0xce), 2.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(body.bottomLeft() + QPointF(inset, -inset), body.center() + QPointF(-14, 12));
     painter.drawLine(body.bottomRight() + QPointF(-inset, -inset), body.center() + QPointF(14, 12));
@@ -479,8 +480,8 @@ void paintCheckBadge(QPainter &painter, const QSizeF &size)
     painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     const qreal u = radius / 8;
-    painter.drawPolyline(polygon({centre + QPointF(-4.2 * u, 0.2 * u), centre + QPointF(-1.2 * u, 3.2 * u),
-                                   centre + QPointF(4.2 * u, -3 * u)}));
+    painter.drawPolyline(polygon(
+        {centre + QPointF(-4.2 * u, 0.2 * u), centre + QPointF(-1.2 * u, 3.2 * u), centre + QPointF(4.2 * u, -3 * u)}));
 }
 
 Painting flag(const Painting &field, bool checked)
@@ -595,9 +596,8 @@ void paintFloorTiles(QPainter &painter, const QSizeF &size)
     const QRectF far = kPorchOpening;
     const QPointF vp = kVanishingPoint;
     painter.save();
-    painter.setClipRegion(QRegion(polygon({{0, size.height()}, {size.width(), size.height()}, far.bottomRight(),
-                                            far.bottomLeft()})
-                                      .toPolygon()));
+    painter.setClipRegion(QRegion(
+        polygon({{0, size.height()}, {size.width(), size.height()}, far.bottomRight(), far.bottomLeft()}).toPolygon()));
     painter.setPen(QPen(QColor(0x4a, 0x47, 0x43, 150), 1.2));
     const qreal nearDrop = size.height() - vp.y();
     for (qreal depth = 1.0; vp.y() + nearDrop / depth > far.bottom(); depth += 0.16)
@@ -666,9 +666,8 @@ QPainterPath visitorShape()
 void paintVisitor(QPainter &painter, const QSizeF &size)
 {
     const QPainterPath shape = visitorShape();
-    const QImage halo = rendered(size.toSize(), [&](QPainter &p, const QSizeF &) {
-        p.fillPath(shape, QColor(255, 250, 235, 150));
-    });
+    const QImage halo =
+        rendered(size.toSize(), [&](QPainter &p, const QSizeF &) { p.fillPath(shape, QColor(255, 250, 235, 150)); });
     painter.drawImage(0, 0, blurred(halo, 4));
 
     QLinearGradient cloth(0, 130, 0, 480);
@@ -748,9 +747,10 @@ bool writeApplicationIcons(const QString &themeFolder, QTextStream &err)
     bool ok = true;
     for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(themeFolder).arg(side);
-        ok = makeFolder(folder, err)
-             && save(rendered({side, side}, answerPhone(kGreen)), folder + QLatin1String("/domivox.png"), "PNG", -1, err)
-             && ok;
+        ok =
+            makeFolder(folder, err)
+            && save(rendered({side, side}, answerPhone(kGreen)), folder + QLatin1String("/domivox.png"), "PNG", -1, err)
+            && ok;
     }
     return ok;
 }

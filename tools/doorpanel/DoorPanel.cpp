@@ -1,6 +1,6 @@
-#include "DoorPanel.h"
+#include "tools/doorpanel/DoorPanel.h"
 
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 #include <chrono>
 #include <cmath>
@@ -39,10 +39,17 @@ std::string escaped(const char *text)
     std::string out;
     for (const char *c = text; c && *c; ++c) {
         switch (*c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += *c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += *c;
         }
     }
     return out;
@@ -72,7 +79,10 @@ void putLittleEndian(std::ofstream &out, uint32_t value, int bytes)
 
 } // namespace
 
-DoorPanel::DoorPanel(const DoorPanelOptions &options) : m_options(options) {}
+DoorPanel::DoorPanel(const DoorPanelOptions &options)
+    : m_options(options)
+{
+}
 
 DoorPanel::~DoorPanel()
 {
@@ -105,8 +115,8 @@ bool DoorPanel::start()
 
     LinphoneFactory *factory = linphone_factory_get();
     linphone_logging_service_set_log_level_mask(linphone_logging_service_get(),
-                                                m_options.verbose ? LinphoneLogLevelMessage | LinphoneLogLevelWarning |
-                                                                        LinphoneLogLevelError | LinphoneLogLevelFatal
+                                                m_options.verbose ? LinphoneLogLevelMessage | LinphoneLogLevelWarning
+                                                                        | LinphoneLogLevelError | LinphoneLogLevelFatal
                                                                   : 0);
     linphone_factory_set_data_dir(factory, m_dataDir.c_str());
     linphone_factory_set_config_dir(factory, m_dataDir.c_str());

@@ -8,28 +8,35 @@
 
 #include <string>
 
-struct DoorPanelOptions {
-    enum class Answer { Accept, Busy, Unavailable, Ignore };
+struct DoorPanelOptions
+{
+    enum class Answer {
+        Accept,
+        Busy,
+        Unavailable,
+        Ignore
+    };
 
     std::string picture;
     int port = 5060;
     int iterateMs = 20;
     Answer answer = Answer::Accept;
-    int answerDelayMs = 0;   // rings this long before answering
+    int answerDelayMs = 0; // rings this long before answering
     int hangupAfterSecs = 0; // 0: never
     bool tone = false;
     std::string recordFile; // the sound received, when not empty
     // The library takes the caller's SIP host for the route: a caller known as
     bool verbose = false;
-    std::string identity;  // register when not empty
-    std::string proxy;     // e.g. "sip:localhost:5061;transport=tls"
+    std::string identity; // register when not empty
+    std::string proxy; // e.g. "sip:localhost:5061;transport=tls"
     std::string password;
     std::string caFile;
-    std::string ring;      // address to call once started
+    std::string ring; // address to call once started
     bool refuseMessages = false; // answer every chat message with 488
 };
 
-class DoorPanel {
+class DoorPanel
+{
 public:
     explicit DoorPanel(const DoorPanelOptions &options);
     ~DoorPanel();

@@ -1,4 +1,4 @@
-#include "SipAccount.h"
+#include "tools/doorpanel/SipAccount.h"
 
 bool addSipAccount(LinphoneCore *core, const std::string &identity, const std::string &proxy,
                    const std::string &password, const std::string &caFile)
@@ -11,8 +11,8 @@ bool addSipAccount(LinphoneCore *core, const std::string &identity, const std::s
         linphone_core_verify_server_cn(core, TRUE);
         linphone_core_set_root_ca(core, caFile.c_str());
     }
-    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(address), nullptr,
-                                                    password.c_str(), nullptr, nullptr, nullptr);
+    LinphoneAuthInfo *auth = linphone_auth_info_new(linphone_address_get_username(address), nullptr, password.c_str(),
+                                                    nullptr, nullptr, nullptr);
     linphone_core_add_auth_info(core, auth);
     linphone_auth_info_unref(auth);
 

@@ -1,14 +1,14 @@
 // domivox-doorpanel: a door-panel emulator for tests, benchmarks and manual runs.
 
-#include "DoorPanel.h"
+#include "tools/doorpanel/DoorPanel.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <getopt.h>
-#include <sys/prctl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -66,53 +66,102 @@ bool parseInt(const char *text, int &value)
 
 bool parse(int argc, char **argv, DoorPanelOptions &options)
 {
-    enum { Port = 1, Picture, Tone, Record, Refuse, NoAnswer, AnswerDelay, HangupAfter, Iterate, Register, Proxy,
-           Password, Ca, Ring, RefuseMessages, Verbose, Help };
-    static const option longOptions[] = {
-        {"port", required_argument, nullptr, Port},
-        {"picture", required_argument, nullptr, Picture},
-        {"tone", no_argument, nullptr, Tone},
-        {"record", required_argument, nullptr, Record},
-        {"refuse", required_argument, nullptr, Refuse},
-        {"no-answer", no_argument, nullptr, NoAnswer},
-        {"answer-delay", required_argument, nullptr, AnswerDelay},
-        {"hangup-after", required_argument, nullptr, HangupAfter},
-        {"iterate", required_argument, nullptr, Iterate},
-        {"register", required_argument, nullptr, Register},
-        {"proxy", required_argument, nullptr, Proxy},
-        {"password", required_argument, nullptr, Password},
-        {"ca", required_argument, nullptr, Ca},
-        {"ring", required_argument, nullptr, Ring},
-        {"refuse-messages", no_argument, nullptr, RefuseMessages},
-        {"verbose", no_argument, nullptr, Verbose},
-        {"help", no_argument, nullptr, Help},
-        {nullptr, 0, nullptr, 0}};
+    enum {
+        Port = 1,
+        Picture,
+        Tone,
+        Record,
+        Refuse,
+        NoAnswer,
+        AnswerDelay,
+        HangupAfter,
+        Iterate,
+        Register,
+        Proxy,
+        Password,
+        Ca,
+        Ring,
+        RefuseMessages,
+        Verbose,
+        Help
+    };
+    static const option longOptions[] = {{"port", required_argument, nullptr, Port},
+                                         {"picture", required_argument, nullptr, Picture},
+                                         {"tone", no_argument, nullptr, Tone},
+                                         {"record", required_argument, nullptr, Record},
+                                         {"refuse", required_argument, nullptr, Refuse},
+                                         {"no-answer", no_argument, nullptr, NoAnswer},
+                                         {"answer-delay", required_argument, nullptr, AnswerDelay},
+                                         {"hangup-after", required_argument, nullptr, HangupAfter},
+                                         {"iterate", required_argument, nullptr, Iterate},
+                                         {"register", required_argument, nullptr, Register},
+                                         {"proxy", required_argument, nullptr, Proxy},
+                                         {"password", required_argument, nullptr, Password},
+                                         {"ca", required_argument, nullptr, Ca},
+                                         {"ring", required_argument, nullptr, Ring},
+                                         {"refuse-messages", no_argument, nullptr, RefuseMessages},
+                                         {"verbose", no_argument, nullptr, Verbose},
+                                         {"help", no_argument, nullptr, Help},
+                                         {nullptr, 0, nullptr, 0}};
     int refuse = 0;
     int opt;
     while ((opt = getopt_long(argc, argv, "", longOptions, nullptr)) != -1) {
         bool ok = true;
         switch (opt) {
-        case Port: ok = parseInt(optarg, options.port) && options.port > 0; break;
-        case Picture: options.picture = optarg; break;
-        case Tone: options.tone = true; break;
-        case Record: options.recordFile = optarg; break;
+        case Port:
+            ok = parseInt(optarg, options.port) && options.port > 0;
+            break;
+        case Picture:
+            options.picture = optarg;
+            break;
+        case Tone:
+            options.tone = true;
+            break;
+        case Record:
+            options.recordFile = optarg;
+            break;
         case Refuse:
             ok = parseInt(optarg, refuse) && (refuse == 486 || refuse == 503);
             options.answer = refuse == 486 ? DoorPanelOptions::Answer::Busy : DoorPanelOptions::Answer::Unavailable;
             break;
-        case NoAnswer: options.answer = DoorPanelOptions::Answer::Ignore; break;
-        case AnswerDelay: ok = parseInt(optarg, options.answerDelayMs) && options.answerDelayMs >= 0; break;
-        case HangupAfter: ok = parseInt(optarg, options.hangupAfterSecs) && options.hangupAfterSecs >= 0; break;
-        case Iterate: ok = parseInt(optarg, options.iterateMs) && options.iterateMs > 0; break;
-        case Register: options.identity = optarg; break;
-        case Proxy: options.proxy = optarg; break;
-        case Password: options.password = optarg; break;
-        case Ca: options.caFile = optarg; break;
-        case Ring: options.ring = optarg; break;
-        case RefuseMessages: options.refuseMessages = true; break;
-        case Verbose: options.verbose = true; break;
-        case Help: usage(argv[0]); std::exit(0);
-        default: ok = false;
+        case NoAnswer:
+            options.answer = DoorPanelOptions::Answer::Ignore;
+            break;
+        case AnswerDelay:
+            ok = parseInt(optarg, options.answerDelayMs) && options.answerDelayMs >= 0;
+            break;
+        case HangupAfter:
+            ok = parseInt(optarg, options.hangupAfterSecs) && options.hangupAfterSecs >= 0;
+            break;
+        case Iterate:
+            ok = parseInt(optarg, options.iterateMs) && options.iterateMs > 0;
+            break;
+        case Register:
+            options.identity = optarg;
+            break;
+        case Proxy:
+            options.proxy = optarg;
+            break;
+        case Password:
+            options.password = optarg;
+            break;
+        case Ca:
+            options.caFile = optarg;
+            break;
+        case Ring:
+            options.ring = optarg;
+            break;
+        case RefuseMessages:
+            options.refuseMessages = true;
+            break;
+        case Verbose:
+            options.verbose = true;
+            break;
+        case Help:
+            usage(argv[0]);
+            std::exit(0);
+        default:
+            ok = false;
         }
         if (!ok) {
             std::fprintf(stderr, "%s: bad option value\n", argv[0]);

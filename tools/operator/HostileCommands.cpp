@@ -1,6 +1,6 @@
-#include "HostileCommands.h"
+#include "tools/operator/HostileCommands.h"
 
-#include "HostileOperator.h"
+#include "tools/operator/HostileOperator.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -98,8 +98,9 @@ QString runHostileCommand(HostileOperator &server, const QString &line)
     }
     if (verb == QLatin1String("fragments")) {
         const auto n = size(2);
-        return n && n->at(1) > 0 ? sentTo(server.sendFragmented(HostileOperator::paddedMessage(int(n->at(0))), int(n->at(1))))
-                                 : usage;
+        return n && n->at(1) > 0
+                   ? sentTo(server.sendFragmented(HostileOperator::paddedMessage(int(n->at(0))), int(n->at(1))))
+                   : usage;
     }
     if (verb == QLatin1String("badutf8"))
         return sentTo(server.sendText(HostileOperator::invalidUtf8Ping()));

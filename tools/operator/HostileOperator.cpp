@@ -1,6 +1,6 @@
-#include "HostileOperator.h"
+#include "tools/operator/HostileOperator.h"
 
-#include "DescriptorListener.h"
+#include "tools/operator/DescriptorListener.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -13,7 +13,14 @@
 
 namespace {
 
-enum Opcode : quint8 { Continuation = 0x0, Text = 0x1, Binary = 0x2, Close = 0x8, Ping = 0x9, Pong = 0xA };
+enum Opcode : quint8 {
+    Continuation = 0x0,
+    Text = 0x1,
+    Binary = 0x2,
+    Close = 0x8,
+    Ping = 0x9,
+    Pong = 0xA
+};
 
 // RFC 6455: the server proves it read the key by hashing it with this text.
 constexpr char AcceptSalt[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
@@ -254,8 +261,8 @@ void HostileOperator::onIncoming(qintptr descriptor)
     m_connections.insert(socket, connection);
     connect(socket, &QSslSocket::disconnected, this, [this, socket] { onGone(socket); });
     connect(socket, &QSslSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-    const bool tls = m_opening == Opening::Serve || m_opening == Opening::CutInUpgrade
-        || m_opening == Opening::RefuseUpgrade;
+    const bool tls =
+        m_opening == Opening::Serve || m_opening == Opening::CutInUpgrade || m_opening == Opening::RefuseUpgrade;
     if (!tls)
         return; // a plain TCP peer: the client's TLS bytes arrive as they are
     connect(socket, &QSslSocket::encrypted, this, [this, socket] {

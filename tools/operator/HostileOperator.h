@@ -25,11 +25,11 @@ class HostileOperator : public QObject
 public:
     // What new connections meet before any message flows.
     enum class Opening {
-        Serve,         // TLS, the WebSocket upgrade, then messages
-        CutInTls,      // the client's first TLS bytes are read, then the connection is cut
-        GarbageInTls,  // the client's first TLS bytes are answered with bytes that are no TLS
-        StallInTls,    // TCP is accepted and never answered
-        CutInUpgrade,  // TLS completes; the upgrade request is read, then the connection is cut
+        Serve, // TLS, the WebSocket upgrade, then messages
+        CutInTls, // the client's first TLS bytes are read, then the connection is cut
+        GarbageInTls, // the client's first TLS bytes are answered with bytes that are no TLS
+        StallInTls, // TCP is accepted and never answered
+        CutInUpgrade, // TLS completes; the upgrade request is read, then the connection is cut
         RefuseUpgrade, // TLS completes; the upgrade is answered with HTTP 403
     };
 
@@ -82,7 +82,11 @@ signals:
 private:
     struct Connection
     {
-        enum class Stage { Tls, Upgrade, Open };
+        enum class Stage {
+            Tls,
+            Upgrade,
+            Open
+        };
         Opening opening = Opening::Serve;
         Stage stage = Stage::Tls;
         QByteArray buffer;

@@ -1,6 +1,6 @@
-#include "OperatorServer.h"
+#include "tools/operator/OperatorServer.h"
 
-#include "DescriptorListener.h"
+#include "tools/operator/DescriptorListener.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -82,8 +82,7 @@ OperatorServer::~OperatorServer()
     close();
 }
 
-bool OperatorServer::serverTls(const QString &certFile, const QString &keyFile, QSslConfiguration *tls,
-                               QString *error)
+bool OperatorServer::serverTls(const QString &certFile, const QString &keyFile, QSslConfiguration *tls, QString *error)
 {
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(certFile, QSsl::Pem);
     QFile keyIn(keyFile);
@@ -177,8 +176,8 @@ bool OperatorServer::setAccountsFile(const QString &path, QString *error)
     if (!in.exists())
         return true;
     QJsonParseError parse{};
-    const QJsonDocument doc = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll(), &parse)
-                                                           : QJsonDocument();
+    const QJsonDocument doc =
+        in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll(), &parse) : QJsonDocument();
     if (!doc.isArray()) {
         *error = QStringLiteral("%1 is not a JSON array of accounts").arg(path);
         m_accountsFile.clear();
@@ -414,7 +413,7 @@ QJsonObject OperatorServer::answerRegisterCode(const QJsonObject &message)
     const QString key = accountKey(message.value("tel").toString(), message.value("email").toString());
     const auto pending = m_pending.constFind(key);
     const bool matches = pending != m_pending.cend() && pending->code == message.value("code").toString()
-        && pending->deviceId == message.value("device_id").toString();
+                         && pending->deviceId == message.value("device_id").toString();
     if (configured.error != 0 || !matches)
         return answer("registercode", configured.error != 0 ? configured.error : 1, configured.mess);
     addAccount(*pending);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <QMap>
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QMap>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QString>
@@ -24,7 +24,11 @@ class OperatorServer : public QObject
     Q_OBJECT
 
 public:
-    enum class Request { Register, RegisterCode, Login };
+    enum class Request {
+        Register,
+        RegisterCode,
+        Login
+    };
 
     struct Account
     {
@@ -47,8 +51,7 @@ public:
     ~OperatorServer() override;
 
     // TLS settings from PEM files; on a fault returns false and sets error.
-    static bool serverTls(const QString &certFile, const QString &keyFile, QSslConfiguration *tls,
-                          QString *error);
+    static bool serverTls(const QString &certFile, const QString &keyFile, QSslConfiguration *tls, QString *error);
 
     bool listen(const QSslConfiguration &tls, const QHostAddress &address, quint16 port);
     // Stops listening and drops every client (a server going down).

@@ -1,7 +1,7 @@
 // domivox-operator: a stand-in for the intercom operator's WebSocket server.
-#include "HostileCommands.h"
-#include "HostileOperator.h"
-#include "OperatorServer.h"
+#include "tools/operator/HostileCommands.h"
+#include "tools/operator/HostileOperator.h"
+#include "tools/operator/OperatorServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,19 +19,20 @@ QTextStream &out()
     return stream;
 }
 
-const char commandHelp[] = "commands:\n"
-                           "  ring LOGIN_TO_CALL ip_adress nbcodes codes [lv]  send a call request to logged-in clients\n"
-                           "  ring                                             send the --default-call request\n"
-                           "  accept register|code|login                       answer that request with success\n"
-                           "  refuse register|code|login MESS...               refuse it (error 1) with MESS\n"
-                           "  error register|code|login N [MESS...]            answer it with error N\n"
-                           "  pings on|off                                     answer pings or stay silent\n"
-                           "  version PC|none                                  the \"pc\" of accepted logins\n"
-                           "  send TEXT...                                     send TEXT unchanged to every client\n"
-                           "  drop                                             cut every connection\n"
-                           "  silence                                          stop reading the links open now (TCP kept up)\n"
-                           "  flap on|off                                      close each link right after its login\n"
-                           "  status | help | quit\n";
+const char commandHelp[] =
+    "commands:\n"
+    "  ring LOGIN_TO_CALL ip_adress nbcodes codes [lv]  send a call request to logged-in clients\n"
+    "  ring                                             send the --default-call request\n"
+    "  accept register|code|login                       answer that request with success\n"
+    "  refuse register|code|login MESS...               refuse it (error 1) with MESS\n"
+    "  error register|code|login N [MESS...]            answer it with error N\n"
+    "  pings on|off                                     answer pings or stay silent\n"
+    "  version PC|none                                  the \"pc\" of accepted logins\n"
+    "  send TEXT...                                     send TEXT unchanged to every client\n"
+    "  drop                                             cut every connection\n"
+    "  silence                                          stop reading the links open now (TCP kept up)\n"
+    "  flap on|off                                      close each link right after its login\n"
+    "  status | help | quit\n";
 
 std::optional<OperatorServer::CallRequest> parseRing(const QStringList &words)
 {
@@ -86,11 +87,12 @@ QString runCommand(OperatorServer &server, const QString &line,
     if (verb == QLatin1String("accept") || verb == QLatin1String("refuse") || verb == QLatin1String("error")) {
         const auto request = words.isEmpty() ? std::nullopt : parseRequest(words[0]);
         bool isNumber = verb != QLatin1String("error");
-        const int error = verb == QLatin1String("accept") ? 0
-            : verb == QLatin1String("refuse")            ? 1
-                                                         : words.value(1).toInt(&isNumber);
+        const int error = verb == QLatin1String("accept")   ? 0
+                          : verb == QLatin1String("refuse") ? 1
+                                                            : words.value(1).toInt(&isNumber);
         if (!request || !isNumber)
-            return QStringLiteral("usage: %1 register|code|login%2").arg(verb, verb == QLatin1String("error") ? " N [MESS...]" : "");
+            return QStringLiteral("usage: %1 register|code|login%2")
+                .arg(verb, verb == QLatin1String("error") ? " N [MESS...]" : "");
         server.setAnswer(*request, error, rest(verb == QLatin1String("error") ? 2 : 1));
         return QStringLiteral("ok");
     }
@@ -168,8 +170,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("domivox-operator"));
 
     QCommandLineParser args;
-    args.setApplicationDescription(QStringLiteral("Stand-in for the operator's WebSocket server.\n")
-                                   + QString::fromLatin1(commandHelp).replace("commands:", "Commands on standard input:"));
+    args.setApplicationDescription(
+        QStringLiteral("Stand-in for the operator's WebSocket server.\n")
+        + QString::fromLatin1(commandHelp).replace("commands:", "Commands on standard input:"));
     args.addHelpOption();
     args.addOptions({
         {"cert", "Server certificate chain (PEM).", "file"},

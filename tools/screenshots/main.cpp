@@ -6,21 +6,21 @@
 //
 //   domivox_screenshots <output folder> <language code> [--no-microphone] [--fit]
 #include "ApplicationVersion.h"
-#include "CallCodes.h"
-#include "Deployment.h"
-#include "IncomingCalls.h"
-#include "LanguageList.h"
-#include "Mainappli.h"
-#include "PulseAudioServer.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "TestEnvironment.h"
-#include "TrayHost.h"
-#include "UserSettings.h"
-#include "VideoFrameSink.h"
-#include "VideoPictureWidget.h"
-#include "VisitHistory.h"
-#include "VisitHistoryWindow.h"
+#include "call/CallCodes.h"
+#include "call/Mainappli.h"
+#include "call/VideoFrameSink.h"
+#include "call/VideoPictureWidget.h"
+#include "controller/IncomingCalls.h"
+#include "controller/UserSettings.h"
+#include "core/Deployment.h"
+#include "core/LanguageList.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsStore.h"
+#include "core/VisitHistory.h"
+#include "tests/support/PulseAudioServer.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TrayHost.h"
+#include "windows/VisitHistoryWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,12 +31,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTreeWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <functional>
@@ -107,7 +107,8 @@ bool iconInTray(QSystemTrayIcon *icon)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect trayArea(screen.right() - TrayWidth + 1, screen.top(), TrayWidth, TrayHeight);
-    return waitFor([&] { return trayArea.contains(icon->geometry()); }) || fail(QStringLiteral("the icon did not reach the tray"));
+    return waitFor([&] { return trayArea.contains(icon->geometry()); })
+           || fail(QStringLiteral("the icon did not reach the tray"));
 }
 
 // The tray icon with its tool tip, as hovering it shows them.
@@ -143,7 +144,8 @@ bool shootTrayStates(UserSettings &controller, const QString &folder, const QStr
     // Where no notification service runs, the notice is the tray's balloon: shot
     // alone, then put away so that it leaves the tool tip in sight.
     QTest::qWait(SettleMs);
-    if (!save(trayCorner(ToolTipShotWidth, ToolTipShotHeight), folder, QStringLiteral("tray-missed-visit-notice"), code))
+    if (!save(trayCorner(ToolTipShotWidth, ToolTipShotHeight), folder, QStringLiteral("tray-missed-visit-notice"),
+              code))
         return false;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->inherits("QBalloonTip"))
@@ -181,8 +183,8 @@ bool shootTrayMenu(UserSettings &controller, const QString &folder, const QStrin
 }
 
 // The window that a menu entry opens, once ready (if given) says it shows what it should.
-bool shootWindow(UserSettings &controller, int entry, const char *className, const QString &folder,
-                 const QString &name, const QString &code, const std::function<bool(QWidget *)> &ready = {})
+bool shootWindow(UserSettings &controller, int entry, const char *className, const QString &folder, const QString &name,
+                 const QString &code, const std::function<bool(QWidget *)> &ready = {})
 {
     menuEntry(controller.findChild<QSystemTrayIcon *>()->contextMenu(), entry)->trigger();
     QTest::qWait(SettleMs);
@@ -201,7 +203,8 @@ bool shootWindow(UserSettings &controller, int entry, const char *className, con
 // A day's visits, the answered ones with the emulator's picture as their still.
 bool addVisits()
 {
-    struct Sample {
+    struct Sample
+    {
         int minutesAgo;
         VisitOutcome outcome;
         int talkSeconds;
@@ -298,7 +301,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3)
-        return fail(QStringLiteral("usage: domivox_screenshots <output folder> <language code> [--no-microphone]")), ExitFailure;
+        return fail(QStringLiteral("usage: domivox_screenshots <output folder> <language code> [--no-microphone]")),
+               ExitFailure;
     const QString folder = QDir(arguments.at(1)).absolutePath();
     const QString code = arguments.at(2);
     const bool microphone = !arguments.contains(QStringLiteral("--no-microphone"));
@@ -363,7 +367,8 @@ int main(int argc, char *argv[])
         return true;
     };
     // The options with the sound devices chosen only where there are devices.
-    const bool done = shootTrayMenu(controller, folder, code)
+    const bool done =
+        shootTrayMenu(controller, folder, code)
         && (!microphone
             || (quietHours(true)
                 && shootWindow(controller, 5, "Configuration", folder, QStringLiteral("configuration"), code)

@@ -1,4 +1,4 @@
-#include "QtAudioDevice.h"
+#include "core/QtAudioDevice.h"
 
 QAudioDeviceInfo qtAudioDevice(QAudio::Mode mode, const QString &id)
 {

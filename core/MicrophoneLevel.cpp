@@ -1,6 +1,7 @@
-#include "MicrophoneLevel.h"
+#include "core/MicrophoneLevel.h"
 
-#include "QtAudioDevice.h"
+#include "core/LogCategories.h"
+#include "core/QtAudioDevice.h"
 
 #include <QAudioInput>
 #include <QDebug>
@@ -94,7 +95,7 @@ void MicrophoneLevel::start(const QAudioDeviceInfo &device)
     open(QIODevice::WriteOnly);
     input->start(this);
     if (input->error() != QAudio::NoError) {
-        qWarning().noquote() << "No microphone level: cannot record from" << device.deviceName();
+        qCWarning(lcSound).noquote() << "No microphone level: cannot record from" << device.deviceName();
         stop();
     }
 }

@@ -1,4 +1,6 @@
-#include "MicrophonePresence.h"
+#include "core/MicrophonePresence.h"
+
+#include "core/LogCategories.h"
 
 #include <QDebug>
 #include <QDir>
@@ -6,7 +8,7 @@
 #include <QRegularExpression>
 
 #if defined(Q_OS_LINUX)
-#include "AudioDevices.h"
+#include "core/AudioDevices.h"
 #else
 #include <QAudioRecorder>
 #endif
@@ -60,7 +62,7 @@ QStringList findAudioInputs()
 {
     const QStringList names = listAudioInputs();
     if (!names.isEmpty())
-        qDebug() << names.first();
+        qCDebug(lcSound) << names.first();
     return names;
 }
 
