@@ -8,12 +8,13 @@
 // sent as a chat message of the call) to ENDED, then MEMORY with the KiB the
 // process has allocated once the core is gone. --display picks the video
 // display filter (default MSGLXVideo, the client's on an X server without an
-// XVideo adaptor, such as Xvfb), --window the size of the window it draws in.
+// XVideo adaptor, such as Xvfb), --window the size of the window it draws in,
+// --hold how long each call is kept up after its first frame (ms, default 500).
 // --media-address sets the one setting of the library that the client sets
 // per call (the media's address, "[rtp] bind_address"): without it a bare core
 // on a host with no default route offers 127.0.0.1 and gets no picture.
 //   barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH]
-//            [--media-address ADDRESS]
+//            [--hold MS] [--media-address ADDRESS]
 //            [--register IDENTITY --proxy ADDR --password P --ca FILE]
 
 #include "tools/doorpanel/SipAccount.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr int IterateMs = 20;
 constexpr int TimeoutMs = 20000;
 // Kept up after the first frame, as a user would watch the picture.
-constexpr int HoldMs = 500;
+constexpr int DefaultHoldMs = 500;
 constexpr int PauseMs = 500; // between two calls
 constexpr char DefaultDisplayFilter[] = "MSGLXVideo"; // as the client on Xvfb
 constexpr int DefaultWindowWidth = 352;
@@ -51,6 +52,7 @@ struct Options
     std::string displayFilter = DefaultDisplayFilter;
     std::string mediaAddress;
     int calls = 1;
+    int holdMs = DefaultHoldMs;
     unsigned int windowWidth = DefaultWindowWidth;
     unsigned int windowHeight = DefaultWindowHeight;
 };
@@ -130,9 +132,10 @@ bool parse(int argc, char **argv, Options &options)
     options.target = argv[1];
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
-        if (name == "--calls") {
-            options.calls = std::atoi(argv[i + 1]);
-            if (options.calls < 1)
+        if (name == "--calls" || name == "--hold") {
+            int &number = name == "--calls" ? options.calls : options.holdMs;
+            number = std::atoi(argv[i + 1]);
+            if (number < 1)
                 return false;
             continue;
         }
@@ -169,11 +172,11 @@ void setTransports(LinphoneCore *core, bool tls)
 
 // Iterates every 20 ms until done() or the time-out; false on the time-out.
 template<typename Done>
-bool iterateUntil(LinphoneCore *core, Done done)
+bool iterateUntil(LinphoneCore *core, Done done, int timeoutMs = TimeoutMs)
 {
     const auto start = std::chrono::steady_clock::now();
     while (!done()) {
-        if (elapsedMs(start) > TimeoutMs)
+        if (elapsedMs(start) > timeoutMs)
             return false;
         linphone_core_iterate(core);
         std::this_thread::sleep_for(std::chrono::milliseconds(IterateMs));
@@ -249,7 +252,8 @@ bool oneCall(const Options &options, Display *display)
     }
     if (ok && !current.ended) {
         const auto held = std::chrono::steady_clock::now();
-        iterateUntil(core, [&] { return current.ended || elapsedMs(held) >= HoldMs; });
+        iterateUntil(
+            core, [&] { return current.ended || elapsedMs(held) >= options.holdMs; }, options.holdMs + TimeoutMs);
     }
     linphone_core_terminate_all_calls(core);
     iterateUntil(core, [] { return current.ended; });
@@ -270,8 +274,10 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH] "
-                             "[--media-address ADDRESS] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
+        std::fprintf(
+            stderr,
+            "usage: barecall TARGET [--calls N] [--door CODE] [--display FILTER] [--window WxH] "
+            "[--hold MS] [--media-address ADDRESS] [--register IDENTITY --proxy ADDR --password P --ca FILE]\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);

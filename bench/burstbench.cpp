@@ -5,12 +5,12 @@
 // how late each of its ticks comes: the longest lateness is the longest the window
 // was frozen. The handler's own cost is timed apart, request by request. Prints a
 // table.
+#include "bench/BenchSupport.h"
 #include "call/LinphoneLogging.h"
 #include "call/Mainappli.h"
 #include "controller/UserSettings.h"
 #include "controller/d_trayinfo.h"
 #include "core/SettingsKeys.h"
-#include "core/StoredValueCipher.h"
 #include "server/websocket.h"
 #include "tests/controller/ControllerTestSupport.h"
 #include "tests/support/TestCertificates.h"
@@ -18,7 +18,6 @@
 #include "tools/operator/OperatorServer.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -31,11 +30,8 @@
 
 namespace {
 
-constexpr quint16 TestPort = 9444;
 constexpr int ProbeMs = 5;
 constexpr int TimeoutMs = 60000;
-const QString Code = QStringLiteral("482915");
-const QString Uuid = QStringLiteral("{abcd0000-0000-4000-8000-000000000000}");
 
 struct Usage
 {
@@ -56,19 +52,6 @@ Usage usage()
             u.threads = line.mid(8).trimmed().toInt();
     }
     return u;
-}
-
-template<typename Predicate>
-bool spinUntil(Predicate done, int timeoutMs = TimeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
 }
 
 // The request the emulator sends for "ring panelN 127.0.0.1 1 4321 1".
@@ -145,26 +128,25 @@ void closeCallWindows()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *window = qobject_cast<Mainappli *>(w))
             window->close();
-    spinUntil([] {
-        const auto all = QApplication::topLevelWidgets();
-        return std::none_of(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<Mainappli *>(w); });
-    });
+    spinUntil(
+        [] {
+            const auto all = QApplication::topLevelWidgets();
+            return std::none_of(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<Mainappli *>(w); });
+        },
+        TimeoutMs);
 }
 
 bool runMode(QProcess &server, bool automaticAnswer, int burst, Result *result)
 {
-    clearStore();
-    storeRegisteredClient();
+    storeBenchClient();
     SettingsStore store;
-    store.setValue(SettingsKey::Uuid, Uuid);
     store.setValue(SettingsKey::ModeDisplayCall, automaticAnswer ? 1 : 0);
     store.setValue(SettingsKey::ActiveLogs, 1); // the heavier case: every request is logged
-    store.setValue(SettingsKey::Driver, StoredValueCipher(deployment().cipherKey).encryptToText(Code));
     store.sync();
 
     UserSettings controller;
     controller.show();
-    if (!spinUntil([&] { return putAway(controller); })) {
+    if (!spinUntil([&] { return putAway(controller); }, TimeoutMs)) {
         std::fprintf(stderr, "burstbench: the client did not log in\n");
         return false;
     }
@@ -189,7 +171,7 @@ bool runMode(QProcess &server, bool automaticAnswer, int burst, Result *result)
     for (int i = 1; i <= burst; ++i)
         commands += QStringLiteral("ring panel%1 127.0.0.1 1 4321 1\n").arg(i).toLatin1();
     server.write(commands);
-    if (!spinUntil([&] { return handled == burst; })) {
+    if (!spinUntil([&] { return handled == burst; }, TimeoutMs)) {
         std::fprintf(stderr, "burstbench: %d of %d requests handled\n", handled, burst);
         return false;
     }
@@ -237,26 +219,11 @@ int main(int argc, char *argv[])
     }
     setTestDeployment(certs.caFile());
 
-    // The registered client of storeRegisteredClient(), known to the emulator.
-    const QString accounts = environment.root() + QLatin1String("/accounts.json");
-    QFile accountsFile(accounts);
-    if (!accountsFile.open(QIODevice::WriteOnly))
-        return 1;
-    accountsFile.write(QStringLiteral(R"([{"tel":"0611223344","email":"a@b.example","device_id":"%1","code":"%2"}])")
-                           .arg(Uuid, Code)
-                           .toUtf8());
-    accountsFile.close();
     QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral(DOMIVOX_OPERATOR),
-                 {QStringLiteral("--cert"), certs.certificateFile(), QStringLiteral("--key"), certs.keyFile(),
-                  QStringLiteral("--port"), QString::number(TestPort), QStringLiteral("--accounts"), accounts});
-    if (!server.waitForReadyRead(10000) || !server.readLine().startsWith("listening")) {
-        std::fprintf(stderr, "burstbench: the operator emulator did not start on port %d\n", TestPort);
+    if (!startOperatorEmulator(server, certs, environment.root())) {
+        std::fprintf(stderr, "burstbench: the operator emulator did not start on port %d\n", OperatorTestPort);
         return 1;
     }
-    // Its replies to the commands are not read: keep its output from filling up.
-    QObject::connect(&server, &QProcess::readyReadStandardOutput, [&server] { server.readAllStandardOutput(); });
 
     Result off, on;
     const bool ok = runMode(server, false, burst, &off) && runMode(server, true, burst, &on);

@@ -16,7 +16,6 @@ source "$(dirname "$0")/lib.sh"
 calls=${BENCH_RUNS:-25}
 settle_s=2 # for the ended call's window and engine to be deleted
 
-anonymous_kib() { awk '$1 == "Anonymous:" { print $2 }' "/proc/$1/smaps_rollup"; }
 threads_of() { awk '$1 == "Threads:" { print $2 }' "/proc/$1/status"; }
 descriptors_of() { ls "/proc/$1/fd" | wc -l; }
 

@@ -193,6 +193,7 @@ start_xserver_tray() {
   [ -n "$DISPLAY" ] || die "no free X display number"
   export DISPLAY
   start_bg "$work/xvfb.log" Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp
+  xvfb_pid=$!
   local i
   for ((i = 0; i < 500; i++)); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.01; done
   # Every map and reparent under the root window, stamped as it happens: there
@@ -344,6 +345,16 @@ start_world() {
   make_client_home "$1" "$2"
   start_operator
 }
+
+# CPU time of a process, all its threads, in clock ticks (utime + stime).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Per cent of one core from ticks A to B over the seconds from time T0 to T1.
+cpu_percent() {
+  awk -v a="$1" -v b="$2" -v t0="$3" -v t1="$4" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f\n", (b - a) / hz / (t1 - t0) * 100 }'
+}
+
+anonymous_kib() { awk '$1 == "Anonymous:" { print $2 }' "/proc/$1/smaps_rollup"; }
 
 # "RSS / anonymous MiB" of a process (/proc/PID/smaps_rollup).
 memory() {

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # The benchmark command: installs what is missing, builds, and runs one
 # benchmark or all of them against the real client under a private Xvfb.
-#   bench/run.sh startup|ring|accept|door|engine|idle|panels|burst|calls|relink|restart|all
+#   bench/run.sh startup|ring|accept|door|engine|idle|panels|burst|calls|relink|restart|longcalls|testcalls|all
 # Each prints a table and writes it to bench/results/NAME.md. "all" runs every
 # one (calls on each Qt platform), notes the commit and what ran in
 # bench/results/all.md and writes the README's performance table from this run
 # (bench/table.sh). Needs root (the door panel's network namespace, the
 # operator's port 443). BENCH_RUNS overrides the number of repetitions;
-# BENCH_IDLE_MINUTES the idle period; BENCH_PLATFORM the Qt platform of calls
+# BENCH_IDLE_MINUTES the idle period; BENCH_CALL_SECONDS the length of the long
+# calls, BENCH_CODEC their codec; BENCH_PLATFORM the Qt platform of calls
 # (xcb, offscreen, wayland). Nothing here asserts a time: the figures are for reading.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all=(startup ring accept door engine idle panels burst calls relink restart)
+all=(startup ring accept door engine idle panels burst calls relink restart longcalls testcalls)
 usage="usage: bench/run.sh $(IFS='|'; echo "${all[*]}")|all"
 [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
 case "$1" in
   all) names=("${all[@]}") ;;
-  startup|ring|accept|door|engine|idle|panels|burst|calls|relink|restart) names=("$1") ;;
+  startup|ring|accept|door|engine|idle|panels|burst|calls|relink|restart|longcalls|testcalls) names=("$1") ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "bench/run.sh: run as root (network namespace, port 443)" >&2; exit 2; }
@@ -60,9 +61,9 @@ done
 run_one() {
   local name=$1
   echo "== $name${BENCH_PLATFORM:+ ($BENCH_PLATFORM)}"
-  if [ "$name" = engine ]; then
-    # callbench makes its own namespaces, named after its process, from this one.
-    BENCH_NAME=$name bash "$root/bench/engine.sh"
+  if [ "$name" = engine ] || [ "$name" = testcalls ]; then
+    # callbench and testcallbench make their own namespaces, named after their process, from this one.
+    BENCH_NAME=$name bash "$root/bench/$name.sh"
   else
     BENCH_NAME=$name ip netns exec $world bash "$root/bench/$name.sh"
   fi

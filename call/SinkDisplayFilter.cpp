@@ -1,5 +1,6 @@
 #include "call/SinkDisplayFilter.h"
 
+#include "call/VideoFramePool.h"
 #include "call/VideoFrameSink.h"
 
 #include <QDebug>
@@ -9,6 +10,10 @@
 #include <mediastreamer2/msinterfaces.h>
 #include <mediastreamer2/msvideo.h>
 
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
 #include <memory>
 #include <mutex>
 
@@ -17,13 +22,18 @@ namespace {
 constexpr int DefaultWidth = MS_VIDEO_SIZE_CIF_W;
 constexpr int DefaultHeight = MS_VIDEO_SIZE_CIF_H;
 
+// QImage::Format_RGB32 as the converter names it (its native-endian 0xffRRGGBB).
+constexpr AVPixelFormat PoolPixelFormat = AV_PIX_FMT_RGB32;
+static_assert(VideoFramePool::Format == QImage::Format_RGB32, "the converter writes the pool's format");
+
 struct SinkDisplay
 {
     std::shared_ptr<VideoFrameSink> sink;
     void *windowId = nullptr;
-    MSScalerContext *scaler = nullptr;
-    MSVideoSize scalerSize{0, 0};
+    SwsContext *converter = nullptr;
+    const std::shared_ptr<VideoFramePool> pool = VideoFramePool::create();
     MSVideoSize size{DefaultWidth, DefaultHeight};
+    bool oversizeTold = false;
 };
 
 // The library calls init, uninit and the methods on the core's thread and
@@ -47,56 +57,42 @@ void uninit(MSFilter *filter)
 {
     const std::lock_guard<std::mutex> locker(displaysLock);
     SinkDisplay *display = displayOf(filter);
-    if (display->scaler)
-        ms_scaler_context_free(display->scaler);
+    sws_freeContext(display->converter);
     delete display;
     filter->data = nullptr;
 }
 
-// A build of the media library without its scaler would abort on the first
-// picture: then none is shown, and the debug output says so once.
-bool libraryHasScaler()
+// A panel's picture larger than any screen is not worth its memory: dropped
+// before it is converted, and said once a call.
+bool tooLarge(SinkDisplay *display, const MSPicture &picture)
 {
-    static const bool hasScaler = [] {
-        const bool found = ms_video_get_scaler_impl() != nullptr;
-        if (!found)
-            qWarning() << "Video display: the media library has no scaler, no picture is shown";
-        return found;
-    }();
-    return hasScaler;
+    if (picture.w <= MaxDisplayedSide && picture.h <= MaxDisplayedSide)
+        return false;
+    if (!display->oversizeTold)
+        qWarning().nospace() << "Video display: pictures of " << picture.w << 'x' << picture.h << " are larger than "
+                             << MaxDisplayedSide << 'x' << MaxDisplayedSide << ", none is shown";
+    display->oversizeTold = true;
+    return true;
 }
 
-// The scaler for pictures of this size, made again when the size changes.
-MSScalerContext *scalerFor(SinkDisplay *display, const MSPicture &picture)
-{
-    if (display->scaler && display->scalerSize.width == picture.w && display->scalerSize.height == picture.h)
-        return display->scaler;
-    if (display->scaler)
-        ms_scaler_context_free(display->scaler);
-    display->scaler = nullptr;
-    if (!libraryHasScaler())
-        return nullptr;
-    display->scaler = ms_scaler_create_context(picture.w, picture.h, MS_YUV420P, picture.w, picture.h, MS_RGBA32,
-                                               MS_SCALER_METHOD_BILINEAR);
-    display->scalerSize = {picture.w, picture.h};
-    display->size = display->scalerSize;
-    return display->scaler;
-}
-
+// At the picture's own size: the window scales it (the converter's scaling costs more).
 QImage toImage(SinkDisplay *display, mblk_t *frame)
 {
     MSPicture picture;
-    if (ms_yuv_buf_init_from_mblk(&picture, frame) != 0 || picture.w <= 0 || picture.h <= 0)
+    if (ms_yuv_buf_init_from_mblk(&picture, frame) != 0 || picture.w <= 0 || picture.h <= 0
+        || tooLarge(display, picture))
         return {};
-    MSScalerContext *scaler = scalerFor(display, picture);
-    if (!scaler)
+    display->converter = sws_getCachedContext(display->converter, picture.w, picture.h, AV_PIX_FMT_YUV420P, picture.w,
+                                              picture.h, PoolPixelFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!display->converter)
         return {};
-    QImage image(picture.w, picture.h, QImage::Format_RGBA8888);
+    display->size = {picture.w, picture.h};
+    QImage image = display->pool->take(QSize(picture.w, picture.h));
     if (image.isNull())
         return {};
     uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    ms_scaler_process(scaler, picture.planes, picture.strides, planes, strides);
+    sws_scale(display->converter, picture.planes, picture.strides, 0, picture.h, planes, strides);
     return image;
 }
 

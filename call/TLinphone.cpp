@@ -442,7 +442,6 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     // The engine holds the sink until the core is gone, so the address stays valid for the filter.
     if (const std::shared_ptr<VideoFrameSink> pictures = sink())
         linphone_call_set_native_video_window_id(call, pictures.get());
-    linphone_call_enable_echo_cancellation(call, TRUE);
     if (guardCallMedia(call, hostAddressOf(calledHost)) == 0)
         qDebug() << "No media guard: the call has no streams yet";
     watchFirstVideoFrame(call);
@@ -582,7 +581,7 @@ void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
     const QList<PendingMessage> messages = takePendingMessages();
     for (const PendingMessage &pending : messages) {
         if (pending.text == MuteOffMessage)
-            linphone_core_enable_mic(core, TRUE);
+            openMicrophone();
         if (!room) {
             emit messageAnswered(pending.id, false);
             continue;
@@ -592,6 +591,21 @@ void TLinphone::sendPendingMessages(LinphoneChatRoom *room)
         messagesInFlight.add(message, pending.id, MessagesInFlight::Clock::now());
         linphone_chat_message_unref(message);
     }
+}
+
+void TLinphone::openMicrophone()
+{
+    microphoneOpen = true;
+    if (ownCall)
+        applyEchoCancellation(ownCall);
+    linphone_core_enable_mic(core, TRUE);
+}
+
+// Read back from the stream's canceller, which says whether it runs.
+void TLinphone::applyEchoCancellation(LinphoneCall *call)
+{
+    linphone_call_enable_echo_cancellation(call, microphoneOpen);
+    qDebug() << "Echo canceller" << (linphone_call_echo_cancellation_enabled(call) ? "on" : "off");
 }
 
 void TLinphone::dropPendingMessages()
@@ -707,6 +721,10 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
                                      << QString::fromUtf8(message ? message : "");
         return;
     }
+    // Nothing to cancel while the microphone is closed (the canceller would cost
+    // more than the rest of the call); a stream started anew has it on again.
+    if (libraryState == LinphoneCallStateStreamsRunning)
+        applyEchoCancellation(call);
     log(QLatin1String(event.text));
     qDebug().noquote() << event.text;
     if (event.code == STATE_STREAMS_RUNNING)

@@ -140,6 +140,8 @@ private:
     void runCallLoop(LinphoneChatRoom *room);
     QList<PendingMessage> takePendingMessages();
     void sendPendingMessages(LinphoneChatRoom *room);
+    void openMicrophone();
+    void applyEchoCancellation(LinphoneCall *call);
     // Those never sent: the call has ended.
     void dropPendingMessages();
     void reportOutcomes(const std::vector<MessagesInFlight::Outcome> &outcomes);
@@ -184,6 +186,7 @@ private:
     // Set while the invite runs: the states it reports before returning are
     // those of the call being placed.
     bool inviting = false;
+    bool microphoneOpen = false; // engine thread; the echo canceller runs only then
     // When the still is to be taken (engine thread only); unset before the first picture and after.
     std::optional<std::chrono::steady_clock::time_point> stillDue;
     std::atomic<bool> pictureLive{true};

@@ -2,6 +2,10 @@
 
 #include <set>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // Every sink alive, so that a window id is only taken for one when it is one.
 std::mutex sinksLock;
@@ -16,8 +20,17 @@ VideoFrameSink::VideoFrameSink()
 
 VideoFrameSink::~VideoFrameSink()
 {
-    const std::lock_guard<std::mutex> locker(sinksLock);
-    sinks.erase(this);
+    {
+        const std::lock_guard<std::mutex> locker(sinksLock);
+        sinks.erase(this);
+    }
+    // The call's last picture goes, after its engine and core (which hold this
+    // sink until then): what the call's threads freed stays in the C library's
+    // per-thread arenas otherwise, several MiB after a long call.
+    frame = QImage();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::shared_ptr<VideoFrameSink> VideoFrameSink::fromWindowId(void *id)
@@ -32,6 +45,7 @@ void VideoFrameSink::putFrame(const QImage &newFrame)
 {
     const std::lock_guard<std::mutex> locker(lock);
     frame = newFrame;
+    ++framesPut;
     if (noticePending || !notifier)
         return;
     noticePending = true;
@@ -42,6 +56,12 @@ QImage VideoFrameSink::latestFrame() const
 {
     const std::lock_guard<std::mutex> locker(lock);
     return frame;
+}
+
+int VideoFrameSink::frameCount() const
+{
+    const std::lock_guard<std::mutex> locker(lock);
+    return framesPut;
 }
 
 QImage VideoFrameSink::takeFrameForDisplay()

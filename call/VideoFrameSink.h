@@ -28,6 +28,8 @@ public:
     void putFrame(const QImage &frame);
     // The latest frame; null before the first.
     QImage latestFrame() const;
+    // How many frames were put, for the call's figures.
+    int frameCount() const;
     // The latest frame, for the one who is notified: the next frame notifies again.
     QImage takeFrameForDisplay();
     // Called on the video thread after a frame when no notice is pending; it
@@ -40,4 +42,5 @@ private:
     QImage frame;
     Notifier notifier;
     bool noticePending = false;
+    int framesPut = 0;
 };

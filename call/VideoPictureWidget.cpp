@@ -21,6 +21,9 @@ VideoPictureWidget::~VideoPictureWidget()
 {
     // The filter may keep the sink after this widget: no notice may reach it any more.
     frameSink->setNotifier({});
+    // Frames put but never painted were replaced by newer ones before the window could.
+    if (framesPainted > 0)
+        qDebug() << "Video frames painted:" << framesPainted << "of" << frameSink->frameCount();
 }
 
 std::shared_ptr<VideoFrameSink> VideoPictureWidget::sink() const
@@ -35,30 +38,46 @@ QString VideoPictureWidget::waitingText()
 
 void VideoPictureWidget::showLatestFrame()
 {
+    const QSize before = frame.size();
     frame = frameSink->takeFrameForDisplay();
-    update();
+    frameIsNew = true;
     if (!frame.isNull())
         emit frameShown();
+    // The bars stay as they are while the size does.
+    if (frame.size() == before)
+        update(pictureArea());
+    else
+        update();
+}
+
+QRect VideoPictureWidget::pictureArea() const
+{
+    const QSize fitted = frame.size().scaled(size(), Qt::KeepAspectRatio);
+    return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
 }
 
 void VideoPictureWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (frame.isNull()) {
+        painter.fillRect(rect(), Qt::black);
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, waitingText());
         return;
     }
-    const QSize fitted = frame.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect area(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect area = pictureArea();
+    for (const QRect &bar : QRegion(rect()).subtracted(area))
+        painter.fillRect(bar, Qt::black);
+    // Pixel for pixel (on the screen's own pixels) needs no filtering.
+    if (area.size() * devicePixelRatioF() != frame.size())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, frame);
-    if (!framePainted) {
-        framePainted = true;
+    if (!frameIsNew)
+        return;
+    frameIsNew = false;
+    if (++framesPainted == 1)
         // When the resident first sees the visitor: a mark for the timings.
         qDebug() << "First video frame painted";
-    }
 }
 
 void VideoPictureWidget::changeEvent(QEvent *event)

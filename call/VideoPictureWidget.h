@@ -10,6 +10,7 @@ class VideoFrameSink;
 // The door panel's picture in the call window: the latest frame of its sink,
 // scaled to the widget with its aspect ratio kept (black bars), at the screen's
 // full resolution; until the first frame, a notice that the picture is awaited.
+// A new frame of the same size repaints the picture's area only.
 class VideoPictureWidget : public QWidget
 {
     Q_OBJECT
@@ -34,7 +35,10 @@ private slots:
     void showLatestFrame();
 
 private:
+    QRect pictureArea() const;
+
     const std::shared_ptr<VideoFrameSink> frameSink;
     QImage frame;
-    bool framePainted = false;
+    bool frameIsNew = false;
+    int framesPainted = 0;
 };

@@ -10,6 +10,8 @@ PACKAGES=(
   qttranslations5-l10n liblinphone-dev libmbedtls-dev libx11-dev zlib1g-dev
   # the sound server's list of devices, with the names the resident sees
   libpulse-dev
+  # the call's pictures converted straight into the format the window paints fastest
+  libswscale-dev
   # fuzzing and sanitizer builds
   clang libclang-rt-14-dev
   # the format check of our sources (.clang-format)

@@ -25,6 +25,12 @@ constexpr double SettleSeconds = 0.5;
 constexpr double LevelSeconds = 1.0;
 // What a null sink's monitor records while nothing plays: zeros.
 constexpr double Silence = 0.001;
+// The microphone's tone as the panel hears it in its first half second: rms about
+// 0.25 (the canceller's noise suppression lowers a steady tone later on); below
+// the onset, the closed microphone's silence.
+constexpr double FirstWordsOnset = 0.01;
+constexpr double FirstWordsLevel = 0.15;
+constexpr double FirstWordsSeconds = 0.5;
 constexpr char GoneSpeaker[] = "alsa_output.usb-Gone_Headset-00.analog-stereo";
 constexpr char GoneMicrophone[] = "alsa_input.usb-Gone_Headset-00.mono-fallback";
 
@@ -237,6 +243,33 @@ private slots:
         QVERIFY2(soundLines.first().contains(QLatin1String(Speakers[heardSpeaker].description))
                      && soundLines.first().contains(QLatin1String(Microphones[heardMicrophone].description)),
                  qPrintable(soundLines.first()));
+    }
+
+    // The echo canceller runs only once the resident talks, and the first words
+    // after "talk" reach the panel at the microphone's full level all the same.
+    void microphoneOpened_cancellerStarts_firstWordsHeardInFull()
+    {
+        setDefaults(0);
+        storeSound(QString(), QString(), SettingsKey::CallVolume.defaultNumber());
+        DebugCapture debug;
+        callWithMicrophoneOpen();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(debug.lines().filter(QRegularExpression(QStringLiteral("^Echo canceller "))),
+                 QStringList({QStringLiteral("Echo canceller off"), QStringLiteral("Echo canceller on")}));
+
+        int rate = 0;
+        const QVector<double> heard = wavSamples(panelHeard(), &rate);
+        const int block = rate / 50;
+        int onset = 0;
+        while (onset + block <= heard.size() && rms(heard.mid(onset, block)) < FirstWordsOnset)
+            ++onset;
+        QVERIFY2(onset + rate <= heard.size(), "the panel heard too little of the microphone");
+        const QVector<double> firstWords = heard.mid(onset, int(FirstWordsSeconds * rate));
+        qInfo("panel heard the microphone %.2f s into its recording, its first %.2f s at rms %.4f, tone %.3g",
+              double(onset) / rate, FirstWordsSeconds, rms(firstWords),
+              tonePower(firstWords, rate, Microphones[0].toneHz));
+        QVERIFY2(rms(firstWords) > FirstWordsLevel, "the first words after talk were weakened");
     }
 
     // The visitor's voice at volume/100 of its level; 0 is silence.

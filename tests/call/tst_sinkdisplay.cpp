@@ -1,8 +1,9 @@
 // The display filter and its frame sink, without a call: pictures handed to the
-// filter as the library's decoder would, the filter's RGBA frames read back.
+// filter as the library's decoder would, the filter's RGB32 frames read back.
 
 #include "call/SinkDisplayFilter.h"
 #include "call/VideoFrameSink.h"
+#include "tests/call/LogCapture.h"
 #include "tests/support/TestMain.h"
 
 #include <mediastreamer2/msfactory.h>
@@ -117,6 +118,7 @@ private slots:
 
         const QImage frame = sink->latestFrame();
         QCOMPARE(frame.size(), size);
+        QCOMPARE(frame.format(), QImage::Format_RGB32);
         for (const QPoint &at :
              {QPoint(0, 0), QPoint(size.width() / 2, size.height() / 2), QPoint(size.width() - 1, size.height() - 1)})
             QVERIFY2(
@@ -137,6 +139,73 @@ private slots:
         display.feed(solidFrame(640, 480, {81, 90, 240}));
         QCOMPARE(sink->latestFrame().size(), QSize(640, 480));
         QVERIFY(near(sink->latestFrame().pixel(600, 400), QColor(255, 0, 0)));
+    }
+
+    void oversized_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the widest shown") << QSize(MaxDisplayedSide, 16) << true;
+        QTest::newRow("the tallest shown") << QSize(16, MaxDisplayedSide) << true;
+        QTest::newRow("one column too wide") << QSize(MaxDisplayedSide + 1, 16) << false;
+        QTest::newRow("one row too tall") << QSize(16, MaxDisplayedSide + 1) << false;
+    }
+
+    // A picture larger than any screen is dropped, the one before it stays, and
+    // the debug output says so once however many come.
+    void oversized()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        FilterUnderTest display;
+        auto sink = std::make_shared<VideoFrameSink>();
+        display.setWindowId(sink.get());
+        DebugCapture debug;
+        display.feed(solidFrame(64, 48, {235, 128, 128}));
+        for (int i = 0; i < 3; ++i)
+            display.feed(solidFrame(size.width(), size.height(), {81, 90, 240}));
+        QCOMPARE(sink->latestFrame().size(), shown ? size : QSize(64, 48));
+        QCOMPARE(sink->frameCount(), shown ? 4 : 1);
+        const QStringList told = debug.lines().filter(QStringLiteral("larger than 4096x4096"));
+        QCOMPARE(told.size(), shown ? 0 : 1);
+        // The next call of a filter of its own says it again.
+        if (shown)
+            return;
+        FilterUnderTest nextCall;
+        nextCall.setWindowId(sink.get());
+        nextCall.feed(solidFrame(size.width(), size.height(), {81, 90, 240}));
+        QCOMPARE(debug.lines().filter(QStringLiteral("larger than 4096x4096")).size(), 2);
+    }
+
+    // Frames of changing sizes, each kept by the window while the next ones come:
+    // none is written over while held, each has its own size and colour.
+    void changingSizes_heldFramesUntouched()
+    {
+        FilterUnderTest display;
+        auto sink = std::make_shared<VideoFrameSink>();
+        display.setWindowId(sink.get());
+        struct Step
+        {
+            QSize size;
+            Yuv yuv;
+            QColor rgb;
+        };
+        const Step steps[] = {{{352, 288}, {235, 128, 128}, Qt::white},
+                              {{640, 480}, {81, 90, 240}, Qt::red},
+                              {{352, 288}, {41, 240, 110}, Qt::blue},
+                              {{352, 288}, {145, 54, 34}, Qt::green},
+                              {{1280, 720}, {16, 128, 128}, Qt::black}};
+        QVector<QImage> held;
+        for (const Step &step : steps) {
+            display.feed(solidFrame(step.size.width(), step.size.height(), step.yuv));
+            held.append(sink->latestFrame());
+            if (held.size() > 2)
+                held.removeFirst(); // the window lets the older go
+            QCOMPARE(held.last().size(), step.size);
+        }
+        QVERIFY(near(held[0].pixel(300, 200), Qt::green));
+        QVERIFY(near(held[1].pixel(1200, 700), Qt::black));
+        QCOMPARE(sink->frameCount(), 5);
     }
 
     // Several pictures in one tick: only the newest is converted.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <memory>
 #include <thread>
@@ -40,6 +41,18 @@ bool isBlack(QRgb pixel)
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > 240 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+bool isBlue(QRgb pixel)
+{
+    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) > 240;
+}
+
+// What the window shows, as painted into it (not painted anew as grab() does):
+// the parts that a repaint left out show their old pixels.
+QImage onScreen(QWidget &widget)
+{
+    return widget.screen()->grabWindow(widget.winId()).toImage();
 }
 } // namespace
 
@@ -129,6 +142,34 @@ private slots:
         const int y = shot.height() / 2;
         for (int x = 0; x < 16; ++x)
             QVERIFY2(qGray(shot.pixel(x, y)) == (x % 2 ? 255 : 0), qPrintable(QString::number(x)));
+    }
+
+    // A frame of another shape: its bars are painted over the old picture; a
+    // frame of the same size (which repaints the picture's area alone) replaces
+    // the whole picture.
+    void nextFrames_pictureAndBarsRepainted()
+    {
+        VideoPictureWidget widget;
+        widget.resize(400, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        if (widget.devicePixelRatioF() != 1)
+            QSKIP("Qt 5's offscreen screen grabs the top left of the window only at other scale factors");
+        QImage shot;
+        putFromVideoThread(widget, solid(QSize(640, 480), Qt::red));
+        QTRY_VERIFY(isRed((shot = onScreen(widget)).pixel(5, 150)));
+
+        // 150 by 300 in the middle: bars over the sides of the red picture.
+        putFromVideoThread(widget, solid(QSize(240, 480), Qt::blue));
+        QTRY_VERIFY(isBlue((shot = onScreen(widget)).pixel(200, 150)));
+        for (const QPoint &bar : {QPoint(5, 150), QPoint(120, 5), QPoint(280, 295), QPoint(395, 150)})
+            QVERIFY2(isBlack(shot.pixel(bar)), qPrintable(QStringLiteral("%1,%2").arg(bar.x()).arg(bar.y())));
+
+        putFromVideoThread(widget, solid(QSize(240, 480), Qt::red));
+        QTRY_VERIFY(isRed((shot = onScreen(widget)).pixel(200, 150)));
+        for (const QPoint &corner : {QPoint(127, 2), QPoint(272, 2), QPoint(127, 297), QPoint(272, 297)})
+            QVERIFY2(isRed(shot.pixel(corner)), qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+        QVERIFY(isBlack(shot.pixel(5, 150)));
     }
 
     // Frames keep coming after the widget is gone (the filter holds the sink):

@@ -17,6 +17,12 @@ constexpr int PollSliceMs = 5;
 constexpr int OutputTailLines = 25;
 } // namespace
 
+namespace {
+// The script's own picture, given because the registrar comes after it.
+const QString DefaultSize = QStringLiteral("352x288");
+const QString DefaultFps = QStringLiteral("15");
+} // namespace
+
 bool IndependentPanel::start(const QString &networkNamespace, Codec codec, Family family)
 {
     return launch(networkNamespace, codec, family, {}, QProcessEnvironment::systemEnvironment());
@@ -27,7 +33,8 @@ bool IndependentPanel::startRegistered(const QString &networkNamespace, Codec co
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DVX_PANEL_PASSWORD"), password);
-    return launch(networkNamespace, codec, Family::IPv4, {registrar}, environment) && waitFor(QStringLiteral("200 OK"));
+    return launch(networkNamespace, codec, Family::IPv4, {DefaultSize, DefaultFps, registrar}, environment)
+           && waitFor(QStringLiteral("200 OK"));
 }
 
 bool IndependentPanel::launch(const QString &networkNamespace, Codec codec, Family family, const QStringList &more,

@@ -6,15 +6,18 @@
 # It has no sound card: a bridge that nobody reads stands in for its speaker.
 # Listens on port 5060 of one address family. Typed commands (stdin) are
 # baresip's own ("b" hangs up). Run it inside the panel's network namespace.
+# The picture is 352x288 at 15 frames a second unless SIZE and FPS say otherwise.
 # With REGISTRAR (a host or address), it registers there as "panel" with the
 # password in DVX_PANEL_PASSWORD, as a panel behind NAT does to be reached.
-#   baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [REGISTRAR]
+#   baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [SIZE FPS [REGISTRAR]]
 set -euo pipefail
-usage="usage: baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [REGISTRAR]"
+usage="usage: baresip-panel.sh FOLDER vp8|h264 ipv4|ipv6 [WIDTHxHEIGHT FPS [REGISTRAR]]"
 folder=${1:?$usage}
 codec=${2:?$usage}
 family=${3:?$usage}
-registrar=${4:-}
+size=${4:-352x288}
+fps=${5:-15}
+registrar=${6:-}
 case "$codec" in vp8|h264) ;; *) echo "$usage" >&2; exit 2 ;; esac
 case "$family" in ipv4) listen=0.0.0.0:5060 ;; ipv6) listen="[::]:5060" ;; *) echo "$usage" >&2; exit 2 ;; esac
 mkdir -p "$folder"
@@ -26,8 +29,8 @@ audio_alert aubridge,speaker
 audio_source ausine,440
 video_source fakevideo,nil
 video_display fakevideo,nil
-video_size 352x288
-video_fps 15
+video_size $size
+video_fps $fps
 module_path /usr/lib/baresip/modules
 module stdio.so
 module opus.so
