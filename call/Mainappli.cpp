@@ -9,6 +9,7 @@
 #include "call/TLinphone.h"
 #include "call/VideoPictureWidget.h"
 #include "core/ActivityLog.h"
+#include "core/LogCategories.h"
 #include "core/VisitHistory.h"
 #include "ui_Mainappli.h"
 #include "windows/ScreenFit.h"
@@ -106,7 +107,7 @@ void Mainappli::startCall(const QString &callUri, int codeCount, const QString &
         linphone->setVideoSink(ui->openGLWidget->sink());
         linphone->setCallTarget(uri);
     }
-    qDebug().noquote().nospace() << "Linphone call uri=" << uri << " & ip_adress=" << ip;
+    qCDebug(lcCall).noquote().nospace() << "Linphone call uri=" << uri << " & ip_adress=" << ip;
     ui->info->setText(tr("Initialisation de l'appel"));
 }
 
@@ -285,8 +286,8 @@ void Mainappli::on_B_OFF_clicked()
         return;
     try {
         if (nbCodes != 1) {
-            qDebug() << this << "on_B_OFF_clicked"
-                     << "DEBUG CRASH WIDGET";
+            qCDebug(lcCall) << this << "on_B_OFF_clicked"
+                            << "DEBUG CRASH WIDGET";
             keypad->show();
         } else if (!doorOpened) {
             // The status tells the door open once the panel has taken the message.
@@ -328,7 +329,7 @@ void Mainappli::doorMessageAnswered(quint64 id, bool delivered)
         if (delivered)
             clearDoorFailure();
     }
-    qDebug().noquote() << (delivered ? "Door message delivered" : "Door message not delivered");
+    qCDebug(lcCall).noquote() << (delivered ? "Door message delivered" : "Door message not delivered");
     if (delivered) {
         emit state(STATE_DOOR_OPENED);
         emit doorOpenedWith(key);
@@ -358,7 +359,7 @@ void Mainappli::clearDoorFailure()
 void Mainappli::on_linphone_end(int typemessage)
 {
     writeActivityLog(QStringLiteral("MainAppli: on_linphone_end"));
-    qDebug().noquote() << "Close Linphone OK" << typemessage << "inError" << errorCount;
+    qCDebug(lcCall).noquote() << "Close Linphone OK" << typemessage << "inError" << errorCount;
     if (linphone)
         linphone->deleteLater();
     ended = true;
@@ -369,33 +370,33 @@ void Mainappli::on_linphone_end(int typemessage)
 
 void Mainappli::linphone_destroyed(QObject *)
 {
-    qDebug() << "linphone destroyed ";
+    qCDebug(lcCall) << "linphone destroyed ";
     linphone = nullptr;
     close();
 }
 
 void Mainappli::closeEvent(QCloseEvent *event)
 {
-    qDebug().noquote().nospace() << "mainappli"
-                                 << " demande de fermeture";
+    qCDebug(lcCall).noquote().nospace() << "mainappli"
+                                        << " demande de fermeture";
     errorCount = 5;
     if (!ended && linphone) {
         linphone->stop();
         event->ignore();
-        qDebug().noquote().nospace() << "mainappli"
-                                     << " demande de fermeture - ignore";
+        qCDebug(lcCall).noquote().nospace() << "mainappli"
+                                            << " demande de fermeture - ignore";
         return;
     }
     event->accept();
     linphone = nullptr;
-    qDebug().noquote().nospace() << "mainappli"
-                                 << " demande de fermeture - accept";
+    qCDebug(lcCall).noquote().nospace() << "mainappli"
+                                        << " demande de fermeture - accept";
     try {
-        qDebug() << "demande de fermeture de la partie clavier";
+        qCDebug(lcCall) << "demande de fermeture de la partie clavier";
         if (keypad->isVisible())
             keypad->hide();
     } catch (...) {
-        qDebug() << "erreur de fermeture de la partie clavier";
+        qCDebug(lcCall) << "erreur de fermeture de la partie clavier";
     }
 }
 

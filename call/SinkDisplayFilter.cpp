@@ -2,6 +2,7 @@
 
 #include "call/VideoFramePool.h"
 #include "call/VideoFrameSink.h"
+#include "core/LogCategories.h"
 
 #include <QDebug>
 
@@ -69,8 +70,9 @@ bool tooLarge(SinkDisplay *display, const MSPicture &picture)
     if (picture.w <= MaxDisplayedSide && picture.h <= MaxDisplayedSide)
         return false;
     if (!display->oversizeTold)
-        qWarning().nospace() << "Video display: pictures of " << picture.w << 'x' << picture.h << " are larger than "
-                             << MaxDisplayedSide << 'x' << MaxDisplayedSide << ", none is shown";
+        qCWarning(lcCall).nospace() << "Video display: pictures of " << picture.w << 'x' << picture.h
+                                    << " are larger than " << MaxDisplayedSide << 'x' << MaxDisplayedSide
+                                    << ", none is shown";
     display->oversizeTold = true;
     return true;
 }

@@ -14,6 +14,7 @@
 #include "core/AudioDevices.h"
 #include "core/CallFaultRestart.h"
 #include "core/InstallLayout.h"
+#include "core/LogCategories.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsReaders.h"
 #include "core/SettingsStore.h"
@@ -201,7 +202,7 @@ void TLinphone::setCallTarget(const QString &uri)
 quint64 TLinphone::sendMessage(const QString &text, MessageLog log)
 {
     Q_ASSERT(onRequestThread());
-    qDebug().noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
+    qCDebug(lcCall).noquote() << "sendMessage" << (log == MessageLog::HideDoorCode ? maskedDoorCode(text) : text);
     const std::lock_guard<std::mutex> locker(lock);
     pendingMessages.append({++lastMessageId, text.toUtf8()});
     wakeLocked();
@@ -345,9 +346,9 @@ void TLinphone::applySoundDevices()
     linphone_core_set_playback_gain_db(core, playbackGainDb(volume));
     const char *playback = linphone_core_get_playback_device(core);
     const char *capture = linphone_core_get_capture_device(core);
-    qDebug().noquote().nospace() << "Sound: speaker \"" << QString::fromUtf8(playback ? playback : "")
-                                 << "\", microphone \"" << QString::fromUtf8(capture ? capture : "")
-                                 << "\", call volume " << volume;
+    qCDebug(lcCall).noquote().nospace() << "Sound: speaker \"" << QString::fromUtf8(playback ? playback : "")
+                                        << "\", microphone \"" << QString::fromUtf8(capture ? capture : "")
+                                        << "\", call volume " << volume;
 }
 
 void TLinphone::registerAccount()
@@ -360,18 +361,18 @@ void TLinphone::registerAccount()
         linphone_proxy_config_unref(proxy);
     }
     const QString result = registered ? QStringLiteral("Registration OK") : QStringLiteral("Registration KO");
-    qDebug().noquote() << result;
+    qCDebug(lcCall).noquote() << result;
     log(result);
 }
 
 LinphoneProxyConfig *TLinphone::createProxyConfig()
 {
     const QString user = sipUserName();
-    qDebug().noquote() << "identifiant " + user;
+    qCDebug(lcCall).noquote() << "identifiant " + user;
     const QString domain = sipDomain();
     const QString host = firstAddressOf(domain);
-    qDebug().noquote() << host;
-    qDebug().noquote() << "identity" << QStringLiteral("sip:%1@%2").arg(user, host);
+    qCDebug(lcCall).noquote() << host;
+    qCDebug(lcCall).noquote() << "identity" << QStringLiteral("sip:%1@%2").arg(user, host);
 
     linphone_core_verify_server_certificates(core, TRUE);
     linphone_core_verify_server_cn(core, TRUE);
@@ -443,9 +444,9 @@ LinphoneCall *TLinphone::placeCall(const QString &calledTarget)
     if (const std::shared_ptr<VideoFrameSink> pictures = sink())
         linphone_call_set_native_video_window_id(call, pictures.get());
     if (guardCallMedia(call, hostAddressOf(calledHost)) == 0)
-        qDebug() << "No media guard: the call has no streams yet";
+        qCDebug(lcCall) << "No media guard: the call has no streams yet";
     watchFirstVideoFrame(call);
-    qDebug().noquote().nospace() << "Call to " << calledTarget << " is in progress...";
+    qCDebug(lcCall).noquote().nospace() << "Call to " << calledTarget << " is in progress...";
     linphone_call_ref(call);
     linphone_core_enable_video_capture(core, FALSE);
     linphone_core_enable_video_display(core, TRUE);
@@ -468,7 +469,7 @@ void TLinphone::watchFirstVideoFrame(LinphoneCall *call)
 // When the panel's picture can first be shown: a mark in the debug output.
 void TLinphone::onFirstVideoFrame(LinphoneCall *call)
 {
-    qDebug() << "First video frame decoded";
+    qCDebug(lcCall) << "First video frame decoded";
     auto *engine = static_cast<TLinphone *>(linphone_call_cbs_get_user_data(linphone_call_get_current_callbacks(call)));
     engine->stillDue = std::chrono::steady_clock::now() + StillDelay;
 }
@@ -479,7 +480,7 @@ void TLinphone::onSnapshotTaken(LinphoneCall *call, const char *filePath)
     const QString path = QString::fromLocal8Bit(filePath);
     // Written at the size the panel sent, which may be any.
     if (!PictureBounds::limitStillWidth(path))
-        qDebug() << "The still cannot be read back";
+        qCDebug(lcCall) << "The still cannot be read back";
     emit engine->stillTaken(path);
 }
 
@@ -496,7 +497,7 @@ void TLinphone::takeStillWhenDue(LinphoneCall *call)
     if (path.isEmpty() || !call)
         return;
     if (linphone_call_take_video_snapshot(call, QFile::encodeName(path).constData()) != 0)
-        qDebug() << "No still of the call";
+        qCDebug(lcCall) << "No still of the call";
 }
 
 void TLinphone::reportMediaWhenDue(LinphoneCall *call)
@@ -508,7 +509,7 @@ void TLinphone::reportMediaWhenDue(LinphoneCall *call)
         const QString addresses = mediaAddressesOf(call);
         emit mediaAddresses(addresses);
         // After the signal: whoever reads this line finds the signal on its way.
-        qDebug().noquote() << "Media of the call:" << addresses;
+        qCDebug(lcCall).noquote() << "Media of the call:" << addresses;
     }
     nextMediaReport = now + std::chrono::milliseconds(MediaReportIntervalMs);
     emit mediaReceived(packetsReceived(linphone_call_get_audio_stats(call)),
@@ -527,11 +528,11 @@ QString TLinphone::placeMediaTowards(const QByteArray &calledTarget)
     LinphoneConfig *config = linphone_core_get_config(core);
     if (local.isEmpty()) {
         linphone_config_clean_entry(config, MediaSection, MediaAddressKey);
-        qDebug().noquote() << "No route to" << host << "- media address of the library's choosing";
+        qCDebug(lcCall).noquote() << "No route to" << host << "- media address of the library's choosing";
         return host;
     }
     linphone_config_set_string(config, MediaSection, MediaAddressKey, local.toUtf8().constData());
-    qDebug().noquote() << "Media address" << local << "towards" << host;
+    qCDebug(lcCall).noquote() << "Media address" << local << "towards" << host;
     callFrom(local);
     return host;
 }
@@ -605,7 +606,7 @@ void TLinphone::openMicrophone()
 void TLinphone::applyEchoCancellation(LinphoneCall *call)
 {
     linphone_call_enable_echo_cancellation(call, microphoneOpen);
-    qDebug() << "Echo canceller" << (linphone_call_echo_cancellation_enabled(call) ? "on" : "off");
+    qCDebug(lcCall) << "Echo canceller" << (linphone_call_echo_cancellation_enabled(call) ? "on" : "off");
 }
 
 void TLinphone::dropPendingMessages()
@@ -631,7 +632,7 @@ void TLinphone::tearDown(LinphoneCall *call)
     if (call)
         linphone_call_unref(call);
     log(QStringLiteral("Prepare to destroy Linphone Core"));
-    qDebug() << "Terminating the call...";
+    qCDebug(lcCall) << "Terminating the call...";
     linphone_core_stop(core);
     linphone_core_unref(core);
     core = nullptr;
@@ -647,7 +648,7 @@ void TLinphone::waitForHangUp()
         pause(InFlightPollIntervalMs);
     }
     if (linphone_core_get_calls_nb(core) > 0)
-        qDebug() << "Hang-up unanswered after" << HangUpWaitMs << "ms";
+        qCDebug(lcCall) << "Hang-up unanswered after" << HangUpWaitMs << "ms";
 }
 
 void TLinphone::iterateOnce()
@@ -673,8 +674,9 @@ void TLinphone::wakeLocked()
 void TLinphone::reportListeningPorts()
 {
     LinphoneTransports *used = linphone_core_get_transports_used(core);
-    qDebug().noquote() << "SIP ports: UDP" << linphone_transports_get_udp_port(used) << "TCP"
-                       << linphone_transports_get_tcp_port(used) << "TLS" << linphone_transports_get_tls_port(used);
+    qCDebug(lcCall).noquote() << "SIP ports: UDP" << linphone_transports_get_udp_port(used) << "TCP"
+                              << linphone_transports_get_tcp_port(used) << "TLS"
+                              << linphone_transports_get_tls_port(used);
     linphone_transports_unref(used);
 }
 
@@ -696,7 +698,7 @@ bool TLinphone::isOwnCall(LinphoneCall *call)
 void TLinphone::declineIncoming(LinphoneCall *call)
 {
     char *from = linphone_address_as_string(linphone_call_get_remote_address(call));
-    qDebug().noquote() << "Incoming call declined:" << QString::fromUtf8(from ? from : "");
+    qCDebug(lcCall).noquote() << "Incoming call declined:" << QString::fromUtf8(from ? from : "");
     bctbx_free(from);
     linphone_call_decline(call, LinphoneReasonDeclined);
 }
@@ -708,7 +710,7 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
         return;
     }
     if (!isOwnCall(call)) {
-        qDebug().noquote().nospace() << "State " << int(libraryState) << " of another call ignored";
+        qCDebug(lcCall).noquote().nospace() << "State " << int(libraryState) << " of another call ignored";
         return;
     }
     if (takeRefusedAnswer()) {
@@ -717,8 +719,8 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
     }
     const CallStateEvent event = callStateEvent(libraryState);
     if (!event.handled()) {
-        qDebug().noquote().nospace() << "Unhandled notification " << int(libraryState) << ' '
-                                     << QString::fromUtf8(message ? message : "");
+        qCDebug(lcCall).noquote().nospace()
+            << "Unhandled notification " << int(libraryState) << ' ' << QString::fromUtf8(message ? message : "");
         return;
     }
     // Nothing to cancel while the microphone is closed (the canceller would cost
@@ -726,7 +728,7 @@ void TLinphone::handleCallState(LinphoneCall *call, LinphoneCallState librarySta
     if (libraryState == LinphoneCallStateStreamsRunning)
         applyEchoCancellation(call);
     log(QLatin1String(event.text));
-    qDebug().noquote() << event.text;
+    qCDebug(lcCall).noquote() << event.text;
     if (event.code == STATE_STREAMS_RUNNING)
         mediaFlowing = true;
     if (event.stop == CallStateEvent::StopThenEmit)
@@ -741,7 +743,7 @@ void TLinphone::refuseAnswer()
 {
     const QString line = QStringLiteral("Reponse du portier refusee : type de media sans nom (rtpmap)");
     log(line);
-    qDebug().noquote() << line;
+    qCDebug(lcCall).noquote() << line;
     stop();
     emit state(STATE_CALL_ERROR);
 }

@@ -1,6 +1,7 @@
 #include "call/VideoPictureWidget.h"
 
 #include "call/VideoFrameSink.h"
+#include "core/LogCategories.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -23,7 +24,7 @@ VideoPictureWidget::~VideoPictureWidget()
     frameSink->setNotifier({});
     // Frames put but never painted were replaced by newer ones before the window could.
     if (framesPainted > 0)
-        qDebug() << "Video frames painted:" << framesPainted << "of" << frameSink->frameCount();
+        qCDebug(lcCall) << "Video frames painted:" << framesPainted << "of" << frameSink->frameCount();
 }
 
 std::shared_ptr<VideoFrameSink> VideoPictureWidget::sink() const
@@ -77,7 +78,7 @@ void VideoPictureWidget::paintEvent(QPaintEvent *)
     frameIsNew = false;
     if (++framesPainted == 1)
         // When the resident first sees the visitor: a mark for the timings.
-        qDebug() << "First video frame painted";
+        qCDebug(lcCall) << "First video frame painted";
 }
 
 void VideoPictureWidget::changeEvent(QEvent *event)
