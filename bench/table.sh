@@ -116,6 +116,42 @@ row 'Answer to picture by panel, no default route: `call()` to the first decoded
   "bash bench/run.sh panels" \
   "our emulator (VP8) $(panel 'our emulator'). Independent VP8 $(panel 'independent, VP8'). Independent H.264 only $(panel 'H.264')" ""
 
+# Long calls: a line per call; the medians and spreads of its columns.
+column_of() {
+  awk -F'|' -v column="$2" '/^\| [0-9]+ \|/ { value = $(column + 1); gsub(/^ +| +$/, "", value); print value }' \
+    "$results/$1" 2>/dev/null
+}
+spread() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    if (!NR) { print "missing"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.1f [%s-%s]", m, v[1], v[NR] }'
+}
+client_cpu=$(column_of longcalls.md 2 | spread)
+bare_cpu=$(column_of longcalls.md 4 | spread)
+cpu_ratio=$(awk -v c="$(median "$client_cpu")" -v b="$(median "$bare_cpu")" 'BEGIN { if (b > 0) printf "%.2f", c / b; else print "missing" }')
+row "A 60-s call at 720p/30 from the independent panel (baresip, VP8 colour bars), CPU of the whole client; the bare core (\`MSExtDisplay\`, draws nothing) after each call in the same run" \
+  "bash bench/run.sh longcalls" "$client_cpu % against $bare_cpu %: ratio of medians $cpu_ratio" \
+  "at most 1.1x: $(goal "$cpu_ratio" '<=' 1.1)"
+frames=$(column_of longcalls.md 7)
+all_drawn=$(echo "$frames" | awk -F' / ' 'NF == 3 && $1 != $2 { bad = 1 } END { exit bad || NR == 0 }' && echo met || echo '**missed**')
+row "The same: frames painted / decoded / sent by the panel" "bash bench/run.sh longcalls" \
+  "$(echo "$frames" | sort | head -1) to $(echo "$frames" | sort | tail -1) a call" "every frame drawn: $all_drawn"
+memory=$(column_of longcalls.md 8)
+first=$(echo "$memory" | head -1)
+highest=$(echo "$memory" | sort -n | tail -1)
+row "The same, six calls: the client's anonymous memory after each" "bash bench/run.sh longcalls" \
+  "$first MiB after the first, at most $highest after the others" \
+  "within 5 MiB of the first: $(goal "$(awk -v h="$highest" -v f="$first" 'BEGIN { print h - f }')" '<=' 5)"
+test_row() { awk -F'|' -v n="$1" -v column="$2" '$2 + 0 == n && /^\| [0-9]/ { v = $(column + 1); gsub(/ /, "", v); print v; exit }' "$results/testcalls.md" 2>/dev/null; }
+last=$(awk -F'|' '/^\| [0-9]+ \|/ { n = $2 + 0 } END { print n }' "$results/testcalls.md" 2>/dev/null)
+private_growth=$(awk -v a="$(test_row "$last" 2)" -v b="$(test_row 10 2)" 'BEGIN { printf "%+.2f", a - b }')
+thread_change=$(( $(test_row "$last" 4) - $(test_row 10 4) ))
+descriptor_change=$(( $(test_row "$last" 5) - $(test_row 10 5) ))
+row "$last periodic test calls in one process against the door-panel emulator: private (dirty) memory, threads, descriptors after the last against after the 10th" \
+  "bash bench/run.sh testcalls" "$private_growth MiB, threads $thread_change, descriptors $descriptor_change" \
+  "within 10 MiB, no more threads or descriptors: $(both "$(goal "$private_growth" '<=' 10)" "$(goal "$((thread_change > 0 || descriptor_change > 0))" '==' 0)")"
+
 stall_off=$(cell burst.md 'longest lateness' 2)
 stall_on=$(cell burst.md 'longest lateness' 3)
 handler_off=$(cell burst.md 'handler per request' 2)
