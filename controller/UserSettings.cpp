@@ -518,16 +518,6 @@ void UserSettings::checkVersion(const QJsonObject &message)
     updateNoticeShown = true;
 }
 
-void UserSettings::call()
-{
-    incomingCalls->call();
-}
-
-void UserSettings::startTestCall()
-{
-    incomingCalls->startTestCall();
-}
-
 void UserSettings::callCutByFault(const QString &visitId)
 {
     writeActivityLog(QStringLiteral("Redemarrage apres une panne pendant un appel"));
@@ -537,46 +527,6 @@ void UserSettings::callCutByFault(const QString &visitId)
     warning->showMessage(tr("L'appel avec l'interphone a été coupé par une erreur. Domivox a redémarré et attend "
                             "le prochain visiteur."),
                          dialog_error::Kind::Warning);
-}
-
-void UserSettings::tray_accept()
-{
-    incomingCalls->tray_accept();
-}
-
-void UserSettings::tray_decline()
-{
-    incomingCalls->tray_decline();
-}
-
-void UserSettings::messageClicked()
-{
-    incomingCalls->messageClicked();
-}
-
-void UserSettings::answerOfferedRing()
-{
-    incomingCalls->answerOfferedRing();
-}
-
-void UserSettings::state(int state)
-{
-    incomingCalls->state(state);
-}
-
-void UserSettings::finAppel(int code)
-{
-    incomingCalls->finAppel(code);
-}
-
-void UserSettings::mainappli_destroyed(QObject *window)
-{
-    incomingCalls->mainappli_destroyed(window);
-}
-
-void UserSettings::timer_test_call_timeout()
-{
-    incomingCalls->timer_test_call_timeout();
 }
 
 void UserSettings::onlineStateChanged(bool online)
@@ -600,31 +550,6 @@ void UserSettings::quitAfterCalls()
         incomingCalls->setTestCallsOn(false);
     }
     incomingCalls->closeAllThenQuit();
-}
-
-void UserSettings::initSocket()
-{
-    supervisor->initSocket();
-}
-
-void UserSettings::onConnected()
-{
-    supervisor->onConnected();
-}
-
-void UserSettings::onWSDisconnected()
-{
-    supervisor->onDisconnected();
-}
-
-void UserSettings::timer_test_connexion_timeout()
-{
-    supervisor->timer_test_connexion_timeout();
-}
-
-void UserSettings::SMenu(QAction *action)
-{
-    trayMenu->SMenu(action);
 }
 
 void UserSettings::linkConnected()

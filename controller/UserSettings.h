@@ -1,6 +1,9 @@
 #pragma once
 
+#include "controller/IncomingCalls.h"
+#include "controller/LinkSupervisor.h"
 #include "controller/RegistrationInput.h"
+#include "controller/TrayMenu.h"
 #include "core/SettingsStore.h"
 
 #include <QJsonObject>
@@ -13,13 +16,10 @@
 class CallNotification;
 class ConnectionStatus;
 class Configuration;
-class IncomingCalls;
-class LinkSupervisor;
 class MultimediaTest;
 class QAction;
 class QNetworkConfigurationManager;
 class QSystemTrayIcon;
-class TrayMenu;
 class VisitRecorder;
 class dialog_error;
 class error_connexion;
@@ -57,38 +57,39 @@ public:
     // Reloads the stored registration and acts on the stored situation.
     void situation();
     // Opens a call window for the last call request.
-    void call();
+    void call() { incomingCalls->call(); }
     // Opens a hidden call window for the periodic test call.
-    void startTestCall();
+    void startTestCall() { incomingCalls->startTestCall(); }
     // This start follows a fault of the SIP libraries that cut the call of a visit
     // (empty: no answered visit): the visit is kept as failed and the resident told.
     void callCutByFault(const QString &visitId);
 
 public slots:
+    // The ring road's and the link's slots hand over to IncomingCalls and LinkSupervisor.
     // Quits as from the menu: every call hung up first.
     void quit();
-    void onConnected();
+    void onConnected() { supervisor->onConnected(); }
     void onWSTextMessageReceived(QString message);
-    void onWSDisconnected();
+    void onWSDisconnected() { supervisor->onDisconnected(); }
     void on_B_SUIVANT_clicked();
     void sB_CODE_NEXT(QString code);
     void sB_CODE_PREC();
-    void finAppel(int code);
-    void SMenu(QAction *action);
-    void state(int state);
-    void timer_test_call_timeout();
-    void mainappli_destroyed(QObject *window);
+    void finAppel(int code) { incomingCalls->finAppel(code); }
+    void SMenu(QAction *action) { trayMenu->SMenu(action); }
+    void state(int state) { incomingCalls->state(state); }
+    void timer_test_call_timeout() { incomingCalls->timer_test_call_timeout(); }
+    void mainappli_destroyed(QObject *window) { incomingCalls->mainappli_destroyed(window); }
     void onlineStateChanged(bool online);
-    void tray_accept();
-    void tray_decline();
-    void timer_test_connexion_timeout();
+    void tray_accept() { incomingCalls->tray_accept(); }
+    void tray_decline() { incomingCalls->tray_decline(); }
+    void timer_test_connexion_timeout() { supervisor->timer_test_connexion_timeout(); }
     void on_list_lang_activated(int index);
     void reconfigure();
-    void messageClicked();
+    void messageClicked() { incomingCalls->messageClicked(); }
     // Answers the ring on offer, if one is (the menu entry's "Répondre", handed over
     // by a later start); nothing otherwise.
-    void answerOfferedRing();
-    void initSocket();
+    void answerOfferedRing() { incomingCalls->answerOfferedRing(); }
+    void initSocket() { supervisor->initSocket(); }
     void on_telephone_returnPressed();
     void on_email_returnPressed();
     // The tray's account of quiet time, anew.
