@@ -1,6 +1,7 @@
 #include "controller/UserSettings.h"
 
 #include "controller/CallNotification.h"
+#include "controller/ControllerNotices.h"
 #include "controller/IncomingCalls.h"
 #include "controller/LinkSupervisor.h"
 #include "controller/Ringtone.h"
@@ -13,7 +14,6 @@
 #include "core/Deployment.h"
 #include "core/LanguageList.h"
 #include "core/LogCategories.h"
-#include "core/MicrophonePresence.h"
 #include "core/QuietHours.h"
 #include "core/SessionStart.h"
 #include "core/SettingsKeys.h"
@@ -22,7 +22,6 @@
 #include "core/StoredValueCipher.h"
 #include "server/MessageDispatch.h"
 #include "server/Messages.h"
-#include "server/VersionCheck.h"
 #include "ui_UserSettings.h"
 #include "windows/Configuration.h"
 #include "windows/MultimediaTest.h"
@@ -41,22 +40,11 @@
 #include <QNetworkProxyFactory>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTextDocument>
-#include <QUrl>
 
 namespace {
 
 // Grey that stays at 7:1 on a white field.
 constexpr QRgb PlaceholderColour = 0x595959;
-
-// Qt's rich text takes an attribute quoted with apostrophes as it stands, entities
-// included: the address goes in percent-encoded, its apostrophes too.
-QString linkInApostrophes(const QString &address)
-{
-    return QUrl(address, QUrl::TolerantMode)
-        .toString(QUrl::FullyEncoded)
-        .replace(QLatin1Char('\''), QLatin1String("%27"));
-}
 
 // A stored value that the client cannot act on reads as ETAT_SAISIE (the e-mail and
 // number stay). ETAT_CONNECTE lives in memory only: stored, it would leave a connected
@@ -126,17 +114,16 @@ UserSettings::UserSettings(QWidget *parent)
     connect(supervisor, &LinkSupervisor::reachabilityChanged, this, &UserSettings::showLinkState);
     connect(supervisor, &LinkSupervisor::minuteTick, this, &UserSettings::everyMinute);
 
-    warning = std::make_unique<dialog_error>();
+    notices = std::make_unique<ControllerNotices>(multimediaTest.get());
     connect(&SettingsSaveWatch::instance(), &SettingsSaveWatch::saveFailed, this, &UserSettings::showSettingsUnsaved);
     systemLocaleName = QLocale().bcp47Name();
     centreOnPrimaryScreen();
     visitRecorder = new VisitRecorder(VisitHistory::defaultFolder(), this);
     connect(visitRecorder, &VisitRecorder::problem, this, &writeActivityLog);
-    connect(visitRecorder, &VisitRecorder::unsafeFolder, this,
-            [this](const QString &text) { warning->showMessage(text, dialog_error::Kind::Warning); });
+    connect(visitRecorder, &VisitRecorder::unsafeFolder, this, [this](const QString &text) { notices->warn(text); });
     visitRecorder->applyRetention(QDateTime::currentDateTimeUtc());
     incomingCalls =
-        new IncomingCalls({settings, callNotification, connectionStatus, visitRecorder, warning.get()}, this);
+        new IncomingCalls({settings, callNotification, connectionStatus, visitRecorder, notices->window()}, this);
     connect(callNotification, &CallNotification::clicked, incomingCalls, &IncomingCalls::messageClicked);
     connect(callNotification, &CallNotification::noticeClicked, incomingCalls, &IncomingCalls::noticeClicked);
     connect(callNotification, &CallNotification::declined, incomingCalls, &IncomingCalls::tray_decline);
@@ -244,12 +231,7 @@ void UserSettings::showSettingsUnsaved(const QString &folder)
     // Said once each time saving stops working, whichever part wrote; the file keeps
     // what it held before.
     writeActivityLog(QStringLiteral("Reglages non enregistres dans ") + folder);
-    QString text = tr("Vos réglages n'ont pas pu être enregistrés dans le dossier %1 : il est protégé en "
-                      "écriture ou plein. Ils valent jusqu'à la fermeture du programme.")
-                       .arg(folder.toHtmlEscaped());
-    if (etat != ETAT_ENREGISTRE && etat != ETAT_CONNECTE)
-        text += QLatin1Char(' ') + tr("Au prochain démarrage, l'inscription reprendra où elle en était avant.");
-    warning->showMessage(text, dialog_error::Kind::Warning);
+    notices->settingsUnsaved(folder, etat == ETAT_ENREGISTRE || etat == ETAT_CONNECTE);
 }
 
 void UserSettings::situation()
@@ -457,7 +439,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
         break;
     case IncomingAction::RegisterRefused:
         storeSituation(ETAT_SAISIE);
-        showServerRefusal(answer);
+        notices->serverRefusal(answer);
         break;
     case IncomingAction::CodeAccepted:
         storeSituation(ETAT_ENREGISTRE);
@@ -467,7 +449,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
     case IncomingAction::CodeRefused:
         storeSituation(ETAT_ATTENTE_CODE);
         settings.setValue(SettingsKey::Code, QString());
-        showServerRefusal(answer);
+        notices->serverRefusal(answer);
         situation();
         break;
     case IncomingAction::LoginAccepted:
@@ -475,7 +457,7 @@ void UserSettings::onWSTextMessageReceived(QString message)
         break;
     case IncomingAction::LoginRefused:
         loginRefused = true;
-        showServerRefusal(answer);
+        notices->serverRefusal(answer);
         storeSituation(ETAT_SAISIE);
         settings.setValue(SettingsKey::Code, QString());
         situation();
@@ -488,34 +470,14 @@ void UserSettings::onWSTextMessageReceived(QString message)
     }
 }
 
-void UserSettings::showServerRefusal(const QJsonObject &message)
-{
-    // The server's text is shown as it is written, never interpreted as markup.
-    warning->showMessage(Qt::convertFromPlainText(readText(message, "mess"), Qt::WhiteSpaceNormal),
-                         dialog_error::Kind::Warning);
-}
-
 void UserSettings::loginAccepted(const QJsonObject &message)
 {
     etat = ETAT_CONNECTE;
     onLink.loggedIn = true;
     loginRefused = false;
-    checkVersion(message);
+    notices->updateOnOffer(message);
     showLinkState();
     hideToTray();
-}
-
-void UserSettings::checkVersion(const QJsonObject &message)
-{
-    const bool newer = newerClientAnnounced(readObject(message, "versions"), QCoreApplication::applicationVersion());
-    if (updateNoticeShown || !newer)
-        return;
-    // The link says where it leads: a screen reader lists the links of a window by their texts.
-    warning->showMessage(tr("Une mise à jour est disponible.<br/><a href='%1'>Télécharger la nouvelle "
-                            "version</a>")
-                             .arg(linkInApostrophes(deployment().setupDownload)),
-                         dialog_error::Kind::Information);
-    updateNoticeShown = true;
 }
 
 void UserSettings::callCutByFault(const QString &visitId)
@@ -524,9 +486,7 @@ void UserSettings::callCutByFault(const QString &visitId)
     if (visitId.isEmpty())
         return;
     visitRecorder->cutByFault(visitId);
-    warning->showMessage(tr("L'appel avec l'interphone a été coupé par une erreur. Domivox a redémarré et attend "
-                            "le prochain visiteur."),
-                         dialog_error::Kind::Warning);
+    notices->callCutByFault();
 }
 
 void UserSettings::onlineStateChanged(bool online)
@@ -556,7 +516,7 @@ void UserSettings::linkConnected()
 {
     // The pending request first: looking for a microphone takes tens of milliseconds.
     situation();
-    warnIfNoMicrophone();
+    notices->microphoneMissing();
 }
 
 void UserSettings::linkLost()
@@ -614,8 +574,8 @@ void UserSettings::changeLanguage(const QString &code)
     // At once: each window hears of the change and shows its texts anew. Only a
     // language file that cannot be read asks for a restart, which will not mend it.
     if (!applyApplicationLanguage(code))
-        warning->showMessage(tr("Quitter l'application pour prendre en compte les changements."),
-                             dialog_error::Kind::Information);
+        notices->window()->showMessage(tr("Quitter l'application pour prendre en compte les changements."),
+                                       dialog_error::Kind::Information);
     // After the notice: a language that cannot be stored will not be there after quitting, which the warning says.
     saveSettings();
     loadToolkitTranslation(code);
@@ -648,15 +608,4 @@ void UserSettings::hideToTray()
         hide();
     else
         showMinimized();
-}
-
-void UserSettings::warnIfNoMicrophone()
-{
-    if (microphoneWarningShown || microphonePresent())
-        return;
-    microphoneWarningShown = true;
-    // Unasked: shown without taking the keyboard. From the menu it takes it as any window.
-    multimediaTest->setAttribute(Qt::WA_ShowWithoutActivating);
-    multimediaTest->show();
-    multimediaTest->setAttribute(Qt::WA_ShowWithoutActivating, false);
 }

@@ -21,7 +21,7 @@ class QAction;
 class QNetworkConfigurationManager;
 class QSystemTrayIcon;
 class VisitRecorder;
-class dialog_error;
+class ControllerNotices;
 class error_connexion;
 class userInfo;
 class usersettings_code;
@@ -114,9 +114,7 @@ private:
     void showRegistrationPage();
     void setRegistrationFieldsEnabled(bool enabled);
     void showServerUnreachable();
-    void showServerRefusal(const QJsonObject &message);
     void loginAccepted(const QJsonObject &message);
-    void checkVersion(const QJsonObject &message);
     void linkConnected();
     void linkLost();
     void everyMinute();
@@ -134,7 +132,6 @@ private:
     void changeLanguage(const QString &code);
     void loadToolkitTranslation(const QString &code);
     void hideToTray();
-    void warnIfNoMicrophone();
 
     // What the registration knows of the current link; new for each link.
     struct LinkRegistration
@@ -153,18 +150,16 @@ private:
     // The last login was refused, and no new registration was confirmed since.
     bool loginRefused = false;
     ConnectionStatus *connectionStatus = nullptr;
-    bool updateNoticeShown = false;
     // Owned by the controller; the windows are top-level, so held without a parent.
     QSystemTrayIcon *trayIcon = nullptr;
     QNetworkConfigurationManager *networkManager = nullptr;
     std::unique_ptr<userInfo> informationWindow;
     std::unique_ptr<Configuration> configuration;
     std::unique_ptr<MultimediaTest> multimediaTest;
-    std::unique_ptr<dialog_error> warning;
+    std::unique_ptr<ControllerNotices> notices;
     TrayMenu *trayMenu = nullptr;
     // Qt's own texts, in the stored language from the start and then at each language change.
     QTranslator toolkitTranslator;
-    bool microphoneWarningShown = false;
     // Pages of the stack, owned by it.
     usersettings_code *codePage = nullptr;
     error_connexion *unreachablePage = nullptr;
