@@ -6,6 +6,7 @@
 #include "controller/UserSettings.h"
 #include "core/CallFaultRestart.h"
 #include "core/Deployment.h"
+#include "core/FreedMemory.h"
 #include "core/InstallLayout.h"
 #include "core/LanguageList.h"
 #include "core/LegacyImport.h"
@@ -120,6 +121,7 @@ void installStartupLanguage(const SettingsStore &store)
 
 int main(int argc, char *argv[])
 {
+    FreedMemory::keepThresholdsFixed();
     CallFaultRestart::install(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
     const StartChecks checks(argc, argv);

@@ -12,6 +12,7 @@
 #include "call/LinphoneLogging.h"
 #include "call/Mainappli.h"
 #include "controller/UserSettings.h"
+#include "core/FreedMemory.h"
 #include "tests/support/DoorPanelProcess.h"
 #include "tests/support/PanelNamespace.h"
 #include "tests/support/TestCertificates.h"
@@ -114,6 +115,7 @@ int environmentNumber(const char *name, int fallback)
 
 int main(int argc, char *argv[])
 {
+    FreedMemory::keepThresholdsFixed(); // as the client does
     TestEnvironment environment;
     QApplication app(argc, argv);
     routeLinphoneLogToDebug();

@@ -1,10 +1,8 @@
 #include "call/VideoFrameSink.h"
 
-#include <set>
+#include "core/FreedMemory.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <set>
 
 namespace {
 // Every sink alive, so that a window id is only taken for one when it is one.
@@ -25,12 +23,9 @@ VideoFrameSink::~VideoFrameSink()
         sinks.erase(this);
     }
     // The call's last picture goes, after its engine and core (which hold this
-    // sink until then): what the call's threads freed stays in the C library's
-    // per-thread arenas otherwise, several MiB after a long call.
+    // sink until then): what the call's threads freed goes back with it.
     frame = QImage();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    FreedMemory::giveBack();
 }
 
 std::shared_ptr<VideoFrameSink> VideoFrameSink::fromWindowId(void *id)
