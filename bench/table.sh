@@ -129,7 +129,9 @@ spread() {
 }
 client_cpu=$(column_of longcalls.md 2 | spread)
 bare_cpu=$(column_of longcalls.md 4 | spread)
-cpu_ratio=$(awk -v c="$(median "$client_cpu")" -v b="$(median "$bare_cpu")" 'BEGIN { if (b > 0) printf "%.2f", c / b; else print "missing" }')
+# As the results file computed it, from the medians before they were rounded.
+cpu_ratio=$(grep -o -m1 'ratio of medians [0-9.]*[0-9]' "$results/longcalls.md" 2>/dev/null | awk '{ print $4 }' || true)
+cpu_ratio=${cpu_ratio:-missing}
 row "A 60-s call at 720p/30 from the independent panel (baresip, VP8 colour bars), CPU of the whole client; the bare core (\`MSExtDisplay\`, draws nothing) after each call in the same run" \
   "bash bench/run.sh longcalls" "$client_cpu % against $bare_cpu %: ratio of medians $cpu_ratio" \
   "at most 1.1x: $(goal "$cpu_ratio" '<=' 1.1)"
