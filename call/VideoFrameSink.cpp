@@ -1,6 +1,9 @@
 #include "call/VideoFrameSink.h"
 
+#include "call/VideoFramePool.h"
 #include "core/FreedMemory.h"
+
+#include <QPainter>
 
 #include <set>
 
@@ -11,6 +14,7 @@ std::set<const VideoFrameSink *> sinks;
 } // namespace
 
 VideoFrameSink::VideoFrameSink()
+    : displayPool(VideoFramePool::create())
 {
     const std::lock_guard<std::mutex> locker(sinksLock);
     sinks.insert(this);
@@ -25,6 +29,7 @@ VideoFrameSink::~VideoFrameSink()
     // The call's last picture goes, after its engine and core (which hold this
     // sink until then): what the call's threads freed goes back with it.
     frame = QImage();
+    displayed = QImage();
     FreedMemory::giveBack();
 }
 
@@ -36,10 +41,31 @@ std::shared_ptr<VideoFrameSink> VideoFrameSink::fromWindowId(void *id)
     return found == sinks.end() ? nullptr : const_cast<VideoFrameSink *>(*found)->weak_from_this().lock();
 }
 
+QImage VideoFrameSink::scaledForDisplay(const QImage &picture)
+{
+    QSize target;
+    {
+        const std::lock_guard<std::mutex> locker(lock);
+        if (picture.size() == displaySizeFor)
+            target = displaySize;
+    }
+    if (target.isEmpty() || target == picture.size())
+        return picture;
+    QImage scaled = displayPool->take(target);
+    if (scaled.isNull())
+        return picture;
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(scaled.rect(), picture);
+    return scaled;
+}
+
 void VideoFrameSink::putFrame(const QImage &newFrame)
 {
+    QImage forDisplay = scaledForDisplay(newFrame);
     const std::lock_guard<std::mutex> locker(lock);
     frame = newFrame;
+    displayed = std::move(forDisplay);
     ++framesPut;
     if (noticePending || !notifier)
         return;
@@ -59,11 +85,18 @@ int VideoFrameSink::frameCount() const
     return framesPut;
 }
 
-QImage VideoFrameSink::takeFrameForDisplay()
+VideoFrameSink::DisplayFrame VideoFrameSink::takeFrameForDisplay()
 {
     const std::lock_guard<std::mutex> locker(lock);
     noticePending = false;
-    return frame;
+    return {displayed, frame.size()};
+}
+
+void VideoFrameSink::setDisplaySize(QSize pictureSize, QSize newDisplaySize)
+{
+    const std::lock_guard<std::mutex> locker(lock);
+    displaySizeFor = pictureSize;
+    displaySize = newDisplaySize;
 }
 
 void VideoFrameSink::setNotifier(Notifier newNotifier)

@@ -39,13 +39,15 @@ QString VideoPictureWidget::waitingText()
 
 void VideoPictureWidget::showLatestFrame()
 {
-    const QSize before = frame.size();
-    frame = frameSink->takeFrameForDisplay();
+    const QSize before = pictureSize;
+    VideoFrameSink::DisplayFrame shown = frameSink->takeFrameForDisplay();
+    frame = std::move(shown.image);
+    pictureSize = shown.pictureSize;
     frameIsNew = true;
     if (!frame.isNull())
         emit frameShown();
     // The bars stay as they are while the size does.
-    if (frame.size() == before)
+    if (pictureSize == before)
         update(pictureArea());
     else
         update();
@@ -53,8 +55,19 @@ void VideoPictureWidget::showLatestFrame()
 
 QRect VideoPictureWidget::pictureArea() const
 {
-    const QSize fitted = frame.size().scaled(size(), Qt::KeepAspectRatio);
+    const QSize fitted = pictureSize.scaled(size(), Qt::KeepAspectRatio);
     return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
+}
+
+// Said as it is painted, which follows every change of size and of screen.
+void VideoPictureWidget::tellDisplaySize(QSize area)
+{
+    const QSize devicePixels = area * devicePixelRatioF();
+    if (pictureSize == toldPictureSize && devicePixels == toldDisplaySize)
+        return;
+    toldPictureSize = pictureSize;
+    toldDisplaySize = devicePixels;
+    frameSink->setDisplaySize(pictureSize, devicePixels);
 }
 
 void VideoPictureWidget::paintEvent(QPaintEvent *)
@@ -73,6 +86,7 @@ void VideoPictureWidget::paintEvent(QPaintEvent *)
     if (area.size() * devicePixelRatioF() != frame.size())
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, frame);
+    tellDisplaySize(area.size());
     if (!frameIsNew)
         return;
     frameIsNew = false;

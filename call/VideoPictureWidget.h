@@ -10,7 +10,8 @@ class VideoFrameSink;
 // The door panel's picture in the call window: the latest frame of its sink,
 // scaled to the widget with its aspect ratio kept (black bars), at the screen's
 // full resolution; until the first frame, a notice that the picture is awaited.
-// A new frame of the same size repaints the picture's area only.
+// A new frame of the same size repaints the picture's area only; the sink
+// hands frames over already at the area's size once it knows it.
 class VideoPictureWidget : public QWidget
 {
     Q_OBJECT
@@ -36,9 +37,15 @@ private slots:
 
 private:
     QRect pictureArea() const;
+    void tellDisplaySize(QSize area);
 
     const std::shared_ptr<VideoFrameSink> frameSink;
+    // The latest picture, scaled to the area it is drawn in or at the panel's size.
     QImage frame;
+    QSize pictureSize;
+    // What the sink was last told.
+    QSize toldPictureSize;
+    QSize toldDisplaySize;
     bool frameIsNew = false;
     int framesPainted = 0;
 };

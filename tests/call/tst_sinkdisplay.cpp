@@ -6,6 +6,8 @@
 #include "tests/call/LogCapture.h"
 #include "tests/support/TestMain.h"
 
+#include <QPainter>
+
 #include <mediastreamer2/msfactory.h>
 #include <mediastreamer2/msfilter.h>
 #include <mediastreamer2/msinterfaces.h>
@@ -260,6 +262,50 @@ private slots:
         QVERIFY(watch.expired());
     }
 
+    void displaySize_data()
+    {
+        QTest::addColumn<QSize>("toldFor");
+        QTest::addColumn<QSize>("told");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("displayed");
+        QTest::newRow("nothing told yet") << QSize() << QSize() << QSize(640, 480) << QSize(640, 480);
+        QTest::newRow("told for this picture: scaled down")
+            << QSize(640, 480) << QSize(320, 240) << QSize(640, 480) << QSize(320, 240);
+        QTest::newRow("told for this picture: scaled up (a screen at 200 %)")
+            << QSize(176, 144) << QSize(704, 576) << QSize(176, 144) << QSize(704, 576);
+        QTest::newRow("told for the panel's former size: as sent")
+            << QSize(640, 480) << QSize(320, 240) << QSize(1280, 720) << QSize(1280, 720);
+        QTest::newRow("told its own size: as sent")
+            << QSize(320, 240) << QSize(320, 240) << QSize(320, 240) << QSize(320, 240);
+    }
+
+    // Scaled on the video thread to the size the window draws it at, as long as
+    // that size was said for pictures of this size; the latest frame (for the
+    // visit's still) stays as the panel sent it.
+    void displaySize()
+    {
+        QFETCH(QSize, toldFor);
+        QFETCH(QSize, told);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, displayed);
+        VideoFrameSink sink;
+        if (told.isValid())
+            sink.setDisplaySize(toldFor, told);
+        QImage frame(picture, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        QPainter(&frame).fillRect(picture.width() / 2, 0, picture.width() - picture.width() / 2, picture.height(),
+                                  Qt::blue);
+        std::thread([&] { sink.putFrame(frame); }).join();
+
+        const VideoFrameSink::DisplayFrame shown = sink.takeFrameForDisplay();
+        QCOMPARE(shown.image.size(), displayed);
+        QCOMPARE(shown.pictureSize, picture);
+        QCOMPARE(sink.latestFrame().size(), picture);
+        const int middle = displayed.height() / 2;
+        QVERIFY(near(shown.image.pixel(2, middle), Qt::red));
+        QVERIFY(near(shown.image.pixel(displayed.width() - 3, middle), Qt::blue));
+    }
+
     // Each frame notifies once, and not again until the notified one has taken it.
     void notices_oneUntilTaken()
     {
@@ -273,7 +319,7 @@ private slots:
         });
         video.join();
         QCOMPARE(notices.load(), 1);
-        QCOMPARE(sink.takeFrameForDisplay().size(), QSize(8, 8));
+        QCOMPARE(sink.takeFrameForDisplay().image.size(), QSize(8, 8));
         sink.putFrame(frame);
         QCOMPARE(notices.load(), 2);
         sink.setNotifier({});

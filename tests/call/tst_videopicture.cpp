@@ -92,7 +92,8 @@ private slots:
     }
 
     // The picture as large as fits, centred, black bars around; scaled with the
-    // window, at the screen's resolution.
+    // window, at the screen's resolution. The first frame is scaled by the
+    // window; the next, of the same size, comes scaled to it by the sink.
     void aspectRatioKept()
     {
         QFETCH(QSize, widgetSize);
@@ -103,24 +104,28 @@ private slots:
         widget.resize(widgetSize);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        putFromVideoThread(widget, solid(frameSize, Qt::red));
-        QImage shot;
-        QTRY_VERIFY(isRed((shot = grabbed(widget)).pixel(shot.rect().center())));
+        for (const auto &[colour, isColour] : {std::pair(Qt::red, &isRed), std::pair(Qt::blue, &isBlue)}) {
+            putFromVideoThread(widget, solid(frameSize, colour));
+            QImage shot;
+            QTRY_VERIFY(isColour((shot = grabbed(widget)).pixel(shot.rect().center())));
 
-        const qreal ratio = widget.devicePixelRatioF();
-        QCOMPARE(shot.size(), widgetSize * ratio);
-        auto at = [&](int x, int y) { return shot.pixel(qRound(x * ratio), qRound(y * ratio)); };
-        const QRect inside = picture.adjusted(2, 2, -2, -2);
-        auto where = [](QPoint point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toLatin1(); };
-        for (const QPoint &corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
-            QVERIFY2(isRed(at(corner.x(), corner.y())), where(corner).constData());
-        // Just outside the picture, in the middle of each side: a bar, or the widget's edge.
-        const QRect outside = picture.adjusted(-2, -2, 2, 2);
-        const QPoint middle = picture.center();
-        for (const QPoint &bar : {QPoint(outside.left(), middle.y()), QPoint(outside.right(), middle.y()),
-                                  QPoint(middle.x(), outside.top()), QPoint(middle.x(), outside.bottom())})
-            if (QRect(QPoint(0, 0), widgetSize).contains(bar))
-                QVERIFY2(isBlack(at(bar.x(), bar.y())), where(bar).constData());
+            const qreal ratio = widget.devicePixelRatioF();
+            QCOMPARE(shot.size(), widgetSize * ratio);
+            auto at = [&](int x, int y) { return shot.pixel(qRound(x * ratio), qRound(y * ratio)); };
+            const QRect inside = picture.adjusted(2, 2, -2, -2);
+            auto where = [](QPoint point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toLatin1(); };
+            for (const QPoint &corner :
+                 {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+                QVERIFY2(isColour(at(corner.x(), corner.y())), where(corner).constData());
+            // Just outside the picture, in the middle of each side: a bar, or the widget's edge.
+            const QRect outside = picture.adjusted(-2, -2, 2, 2);
+            const QPoint middle = picture.center();
+            for (const QPoint &bar : {QPoint(outside.left(), middle.y()), QPoint(outside.right(), middle.y()),
+                                      QPoint(middle.x(), outside.top()), QPoint(middle.x(), outside.bottom())})
+                if (QRect(QPoint(0, 0), widgetSize).contains(bar))
+                    QVERIFY2(isBlack(at(bar.x(), bar.y())), where(bar).constData());
+        }
+        QCOMPARE(widget.sink()->takeFrameForDisplay().image.size(), picture.size() * widget.devicePixelRatioF());
     }
 
     // A picture with as many pixels as the widget has device pixels is drawn
