@@ -1,6 +1,6 @@
 #include "call/SinkDisplayFilter.h"
 
-#include "call/VideoFramePool.h"
+#include "call/PictureConverter.h"
 #include "call/VideoFrameSink.h"
 #include "core/LogCategories.h"
 
@@ -11,10 +11,6 @@
 #include <mediastreamer2/msinterfaces.h>
 #include <mediastreamer2/msvideo.h>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include <memory>
 #include <mutex>
 
@@ -23,16 +19,11 @@ namespace {
 constexpr int DefaultWidth = MS_VIDEO_SIZE_CIF_W;
 constexpr int DefaultHeight = MS_VIDEO_SIZE_CIF_H;
 
-// QImage::Format_RGB32 as the converter names it (its native-endian 0xffRRGGBB).
-constexpr AVPixelFormat PoolPixelFormat = AV_PIX_FMT_RGB32;
-static_assert(VideoFramePool::Format == QImage::Format_RGB32, "the converter writes the pool's format");
-
 struct SinkDisplay
 {
     std::shared_ptr<VideoFrameSink> sink;
     void *windowId = nullptr;
-    SwsContext *converter = nullptr;
-    const std::shared_ptr<VideoFramePool> pool = VideoFramePool::create();
+    PictureConverter converter;
     MSVideoSize size{DefaultWidth, DefaultHeight};
     bool oversizeTold = false;
 };
@@ -57,9 +48,7 @@ void init(MSFilter *filter)
 void uninit(MSFilter *filter)
 {
     const std::lock_guard<std::mutex> locker(displaysLock);
-    SinkDisplay *display = displayOf(filter);
-    sws_freeContext(display->converter);
-    delete display;
+    delete displayOf(filter);
     filter->data = nullptr;
 }
 
@@ -77,25 +66,15 @@ bool tooLarge(SinkDisplay *display, const MSPicture &picture)
     return true;
 }
 
-// At the picture's own size: the window scales it (the converter's scaling costs more).
+// At the size the window draws it, once the window has said it.
 QImage toImage(SinkDisplay *display, mblk_t *frame)
 {
     MSPicture picture;
     if (ms_yuv_buf_init_from_mblk(&picture, frame) != 0 || picture.w <= 0 || picture.h <= 0
         || tooLarge(display, picture))
         return {};
-    display->converter = sws_getCachedContext(display->converter, picture.w, picture.h, AV_PIX_FMT_YUV420P, picture.w,
-                                              picture.h, PoolPixelFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!display->converter)
-        return {};
     display->size = {picture.w, picture.h};
-    QImage image = display->pool->take(QSize(picture.w, picture.h));
-    if (image.isNull())
-        return {};
-    uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(display->converter, picture.planes, picture.strides, 0, picture.h, planes, strides);
-    return image;
+    return display->converter.convert(picture, display->sink->displaySize(QSize(picture.w, picture.h)));
 }
 
 // Only the newest picture of a tick is worth converting; the preview input
@@ -116,16 +95,18 @@ void process(MSFilter *filter)
         return;
     std::shared_ptr<VideoFrameSink> sink;
     QImage image;
+    QSize pictureSize;
     {
         const std::lock_guard<std::mutex> locker(displaysLock);
         SinkDisplay *display = displayOf(filter);
         sink = display->sink;
         if (sink)
             image = toImage(display, newest);
+        pictureSize = QSize(display->size.width, display->size.height);
     }
     freemsg(newest);
     if (sink && !image.isNull())
-        sink->putFrame(image);
+        sink->putFrame(image, pictureSize);
 }
 
 // The id is a VideoFrameSink owned by a shared pointer; anything else (0, -1,

@@ -1,9 +1,6 @@
 #include "call/VideoFrameSink.h"
 
-#include "call/VideoFramePool.h"
 #include "core/FreedMemory.h"
-
-#include <QPainter>
 
 #include <set>
 
@@ -14,7 +11,6 @@ std::set<const VideoFrameSink *> sinks;
 } // namespace
 
 VideoFrameSink::VideoFrameSink()
-    : displayPool(VideoFramePool::create())
 {
     const std::lock_guard<std::mutex> locker(sinksLock);
     sinks.insert(this);
@@ -29,7 +25,6 @@ VideoFrameSink::~VideoFrameSink()
     // The call's last picture goes, after its engine and core (which hold this
     // sink until then): what the call's threads freed goes back with it.
     frame = QImage();
-    displayed = QImage();
     FreedMemory::giveBack();
 }
 
@@ -41,31 +36,11 @@ std::shared_ptr<VideoFrameSink> VideoFrameSink::fromWindowId(void *id)
     return found == sinks.end() ? nullptr : const_cast<VideoFrameSink *>(*found)->weak_from_this().lock();
 }
 
-QImage VideoFrameSink::scaledForDisplay(const QImage &picture)
+void VideoFrameSink::putFrame(const QImage &newFrame, QSize newPictureSize)
 {
-    QSize target;
-    {
-        const std::lock_guard<std::mutex> locker(lock);
-        if (picture.size() == displaySizeFor)
-            target = displaySize;
-    }
-    if (target.isEmpty() || target == picture.size())
-        return picture;
-    QImage scaled = displayPool->take(target);
-    if (scaled.isNull())
-        return picture;
-    QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(scaled.rect(), picture);
-    return scaled;
-}
-
-void VideoFrameSink::putFrame(const QImage &newFrame)
-{
-    QImage forDisplay = scaledForDisplay(newFrame);
     const std::lock_guard<std::mutex> locker(lock);
     frame = newFrame;
-    displayed = std::move(forDisplay);
+    pictureSize = newPictureSize.isValid() ? newPictureSize : newFrame.size();
     ++framesPut;
     if (noticePending || !notifier)
         return;
@@ -89,14 +64,20 @@ VideoFrameSink::DisplayFrame VideoFrameSink::takeFrameForDisplay()
 {
     const std::lock_guard<std::mutex> locker(lock);
     noticePending = false;
-    return {displayed, frame.size()};
+    return {frame, pictureSize};
 }
 
-void VideoFrameSink::setDisplaySize(QSize pictureSize, QSize newDisplaySize)
+void VideoFrameSink::setDisplaySize(QSize forPictureSize, QSize displaySize)
 {
     const std::lock_guard<std::mutex> locker(lock);
-    displaySizeFor = pictureSize;
-    displaySize = newDisplaySize;
+    toldFor = forPictureSize;
+    told = displaySize;
+}
+
+QSize VideoFrameSink::displaySize(QSize ofPictureSize) const
+{
+    const std::lock_guard<std::mutex> locker(lock);
+    return ofPictureSize == toldFor ? told : QSize();
 }
 
 void VideoFrameSink::setNotifier(Notifier newNotifier)

@@ -10,15 +10,13 @@
 // panel: the call window paints it, and a still of the visit can be taken from
 // it. Shared by the filter (video thread) and the window (GUI thread), so that
 // it outlives whichever goes last; every member is safe from any thread.
-class VideoFramePool;
-
 class VideoFrameSink : public std::enable_shared_from_this<VideoFrameSink>
 {
 public:
     using Notifier = std::function<void()>;
 
-    // What the window paints: the picture, already at the size it is drawn at
-    // when the window said that size in time, and the size the panel sent.
+    // What the window paints: the picture, at the size it is drawn at when the
+    // window had said it, and the size the panel sent.
     struct DisplayFrame
     {
         QImage image;
@@ -35,34 +33,30 @@ public:
     static std::shared_ptr<VideoFrameSink> fromWindowId(void *id);
 
     // Video thread. The frame must not be changed afterwards (it is shared, not
-    // copied); a copy at the window's size is made here (setDisplaySize).
-    void putFrame(const QImage &frame);
+    // copied); pictureSize is the panel's, when the frame was scaled from it.
+    void putFrame(const QImage &frame, QSize pictureSize = {});
     // The latest frame; null before the first.
     QImage latestFrame() const;
     // How many frames were put, for the call's figures.
     int frameCount() const;
     // The latest frame, for the one who is notified: the next frame notifies again.
     DisplayFrame takeFrameForDisplay();
-    // Window: the device pixels a picture of pictureSize is drawn at. The video
-    // thread scales each such picture to them as it puts it, while its pixels
-    // are still in the processor's cache: drawn scaled by the window a
-    // moment later, on another core, it costs several times as much.
+    // Window: the device pixels a picture of pictureSize is drawn at, which
+    // the display filter scales such pictures to.
     void setDisplaySize(QSize pictureSize, QSize displaySize);
+    // Filter: the size to put a picture of this size at; empty when unknown.
+    QSize displaySize(QSize pictureSize) const;
     // Called on the video thread after a frame when no notice is pending; it
     // must only post (never touch a widget). An empty one stops the notices:
     // once this returns, the previous notifier is no longer running.
     void setNotifier(Notifier notifier);
 
 private:
-    QImage scaledForDisplay(const QImage &picture);
-
     mutable std::mutex lock;
     QImage frame;
-    QImage displayed;
-    QSize displaySizeFor;
-    QSize displaySize;
-    // Filled on the video thread only.
-    const std::shared_ptr<VideoFramePool> displayPool;
+    QSize pictureSize;
+    QSize toldFor;
+    QSize told;
     Notifier notifier;
     bool noticePending = false;
     int framesPut = 0;

@@ -6,8 +6,6 @@
 #include "tests/call/LogCapture.h"
 #include "tests/support/TestMain.h"
 
-#include <QPainter>
-
 #include <mediastreamer2/msfactory.h>
 #include <mediastreamer2/msfilter.h>
 #include <mediastreamer2/msinterfaces.h>
@@ -32,6 +30,28 @@ mblk_t *solidFrame(int width, int height, Yuv colour)
     std::memset(picture.planes[0], colour.y, size_t(picture.strides[0]) * height);
     std::memset(picture.planes[1], colour.u, size_t(picture.strides[1]) * ((height + 1) / 2));
     std::memset(picture.planes[2], colour.v, size_t(picture.strides[2]) * ((height + 1) / 2));
+    return frame;
+}
+
+constexpr Yuv red{81, 90, 240};
+constexpr Yuv blue{41, 240, 110};
+
+// The left half of one colour, the right half of another (for a picture's
+// orientation through halving and scaling).
+mblk_t *halvesFrame(int width, int height, Yuv left, Yuv right)
+{
+    MSPicture picture;
+    mblk_t *frame = ms_yuv_buf_alloc(&picture, width, height);
+    const int chromaWidth = (width + 1) / 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.planes[0][y * picture.strides[0] + x] = x < width / 2 ? left.y : right.y;
+    for (int y = 0; y < (height + 1) / 2; ++y)
+        for (int x = 0; x < chromaWidth; ++x) {
+            const Yuv &colour = x < chromaWidth / 2 ? left : right;
+            picture.planes[1][y * picture.strides[1] + x] = colour.u;
+            picture.planes[2][y * picture.strides[2] + x] = colour.v;
+        }
     return frame;
 }
 
@@ -269,8 +289,14 @@ private slots:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("displayed");
         QTest::newRow("nothing told yet") << QSize() << QSize() << QSize(640, 480) << QSize(640, 480);
-        QTest::newRow("told for this picture: scaled down")
+        QTest::newRow("told for this picture: halved, then scaled")
+            << QSize(1280, 720) << QSize(487, 274) << QSize(1280, 720) << QSize(487, 274);
+        QTest::newRow("told for this picture: halved exactly")
             << QSize(640, 480) << QSize(320, 240) << QSize(640, 480) << QSize(320, 240);
+        QTest::newRow("told for this picture: scaled down, not halved")
+            << QSize(640, 480) << QSize(400, 300) << QSize(640, 480) << QSize(400, 300);
+        QTest::newRow("a size that does not halve evenly: scaled")
+            << QSize(642, 482) << QSize(300, 225) << QSize(642, 482) << QSize(300, 225);
         QTest::newRow("told for this picture: scaled up (a screen at 200 %)")
             << QSize(176, 144) << QSize(704, 576) << QSize(176, 144) << QSize(704, 576);
         QTest::newRow("told for the panel's former size: as sent")
@@ -279,31 +305,29 @@ private slots:
             << QSize(320, 240) << QSize(320, 240) << QSize(320, 240) << QSize(320, 240);
     }
 
-    // Scaled on the video thread to the size the window draws it at, as long as
-    // that size was said for pictures of this size; the latest frame (for the
-    // visit's still) stays as the panel sent it.
+    // Converted at the size the window draws it at, as long as that size was
+    // said for pictures of this size; the window is told the panel's size.
     void displaySize()
     {
         QFETCH(QSize, toldFor);
         QFETCH(QSize, told);
         QFETCH(QSize, picture);
         QFETCH(QSize, displayed);
-        VideoFrameSink sink;
+        FilterUnderTest display;
+        auto sink = std::make_shared<VideoFrameSink>();
+        display.setWindowId(sink.get());
         if (told.isValid())
-            sink.setDisplaySize(toldFor, told);
-        QImage frame(picture, QImage::Format_RGB32);
-        frame.fill(Qt::red);
-        QPainter(&frame).fillRect(picture.width() / 2, 0, picture.width() - picture.width() / 2, picture.height(),
-                                  Qt::blue);
-        std::thread([&] { sink.putFrame(frame); }).join();
+            sink->setDisplaySize(toldFor, told);
+        display.feed(halvesFrame(picture.width(), picture.height(), red, blue));
 
-        const VideoFrameSink::DisplayFrame shown = sink.takeFrameForDisplay();
+        const VideoFrameSink::DisplayFrame shown = sink->takeFrameForDisplay();
         QCOMPARE(shown.image.size(), displayed);
         QCOMPARE(shown.pictureSize, picture);
-        QCOMPARE(sink.latestFrame().size(), picture);
         const int middle = displayed.height() / 2;
-        QVERIFY(near(shown.image.pixel(2, middle), Qt::red));
-        QVERIFY(near(shown.image.pixel(displayed.width() - 3, middle), Qt::blue));
+        for (const int x : {1, displayed.width() / 2 - 3})
+            QVERIFY2(near(shown.image.pixel(x, middle), QColor(255, 0, 0)), qPrintable(QString::number(x)));
+        for (const int x : {displayed.width() / 2 + 3, displayed.width() - 2})
+            QVERIFY2(near(shown.image.pixel(x, middle), QColor(0, 0, 255)), qPrintable(QString::number(x)));
     }
 
     // Each frame notifies once, and not again until the notified one has taken it.

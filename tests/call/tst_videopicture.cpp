@@ -22,10 +22,10 @@ QImage solid(QSize size, QColor colour)
 }
 
 // Hands the frame over from another thread, as the display filter does.
-void putFromVideoThread(VideoPictureWidget &widget, const QImage &frame)
+void putFromVideoThread(VideoPictureWidget &widget, const QImage &frame, QSize pictureSize = {})
 {
     std::shared_ptr<VideoFrameSink> sink = widget.sink();
-    std::thread([sink, frame] { sink->putFrame(frame); }).join();
+    std::thread([sink, frame, pictureSize] { sink->putFrame(frame, pictureSize); }).join();
 }
 
 QImage grabbed(QWidget &widget)
@@ -46,6 +46,28 @@ bool isRed(QRgb pixel)
 bool isBlue(QRgb pixel)
 {
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) > 240;
+}
+
+// The picture of that colour where it belongs in the widget (in its
+// coordinates), black bars around it.
+void checkPicture(QWidget &widget, QRect picture, bool (*isColour)(QRgb))
+{
+    QImage shot;
+    QTRY_VERIFY(isColour((shot = grabbed(widget)).pixel(shot.rect().center())));
+    const qreal ratio = widget.devicePixelRatioF();
+    QCOMPARE(shot.size(), widget.size() * ratio);
+    auto at = [&](int x, int y) { return shot.pixel(qRound(x * ratio), qRound(y * ratio)); };
+    const QRect inside = picture.adjusted(2, 2, -2, -2);
+    auto where = [](QPoint point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toLatin1(); };
+    for (const QPoint &corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+        QVERIFY2(isColour(at(corner.x(), corner.y())), where(corner).constData());
+    // Just outside the picture, in the middle of each side: a bar, or the widget's edge.
+    const QRect outside = picture.adjusted(-2, -2, 2, 2);
+    const QPoint middle = picture.center();
+    for (const QPoint &bar : {QPoint(outside.left(), middle.y()), QPoint(outside.right(), middle.y()),
+                              QPoint(middle.x(), outside.top()), QPoint(middle.x(), outside.bottom())})
+        if (widget.rect().contains(bar))
+            QVERIFY2(isBlack(at(bar.x(), bar.y())), where(bar).constData());
 }
 
 // What the window shows, as painted into it (not painted anew as grab() does):
@@ -93,7 +115,8 @@ private slots:
 
     // The picture as large as fits, centred, black bars around; scaled with the
     // window, at the screen's resolution. The first frame is scaled by the
-    // window; the next, of the same size, comes scaled to it by the sink.
+    // window, which then tells the sink its size; the next comes at that size,
+    // as the display filter converts it, and is drawn as it is.
     void aspectRatioKept()
     {
         QFETCH(QSize, widgetSize);
@@ -104,28 +127,16 @@ private slots:
         widget.resize(widgetSize);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        for (const auto &[colour, isColour] : {std::pair(Qt::red, &isRed), std::pair(Qt::blue, &isBlue)}) {
-            putFromVideoThread(widget, solid(frameSize, colour));
-            QImage shot;
-            QTRY_VERIFY(isColour((shot = grabbed(widget)).pixel(shot.rect().center())));
+        const qreal ratio = widget.devicePixelRatioF();
+        putFromVideoThread(widget, solid(frameSize, Qt::red));
+        checkPicture(widget, picture, &isRed);
+        if (QTest::currentTestFailed())
+            return;
 
-            const qreal ratio = widget.devicePixelRatioF();
-            QCOMPARE(shot.size(), widgetSize * ratio);
-            auto at = [&](int x, int y) { return shot.pixel(qRound(x * ratio), qRound(y * ratio)); };
-            const QRect inside = picture.adjusted(2, 2, -2, -2);
-            auto where = [](QPoint point) { return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toLatin1(); };
-            for (const QPoint &corner :
-                 {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
-                QVERIFY2(isColour(at(corner.x(), corner.y())), where(corner).constData());
-            // Just outside the picture, in the middle of each side: a bar, or the widget's edge.
-            const QRect outside = picture.adjusted(-2, -2, 2, 2);
-            const QPoint middle = picture.center();
-            for (const QPoint &bar : {QPoint(outside.left(), middle.y()), QPoint(outside.right(), middle.y()),
-                                      QPoint(middle.x(), outside.top()), QPoint(middle.x(), outside.bottom())})
-                if (QRect(QPoint(0, 0), widgetSize).contains(bar))
-                    QVERIFY2(isBlack(at(bar.x(), bar.y())), where(bar).constData());
-        }
-        QCOMPARE(widget.sink()->takeFrameForDisplay().image.size(), picture.size() * widget.devicePixelRatioF());
+        const QSize told = widget.sink()->displaySize(frameSize);
+        QCOMPARE(told, picture.size() * ratio);
+        putFromVideoThread(widget, solid(told, Qt::blue), frameSize);
+        checkPicture(widget, picture, &isBlue);
     }
 
     // A picture with as many pixels as the widget has device pixels is drawn
