@@ -7,9 +7,9 @@
 #include <mutex>
 
 // Where the call's display filter leaves the latest decoded picture of the door
-// panel: the call window paints it, and a still of the visit can be taken from
-// it. Shared by the filter (video thread) and the window (GUI thread), so that
-// it outlives whichever goes last; every member is safe from any thread.
+// panel, for the call window to paint. Shared by the filter (video thread) and
+// the window (GUI thread), so that it outlives whichever goes last; every
+// member is safe from any thread.
 class VideoFrameSink : public std::enable_shared_from_this<VideoFrameSink>
 {
 public:
@@ -35,7 +35,8 @@ public:
     // Video thread. The frame must not be changed afterwards (it is shared, not
     // copied); pictureSize is the panel's, when the frame was scaled from it.
     void putFrame(const QImage &frame, QSize pictureSize = {});
-    // The latest frame; null before the first.
+    // The latest frame, as put (at the window's size once it was told); null
+    // before the first.
     QImage latestFrame() const;
     // How many frames were put, for the call's figures.
     int frameCount() const;

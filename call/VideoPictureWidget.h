@@ -10,8 +10,9 @@ class VideoFrameSink;
 // The door panel's picture in the call window: the latest frame of its sink,
 // scaled to the widget with its aspect ratio kept (black bars), at the screen's
 // full resolution; until the first frame, a notice that the picture is awaited.
-// A new frame of the same size repaints the picture's area only; the sink
-// hands frames over already at the area's size once it knows it.
+// A new frame of the same size repaints the picture's area only. The area's
+// size goes to the sink, so that the display filter converts the next
+// pictures at that size and they are drawn pixel for pixel.
 class VideoPictureWidget : public QWidget
 {
     Q_OBJECT
