@@ -43,14 +43,12 @@ struct Usage
 
 // Private memory is the dirty part: the clean part (library and font pages)
 // counts as private only while no other process maps the same pages.
-double smapsMiB(const QByteArray &rollup, const QByteArrayList &keys)
+double smapsMiB(const QByteArray &rollup, const QByteArray &key)
 {
-    qint64 kib = 0;
     for (const QByteArray &line : rollup.split('\n'))
-        for (const QByteArray &key : keys)
-            if (line.startsWith(key))
-                kib += line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return double(kib) / 1024;
+        if (line.startsWith(key))
+            return double(line.mid(key.size()).trimmed().split(' ').value(0).toLongLong()) / 1024;
+    return 0;
 }
 
 Usage usage(int call)
@@ -60,8 +58,8 @@ Usage usage(int call)
     QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
     if (rollup.open(QIODevice::ReadOnly)) {
         const QByteArray text = rollup.readAll();
-        u.privateMiB = smapsMiB(text, {"Private_Dirty:"});
-        u.anonymousMiB = smapsMiB(text, {"Anonymous:"});
+        u.privateMiB = smapsMiB(text, "Private_Dirty:");
+        u.anonymousMiB = smapsMiB(text, "Anonymous:");
     }
     u.threads = int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
     u.descriptors = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
